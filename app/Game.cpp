@@ -1,0 +1,52 @@
+#include "app/Game.h"
+
+#include <cstdio>
+
+#include "app/Summary.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+
+namespace app {
+
+void Configure(const Options& o) {
+    for (auto& [k, v] : o.settings) engine::Settings::Set(k, v);
+    if (!o.dataDir.empty()) engine::Application::setPersistentDataPath(o.dataDir);
+    if (!o.resourcesDir.empty()) engine::Application::setResourcesPath(o.resourcesDir);
+    std::string config = o.config.empty() ? engine::Application::persistentDataPath() + "/settings.conf" : o.config;
+    if (!engine::Settings::LoadFile(config) && !o.config.empty())
+        engine::Log::Warning("Game: cannot read settings file " + config);
+    engine::Random::Seed(o.seed);
+    engine::Screen::SetSize(o.width, o.height);
+    engine::Application::setRecordOpenedURLs(o.headless);
+}
+
+int RunHeadless(const Options& o) {
+    engine::InputScript script;
+    if (!o.script.empty() && !engine::InputScript::LoadFile(o.script, script)) return 1;
+    if (!engine::World::HasScene(o.scene)) {
+        std::fprintf(stderr, "game: no scene named %s\n", o.scene.c_str());
+        return 2;
+    }
+    engine::World::LoadSceneImmediate(o.scene);
+    int frames = o.frames >= 0 ? o.frames : 600;
+    float dt = 1.0f / static_cast<float>(o.fps);
+    double realtime = 0.0;
+    int ran = 0;
+    for (int f = 1; f <= frames && !engine::Application::quitRequested(); ++f) {
+        script.Apply(f);
+        realtime += dt;
+        engine::Time::SetRealtime(realtime);
+        engine::World::Step(dt);
+        ++ran;
+    }
+    engine::World::SendApplicationQuit();
+    std::printf("%s\n", Summary::Line(ran).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "game: %s\n%s", error.c_str(), app::UsageText().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", app::UsageText().c_str());
+        return 0;
+    }
+    app::Configure(*options);
+    app::RegisterScenes();
+    return options->headless ? app::RunHeadless(*options) : app::RunWindowed(*options);
+}

@@ -1,0 +1,166 @@
+#include "engine/core/Application.h"
+
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+struct AppState {
+    std::map<std::string, std::string> settings;
+    std::string dataPath;
+    std::string resourcesPath = "resources";
+    NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> opened;
+    bool record = false;
+    bool quit = false;
+    bool focused = true;
+};
+AppState& A() {
+    static AppState a;
+    return a;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string DefaultDataPath() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/catrunner";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/catrunner";
+    return ".catrunner";
+}
+}  // namespace
+
+std::string Settings::Get(const std::string& key, const std::string& fallback) {
+    auto& m = A().settings;
+    auto it = m.find(key);
+    return it == m.end() ? fallback : it->second;
+}
+void Settings::Set(const std::string& key, const std::string& value) { A().settings[key] = value; }
+bool Settings::Has(const std::string& key) { return A().settings.count(key) > 0; }
+void Settings::Clear() { A().settings.clear(); }
+
+bool Settings::LoadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        size_t eq = t.find('=');
+        if (eq == std::string::npos) {
+            Log::Warning("Settings: ignoring line " + std::to_string(n) + " of " + path + " (no '=')");
+            continue;
+        }
+        std::string key = Trim(t.substr(0, eq));
+        // Values already set (by flags or environment) win over the file.
+        if (!key.empty() && !Has(key)) Set(key, Trim(t.substr(eq + 1)));
+    }
+    return true;
+}
+
+const std::string& Application::persistentDataPath() {
+    auto& a = A();
+    if (a.dataPath.empty()) setPersistentDataPath(DefaultDataPath());
+    return a.dataPath;
+}
+
+void Application::setPersistentDataPath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) Log::Error("Application: cannot create data folder " + path + ": " + ec.message());
+    A().dataPath = path;
+}
+
+const std::string& Application::resourcesPath() { return A().resourcesPath; }
+void Application::setResourcesPath(const std::string& path) { A().resourcesPath = path; }
+
+std::string Application::productName() { return Settings::Get("app.product_name", "Cat Runner"); }
+std::string Application::identifier() { return Settings::Get("app.identifier", "com.catrunner.game"); }
+std::string Application::version() { return Settings::Get("app.version", "1.0.0"); }
+std::string Application::deviceModel() { return Settings::Get("device.model", "Desktop"); }
+
+std::string Application::operatingSystem() {
+    if (Settings::Has("device.os")) return Settings::Get("device.os");
+    utsname u{};
+    if (uname(&u) == 0) return std::string(u.sysname) + " " + u.release;
+    return "Linux";
+}
+
+RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
+
+NetworkReachability Application::internetReachability() { return A().reach; }
+void Application::setInternetReachability(NetworkReachability r) { A().reach = r; }
+
+void Application::OpenURL(const std::string& url) {
+    auto& a = A();
+    a.opened.push_back(url);
+    if (a.record) return;
+    bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    if (!allowed) {
+        Log::Warning("Application: not opening a URL of an unknown scheme");
+        return;
+    }
+    // No shell: the URL is one argument of xdg-open.
+    pid_t pid;
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        Log::Warning("Application: could not open the URL (no xdg-open)");
+    }
+}
+
+const std::vector<std::string>& Application::openedURLs() { return A().opened; }
+void Application::setRecordOpenedURLs(bool record) { A().record = record; }
+
+void Application::Quit() { A().quit = true; }
+bool Application::quitRequested() { return A().quit; }
+void Application::clearQuitRequest() { A().quit = false; }
+bool Application::isFocused() { return A().focused; }
+void Application::setFocused(bool focused) { A().focused = focused; }
+
+// ---------------------------------------------------------------- Screen
+
+namespace {
+int g_width = 640, g_height = 960;
+float g_dpi = 160.0f;
+}  // namespace
+
+ScreenOrientation Screen::orientation = ScreenOrientation::Portrait;
+bool Screen::autorotateToPortrait = true;
+bool Screen::autorotateToPortraitUpsideDown = true;
+bool Screen::autorotateToLandscapeLeft = true;
+bool Screen::autorotateToLandscapeRight = true;
+int Screen::sleepTimeout = -2;
+
+int Screen::width() { return g_width; }
+int Screen::height() { return g_height; }
+float Screen::dpi() { return g_dpi; }
+void Screen::SetSize(int w, int h) {
+    g_width = w > 0 ? w : 1;
+    g_height = h > 0 ? h : 1;
+}
+void Screen::SetDpi(float d) { g_dpi = d; }
+void Screen::Reset() {
+    g_width = 640;
+    g_height = 960;
+    g_dpi = 160.0f;
+    orientation = ScreenOrientation::Portrait;
+    autorotateToPortrait = autorotateToPortraitUpsideDown = autorotateToLandscapeLeft = autorotateToLandscapeRight = true;
+    sleepTimeout = -2;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Behaviours: components with an enabled flag, the frame callbacks and routines.
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isEnabled() const override { return enabled_; }
+    // Active in the hierarchy and enabled.
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait; the engine resumes it each frame.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Frame callbacks, called by the engine.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnGUI() {}
+    virtual void OnPostRender() {}
+
+    bool started() const { return started_; }
+
+private:
+    friend class World;
+    bool enabled_ = true;
+    bool started_ = false;
+    int routineCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+#pragma once
+// The world: loaded scenes, every live object, the frame loop and scene loading.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    bool isPersistent() const { return persistent_; }
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class Transform;
+    std::string name_;
+    bool persistent_ = false;
+    std::vector<SceneObject*> roots_;
+};
+
+// A background scene load: progress stops at 0.9 until activation is allowed.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+    int priority = 0;
+
+private:
+    friend class World;
+    std::string scene_;
+    float progress_ = 0.0f;
+    bool done_ = false;
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+    // Per-frame hooks of engine facilities (input, physics sync, rendering, GUI) by phase.
+    enum class Phase { Input, PreUpdate, PostUpdate, Render, EndOfFrame };
+    using FrameHook = std::function<void()>;
+
+    static World& Get();
+    // Destroys every object, template, scene and routine; clears builders unless keepBuilders.
+    static void Reset(bool keepBuilders = false);
+
+    // --- scenes
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    static bool HasScene(const std::string& name);
+    // Replaces the loaded scene at the end of the frame.
+    static void LoadScene(const std::string& name);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Builds a scene right now (used by the driver for the first scene and by tests).
+    static void LoadSceneImmediate(const std::string& name);
+    static Scene& ActiveScene();
+    static void DontDestroyOnLoad(SceneObject* obj);
+
+    // --- objects
+    static Ref<SceneObject> Instantiate(SceneObject* original, Transform* parent = nullptr);
+    static Ref<SceneObject> Instantiate(SceneObject* original, const Vector3& position, const Quaternion& rotation,
+                                        Transform* parent = nullptr);
+    static void Destroy(SceneObject* obj);
+    static void Destroy(Component* c);
+    static void DestroyImmediate(SceneObject* obj);
+    static void DestroyImmediate(Component* c);
+
+    // Scene order, then root order, then depth-first. Templates are never found.
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        Get().VisitScenes(includeInactive, [&](SceneObject* o) {
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        Get().VisitScenes(includeInactive, [&](SceneObject* o) {
+            found = o->GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    // First active object with that name (a "a/b" path finds a child by path).
+    static SceneObject* Find(const std::string& name);
+    static std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag);
+    static size_t LiveObjectCount();
+
+    // --- frame
+    // One frame: time -> input -> start -> update -> routines -> late update -> render
+    // -> end-of-frame routines -> deferred destroys -> scene load.
+    static void Step(float deltaSeconds);
+    static int AddFrameHook(Phase phase, FrameHook hook);
+    static void RemoveFrameHook(int id);
+
+    // --- application events, delivered to every active behaviour
+    static void SendApplicationFocus(bool focused);
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationQuit();
+    static void SendGUI();
+    static void SendPostRender();
+
+    // Internals used by SceneObject, Behaviour and Routine.
+    void OnComponentAttached(Component* c);
+    void OnActivated(SceneObject* obj);
+    void OnDeactivated(SceneObject* obj);
+    void OnBehaviourEnabledChanged(Behaviour* b, bool enabled);
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(Behaviour* owner, const RoutineHandle& h);
+    void StopRoutines(Behaviour* owner);
+    void AddRoot(SceneObject* obj, Scene* scene);
+    void RemoveRoot(SceneObject* obj);
+    SceneObject* NewObject(std::string name, bool isTemplate);
+    void AttachClone(SceneObject* dst, std::unique_ptr<Component> copy);
+    bool deferringAwake() const { return deferAwake_ > 0; }
+
+    template <class F>
+    void VisitScenes(bool includeInactive, F&& visit) {
+        for (auto* scene : SceneOrder())
+            for (size_t i = 0; i < scene->roots_.size(); ++i)
+                if (!scene->roots_[i]->pendingDestroy() &&
+                    !scene->roots_[i]->VisitDepthFirst(includeInactive, [&](const SceneObject* o) {
+                        return o->pendingDestroy() || visit(const_cast<SceneObject*>(o));
+                    }))
+                    return;
+    }
+
+private:
+    World();
+    struct BehaviourEntry {
+        Behaviour* behaviour;
+        std::shared_ptr<bool> life;
+    };
+    struct RoutineEntry {
+        Behaviour* owner;
+        std::shared_ptr<bool> ownerLife;
+        Routine routine;
+        std::shared_ptr<bool> running;
+        bool stopped = false;
+        bool executing = false;
+    };
+    std::vector<Scene*> SceneOrder();
+    void RunAwake(Component* c);
+    void FlushDeferredAwake();
+    void Activate(Component* c);
+    void DestroyNow(SceneObject* obj);
+    void DestroyComponentNow(Component* c);
+    void ProcessDestroys();
+    void ProcessSceneLoad();
+    void BuildScene(const std::string& name);
+    void RunStarts();
+    void TickRoutines(bool endOfFrame);
+    void Resume(RoutineEntry& e);
+    bool Ready(const Routine::promise_type& p, bool endOfFrame) const;
+    void RunHooks(Phase phase);
+    void ForEachActiveBehaviour(const std::function<void(Behaviour*)>& f);
+
+    std::map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;    // every live object, in creation order
+    std::vector<std::unique_ptr<SceneObject>> templates_;  // template trees
+    std::vector<BehaviourEntry> behaviours_;               // creation order
+    struct Pending {
+        Component* component;
+        std::shared_ptr<bool> life;
+    };
+    std::vector<Pending> pendingAwake_;
+    int deferAwake_ = 0;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::pair<SceneObject*, std::shared_ptr<bool>>> destroyQueue_;
+    std::vector<Pending> destroyComponentQueue_;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+    struct Hook {
+        int id;
+        Phase phase;
+        FrameHook fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    bool inRoutineTick_ = false;
+    friend class SceneObject;
+};
+
+// Short forms game code uses.
+inline Ref<SceneObject> Instantiate(SceneObject* original, Transform* parent = nullptr) {
+    return World::Instantiate(original, parent);
+}
+inline Ref<SceneObject> Instantiate(SceneObject* original, const Vector3& pos, const Quaternion& rot,
+                                    Transform* parent = nullptr) {
+    return World::Instantiate(original, pos, rot, parent);
+}
+inline void Destroy(SceneObject* obj) { World::Destroy(obj); }
+inline void Destroy(Component* c) { World::Destroy(c); }
+inline void DestroyImmediate(SceneObject* obj) { World::DestroyImmediate(obj); }
+inline void DontDestroyOnLoad(SceneObject* obj) { World::DontDestroyOnLoad(obj); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/input/InputScript.h"
+
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+KeyCode KeyCodeFromName(const std::string& n) {
+    static const std::map<std::string, KeyCode> named = {
+        {"Space", KeyCode::Space}, {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return},
+        {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow}, {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift},
+        {"Tab", KeyCode::Tab}, {"Backspace", KeyCode::Backspace}, {"Delete", KeyCode::Delete},
+    };
+    if (auto it = named.find(n); it != named.end()) return it->second;
+    if (n.size() == 1 && std::isalpha(static_cast<unsigned char>(n[0])))
+        return static_cast<KeyCode>(std::tolower(static_cast<unsigned char>(n[0])));
+    if (n.size() == 1 && std::isdigit(static_cast<unsigned char>(n[0]))) return static_cast<KeyCode>(n[0]);
+    return KeyCode::None;
+}
+
+namespace {
+bool ParseFloat(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+bool ParseInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+void InputScript::AddSwipe(int frame, char dir) {
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Vector2 start(w * 0.5f, h * 0.5f);
+    Vector2 step(0.0f);
+    float d = h * 0.06f;
+    switch (dir) {
+        case 'l': step = {-d, 0}; break;
+        case 'r': step = {d, 0}; break;
+        case 'u': step = {0, d}; break;
+        case 'd': step = {0, -d}; break;
+        default: return;
+    }
+    const int finger = 7;
+    events_.emplace(frame, Event{Event::TouchDown, KeyCode::None, finger, start});
+    events_.emplace(frame + 1, Event{Event::TouchMove, KeyCode::None, finger, start + step});
+    events_.emplace(frame + 2, Event{Event::TouchMove, KeyCode::None, finger, start + step * 2.0f});
+    events_.emplace(frame + 3, Event{Event::TouchUp, KeyCode::None, finger, start + step * 2.0f});
+}
+
+void InputScript::AddTap(int frame, Vector2 at) {
+    events_.emplace(frame, Event{Event::TouchDown, KeyCode::None, 8, at});
+    events_.emplace(frame + 1, Event{Event::TouchUp, KeyCode::None, 8, at});
+}
+
+InputScript InputScript::Parse(const std::string& text) {
+    InputScript s;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream ls(line);
+        std::vector<std::string> w;
+        for (std::string t; ls >> t;) w.push_back(t);
+        if (w.empty()) continue;
+        int frame = 0;
+        auto bad = [&] { Log::Warning("InputScript: bad line " + std::to_string(lineNo) + ": " + line); };
+        if (!ParseInt(w[0], frame) || frame < 0 || w.size() < 2) {
+            bad();
+            continue;
+        }
+        const std::string& ev = w[1];
+        if (ev == "key" && w.size() == 4) {
+            KeyCode k = KeyCodeFromName(w[3]);
+            if (k == KeyCode::None) { bad(); continue; }
+            if (w[2] == "down") s.events_.emplace(frame, Event{Event::KeyDown, k});
+            else if (w[2] == "up") s.events_.emplace(frame, Event{Event::KeyUp, k});
+            else if (w[2] == "tap") {
+                s.events_.emplace(frame, Event{Event::KeyDown, k});
+                s.events_.emplace(frame + 1, Event{Event::KeyUp, k});
+            } else bad();
+        } else if (ev == "touch" && w.size() == 6) {
+            int finger;
+            float x, y;
+            if (!ParseInt(w[3], finger) || !ParseFloat(w[4], x) || !ParseFloat(w[5], y)) { bad(); continue; }
+            Event::Kind kind = w[2] == "down" ? Event::TouchDown : w[2] == "move" ? Event::TouchMove : Event::TouchUp;
+            if (w[2] != "down" && w[2] != "move" && w[2] != "up") { bad(); continue; }
+            s.events_.emplace(frame, Event{kind, KeyCode::None, finger, {x, y}});
+        } else if (ev == "swipe" && w.size() == 3) {
+            char d = w[2].empty() ? '?' : w[2][0];
+            if (w[2] != "left" && w[2] != "right" && w[2] != "up" && w[2] != "down") { bad(); continue; }
+            s.AddSwipe(frame, d);
+        } else if ((ev == "tap" || ev == "doubletap") && w.size() == 4) {
+            float x, y;
+            if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y)) { bad(); continue; }
+            s.AddTap(frame, {x, y});
+            if (ev == "doubletap") s.AddTap(frame + 4, {x, y});
+        } else if (ev == "tilt" && w.size() == 3) {
+            float v;
+            if (!ParseFloat(w[2], v)) { bad(); continue; }
+            Event e{Event::Tilt};
+            e.value = v;
+            s.events_.emplace(frame, e);
+        } else {
+            bad();
+        }
+    }
+    return s;
+}
+
+bool InputScript::LoadFile(const std::string& path, InputScript& out) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error("InputScript: cannot read " + path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = Parse(ss.str());
+    return true;
+}
+
+void InputScript::Apply(int frame) {
+    auto [b, e] = events_.equal_range(frame);
+    for (auto it = b; it != e; ++it) {
+        const Event& ev = it->second;
+        switch (ev.kind) {
+            case Event::KeyDown: Input::QueueKeyDown(ev.key); break;
+            case Event::KeyUp: Input::QueueKeyUp(ev.key); break;
+            case Event::TouchDown: Input::TouchDown(ev.finger, ev.pos); break;
+            case Event::TouchMove: Input::TouchMove(ev.finger, ev.pos); break;
+            case Event::TouchUp: Input::TouchUp(ev.finger, ev.pos); break;
+            case Event::Tilt: {
+                Vector3 a = Input::acceleration();
+                a.x = ev.value;
+                Input::SetAcceleration(a);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Scripted input by frame, for tests, benchmarks and designers.
+// One event per line: "<frame> <event> [args]"; '#' starts a comment.
+//   120 key down Space | 121 key up Space | 130 key tap LeftArrow
+//   200 touch down 0 320 480 | 201 touch move 0 320 600 | 202 touch up 0 320 600
+//   300 swipe left|right|up|down      (a quick drag over three frames)
+//   400 tap 320 480 | 410 doubletap 320 480
+//   500 tilt -0.4                      (device acceleration x)
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class InputScript {
+public:
+    // Parses a script; a bad line is logged and skipped.
+    static InputScript Parse(const std::string& text);
+    static bool LoadFile(const std::string& path, InputScript& out);
+
+    // Queues the events of a frame (call before that frame's input phase).
+    void Apply(int frame);
+    bool empty() const { return events_.empty(); }
+    int lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+    // Adds a quick drag of one finger in a direction, starting at frame.
+    void AddSwipe(int frame, char direction);
+    void AddTap(int frame, Vector2 at);
+
+private:
+    struct Event {
+        enum Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Tilt } kind;
+        KeyCode key = KeyCode::None;
+        int finger = 0;
+        Vector2 pos{0.0f};
+        float value = 0.0f;
+    };
+    std::multimap<int, Event> events_;
+};
+
+KeyCode KeyCodeFromName(const std::string& name);
+
+}  // namespace engine

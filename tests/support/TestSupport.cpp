@@ -1,0 +1,81 @@
+#include "tests/support/TestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace test {
+
+namespace {
+std::vector<std::function<void()>>& Hooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+std::string& SessionDir() {
+    static std::string d;
+    return d;
+}
+}  // namespace
+
+void AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+
+void ResetAll() {
+    engine::World::Reset();
+    engine::Time::Reset();
+    engine::Time::SetClock({});
+    engine::Random::Seed(12345);
+    engine::Random::ClearScript();
+    engine::Input::Reset();
+    engine::Screen::Reset();
+    engine::Application::clearQuitRequest();
+    engine::Application::setRecordOpenedURLs(true);
+    for (auto& h : Hooks()) h();
+}
+
+void StepFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) engine::World::Step(dt);
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "gametest-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    char* p = mkdtemp(buf.data());
+    path_ = p ? p : tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string SourcePath(const std::string& relative) { return std::string(GAME_SOURCE_DIR) + "/" + relative; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void EngineEnvironment::SetUp() {
+    // Tests never touch the user's data: one temporary data folder per test program.
+    static TempDir dir;
+    SessionDir() = dir.path();
+    engine::Application::setPersistentDataPath(dir.path());
+    engine::Application::setResourcesPath(GAME_RESOURCES_DIR);
+    engine::Application::setRecordOpenedURLs(true);
+    if (!std::getenv("GAME_TEST_VERBOSE")) engine::Log::SetEcho(false);
+}
+
+}  // namespace test

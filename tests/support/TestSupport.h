@@ -1,0 +1,53 @@
+#pragma once
+// Shared test helpers: a clean engine for every test, temporary folders, frame stepping.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// Registered hooks that reset static game stores between tests; every folder adds its own.
+void AddResetHook(std::function<void()> hook);
+void ResetAll();
+
+// Steps the world n frames of dt seconds.
+void StepFrames(int n, float dt = 1.0f / 60.0f);
+
+// A fresh temporary folder, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string SourcePath(const std::string& relative);  // path under the source tree
+std::string ReadFile(const std::string& path);
+
+class EngineEnvironment : public testing::Environment {
+public:
+    void SetUp() override;
+};
+
+class ResetListener : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override { ResetAll(); }
+    void OnTestEnd(const testing::TestInfo&) override { ResetAll(); }
+};
+
+// Registers a reset hook at static-initialisation time: TEST_RESET_HOOK(name) { ... }
+struct ResetHookRegistrar {
+    explicit ResetHookRegistrar(std::function<void()> f) { AddResetHook(std::move(f)); }
+};
+#define TEST_RESET_HOOK(name)                                            \
+    static void name();                                                  \
+    static ::test::ResetHookRegistrar name##_registrar_instance(&name); \
+    static void name()
+
+}  // namespace test
