@@ -126,15 +126,16 @@ struct StyleScope {
 void FeedInput() {
     ImGuiIO& io = ImGui::GetIO();
     State& s = S();
-    float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
+    float w = static_cast<float>(std::max(1, Screen::width())),
+          h = static_cast<float>(std::max(1, Screen::height()));
     io.DisplaySize = ImVec2(w, h);
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
 
     // The mouse, or the first finger when no mouse button is in use (phones).
     Vector2 m = Input::mousePosition();
     bool buttons[3] = {Input::GetMouseButton(0), Input::GetMouseButton(1), Input::GetMouseButton(2)};
-    bool anyMouse = buttons[0] || buttons[1] || buttons[2] || Input::GetMouseButtonUp(0) || Input::GetMouseButtonUp(1) ||
-                    Input::GetMouseButtonUp(2);
+    bool anyMouse = buttons[0] || buttons[1] || buttons[2] || Input::GetMouseButtonUp(0) ||
+                    Input::GetMouseButtonUp(1) || Input::GetMouseButtonUp(2);
     if (!anyMouse && Input::touchCount() > 0) {
         Touch t = Input::GetTouch(0);
         m = t.position;
@@ -176,11 +177,15 @@ void FeedInput() {
     }
     if (e.type == GUIEventType::Repaint && Input::touchCount() > 0 && !anyMouse) {
         TouchPhase p = Input::GetTouch(0).phase;
-        if (p == TouchPhase::Began) e.type = GUIEventType::MouseDown;
-        else if (p == TouchPhase::Ended || p == TouchPhase::Canceled) e.type = GUIEventType::MouseUp;
-        else if (p == TouchPhase::Moved) e.type = GUIEventType::MouseDrag;
+        if (p == TouchPhase::Began)
+            e.type = GUIEventType::MouseDown;
+        else if (p == TouchPhase::Ended || p == TouchPhase::Canceled)
+            e.type = GUIEventType::MouseUp;
+        else if (p == TouchPhase::Moved)
+            e.type = GUIEventType::MouseDrag;
     }
-    if (e.type == GUIEventType::Repaint && Input::GetMouseButton(0) && glm::length(Input::mouseScrollDelta()) == 0.0f &&
+    if (e.type == GUIEventType::Repaint && Input::GetMouseButton(0) &&
+        glm::length(Input::mouseScrollDelta()) == 0.0f &&
         (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f))
         e.type = GUIEventType::MouseDrag;
     if (e.type == GUIEventType::Repaint && glm::length(Input::mouseScrollDelta()) > 0.0f)
@@ -188,7 +193,9 @@ void FeedInput() {
     s.event = e;
 }
 
-void RunHook() { GUI::RunFrame(); }
+void RunHook() {
+    GUI::RunFrame();
+}
 
 }  // namespace
 
@@ -229,7 +236,8 @@ void GUI::Init() {
         Log::Warning(std::string("GUI: font missing, using the built-in one: ") + kFontPath);
         s.regular = io.Fonts->AddFontDefault();
     }
-    if (std::filesystem::exists(kBoldFontPath)) s.bold = io.Fonts->AddFontFromFileTTF(kBoldFontPath, kFontPixels);
+    if (std::filesystem::exists(kBoldFontPath))
+        s.bold = io.Fonts->AddFontFromFileTTF(kBoldFontPath, kFontPixels);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas; the GL backend uploads it
@@ -243,11 +251,14 @@ void GUI::Shutdown() {
     s = State{};
 }
 
-void GUI::SetGLEnabled(bool enabled) { S().gl = enabled; }
+void GUI::SetGLEnabled(bool enabled) {
+    S().gl = enabled;
+}
 
 void GUI::InstallHook() {
     State& s = S();
-    if (s.hook == 0 || !World::HasFrameHook(s.hook)) s.hook = World::AddFrameHook(World::Phase::Render, RunHook);
+    if (s.hook == 0 || !World::HasFrameHook(s.hook))
+        s.hook = World::AddFrameHook(World::Phase::Render, RunHook);
 }
 
 void GUI::BeginFrame() {
@@ -269,9 +280,9 @@ void GUI::BeginFrame() {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
     ImGui::Begin("##gui-root", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
     s.root = ImGui::GetCurrentWindow();
     s.layout.push_back({});
 }
@@ -291,11 +302,14 @@ void GUI::RunFrame() {
     EndFrame();
 }
 
-ImDrawData* GUI::drawData() { return ImGui::GetDrawData(); }
+ImDrawData* GUI::drawData() {
+    return ImGui::GetDrawData();
+}
 
 // ---------------------------------------------------------------- windows
 
-Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& content, const std::string& title) {
+Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& content,
+                 const std::string& title) {
     State& s = S();
     auto it = s.windowRects.find(id);
     // Placed by the caller when new or moved by code; otherwise where the user dragged it.
@@ -318,7 +332,8 @@ Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& conte
 void GUI::DragWindow(const Rect& strip) {
     ImVec2 saved = ImGui::GetCursorPos();
     ImGui::SetCursorPos(ImVec2(strip.x, strip.y));
-    ImGui::InvisibleButton(NextId("drag").c_str(), ImVec2(std::max(1.0f, strip.width), std::max(1.0f, strip.height)));
+    ImGui::InvisibleButton(NextId("drag").c_str(),
+                           ImVec2(std::max(1.0f, strip.width), std::max(1.0f, strip.height)));
     if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 0.0f)) {
         ImVec2 d = ImGui::GetIO().MouseDelta;
         ImVec2 wp = ImGui::GetWindowPos();
@@ -331,7 +346,8 @@ void GUI::BeginArea(const Rect& rect, const GUIStyle* style) {
     State& s = S();
     ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
     ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
-    ImGuiWindowFlags f = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+    ImGuiWindowFlags f =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
     if (!(style && style->box)) f |= ImGuiWindowFlags_NoBackground;
     std::string name = "##gui-area" + std::to_string(s.areaCount++);
     ImGui::Begin(name.c_str(), nullptr, f);
@@ -372,7 +388,9 @@ void GUI::BeginVertical(const GUIStyle*) {
     ImGui::BeginGroup();
 }
 
-void GUI::EndVertical() { EndHorizontal(); }
+void GUI::EndVertical() {
+    EndHorizontal();
+}
 
 Vector2 GUI::BeginScrollView(Vector2 scroll, const GUIOptions& options, const GUIStyle* style) {
     State& s = S();
@@ -426,7 +444,8 @@ bool GUI::Button(const std::string& text, const GUIStyle* style, const GUIOption
     PreItem();
     StyleScope scope(style);
     std::string label = text + NextId("button");
-    bool clicked = ImGui::Button(label.c_str(), ImVec2(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0)));
+    bool clicked = ImGui::Button(label.c_str(),
+                                 ImVec2(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0)));
     PostItem();
     if (clicked) S().changed = true;
     return clicked;
@@ -465,9 +484,13 @@ std::string Field(const std::string& text, const GUIOptions& options, bool multi
 }
 }  // namespace
 
-std::string GUI::TextField(const std::string& text, const GUIOptions& options) { return Field(text, options, false); }
+std::string GUI::TextField(const std::string& text, const GUIOptions& options) {
+    return Field(text, options, false);
+}
 
-std::string GUI::TextArea(const std::string& text, const GUIOptions& options) { return Field(text, options, true); }
+std::string GUI::TextArea(const std::string& text, const GUIOptions& options) {
+    return Field(text, options, true);
+}
 
 int GUI::SelectionGrid(int selected, const std::vector<std::string>& items, int xCount, const GUIStyle* style,
                        const GUIOptions& options) {
@@ -530,7 +553,9 @@ float GUI::HorizontalScrollbar(const Rect& rect, float value, float size, float 
 
 // ---------------------------------------------------------------- focus and events
 
-void GUI::SetNextControlName(const std::string& name) { S().pendingName = name; }
+void GUI::SetNextControlName(const std::string& name) {
+    S().pendingName = name;
+}
 
 std::string GUI::GetNameOfFocusedControl() {
     State& s = S();
@@ -546,7 +571,9 @@ void GUI::DropKeyboardFocus() {
     if (S().ctx) ImGui::ClearActiveID();
 }
 
-bool GUI::lastFieldCommitted() { return S().committed; }
+bool GUI::lastFieldCommitted() {
+    return S().committed;
+}
 
 const GUIEvent& GUI::currentEvent() {
     State& s = S();
@@ -558,11 +585,21 @@ const GUIEvent& GUI::currentEvent() {
     return s.event;
 }
 
-Rect GUI::GetLastRect() { return S().lastRect; }
-bool GUI::changed() { return S().changed; }
-void GUI::setChanged(bool c) { S().changed = c; }
-Color GUI::color() { return S().color; }
-void GUI::setColor(Color c) { S().color = c; }
+Rect GUI::GetLastRect() {
+    return S().lastRect;
+}
+bool GUI::changed() {
+    return S().changed;
+}
+void GUI::setChanged(bool c) {
+    S().changed = c;
+}
+Color GUI::color() {
+    return S().color;
+}
+void GUI::setColor(Color c) {
+    S().color = c;
+}
 
 bool GUI::pointerOverGUI() {
     State& s = S();
@@ -571,7 +608,10 @@ bool GUI::pointerOverGUI() {
     return (hovered && hovered != s.root) || ImGui::IsAnyItemHovered();
 }
 
-bool GUI::textInputActive() { return S().ctx && ImGui::GetIO().WantTextInput; }
+bool GUI::textInputActive() {
+    // The active control is a text edit (io.WantTextInput lags a frame behind).
+    return S().ctx && GImGui->ActiveId != 0 && GImGui->InputTextState.ID == GImGui->ActiveId;
+}
 
 void GUI::Reset() {
     State& s = S();

@@ -79,7 +79,8 @@ public:
 
     // --- windows and areas
     // A window with an id, placed at rect; returns its rectangle after this frame (dragged, laid out).
-    static Rect Window(int id, const Rect& rect, const std::function<void(int)>& content, const std::string& title);
+    static Rect Window(int id, const Rect& rect, const std::function<void(int)>& content,
+                       const std::string& title);
     // Inside a window: dragging in this strip (window coordinates) moves the window.
     static void DragWindow(const Rect& strip);
     // A fixed screen area holding laid-out controls.
@@ -92,13 +93,16 @@ public:
     static void BeginVertical(const GUIStyle* style = nullptr);
     static void EndVertical();
     // A scrolled region; returns the scroll position (set it to scroll from code).
-    static Vector2 BeginScrollView(Vector2 scroll, const GUIOptions& options = {}, const GUIStyle* style = nullptr);
+    static Vector2 BeginScrollView(Vector2 scroll, const GUIOptions& options = {},
+                                   const GUIStyle* style = nullptr);
     static void EndScrollView();
     static void Space(float pixels);
 
     // --- laid-out controls
-    static void Label(const std::string& text, const GUIStyle* style = nullptr, const GUIOptions& options = {});
-    static bool Button(const std::string& text, const GUIStyle* style = nullptr, const GUIOptions& options = {});
+    static void Label(const std::string& text, const GUIStyle* style = nullptr,
+                      const GUIOptions& options = {});
+    static bool Button(const std::string& text, const GUIStyle* style = nullptr,
+                       const GUIOptions& options = {});
     static bool Toggle(bool value, const std::string& text, const GUIOptions& options = {});
     // Single line; Return ends the edit and drops the focus. Returns the text as typed.
     static std::string TextField(const std::string& text, const GUIOptions& options = {});

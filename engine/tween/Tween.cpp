@@ -12,10 +12,14 @@ float ApplyEase(TweenEase ease, float t) {
     if (t >= 1.0f) return 1.0f;
     constexpr float pi = math::kPi;
     switch (ease) {
-        case TweenEase::EaseIn: return 1.0f - std::sin(0.5f * pi * (1.0f - t));
-        case TweenEase::EaseOut: return std::sin(0.5f * pi * t);
-        case TweenEase::EaseInOut: return t - std::sin(2.0f * pi * t) / (2.0f * pi);
-        case TweenEase::Linear: break;
+        case TweenEase::EaseIn:
+            return 1.0f - std::sin(0.5f * pi * (1.0f - t));
+        case TweenEase::EaseOut:
+            return std::sin(0.5f * pi * t);
+        case TweenEase::EaseInOut:
+            return t - std::sin(2.0f * pi * t) / (2.0f * pi);
+        case TweenEase::Linear:
+            break;
     }
     return t;
 }
@@ -43,7 +47,9 @@ void Tweener::ResetToBeginning() {
     setEnabled(false);
 }
 
-void Tweener::Sample(float f, bool isFinished) { OnUpdate(ApplyEase(ease, f), isFinished); }
+void Tweener::Sample(float f, bool isFinished) {
+    OnUpdate(ApplyEase(ease, f), isFinished);
+}
 
 void Tweener::Finish() {
     factor_ = 1.0f;
@@ -66,8 +72,10 @@ void Tweener::Update() {
         return;
     }
     factor_ += dt / duration;
-    if (factor_ >= 1.0f) Finish();
-    else Sample(factor_, false);
+    if (factor_ >= 1.0f)
+        Finish();
+    else
+        Sample(factor_, false);
 }
 
 // ---------------------------------------------------------------- position
@@ -77,11 +85,14 @@ Vector3 TweenPosition::value() const {
 }
 
 void TweenPosition::setValue(const Vector3& v) {
-    if (worldSpace) transform()->setPosition(v);
-    else transform()->setLocalPosition(v);
+    if (worldSpace)
+        transform()->setPosition(v);
+    else
+        transform()->setLocalPosition(v);
 }
 
-TweenPosition* TweenPosition::Begin(SceneObject* obj, float duration, const Vector3& position, bool worldSpace) {
+TweenPosition* TweenPosition::Begin(SceneObject* obj, float duration, const Vector3& position,
+                                    bool worldSpace) {
     auto* t = Tweener::Begin<TweenPosition>(obj, duration);
     t->worldSpace = worldSpace;
     t->from = t->value();
@@ -106,7 +117,9 @@ TweenRotation* TweenRotation::Begin(SceneObject* obj, float duration, const Quat
 
 // ---------------------------------------------------------------- scale
 
-void TweenScale::OnUpdate(float f, bool) { transform()->setLocalScale(math::LerpUnclamped(from, to, f)); }
+void TweenScale::OnUpdate(float f, bool) {
+    transform()->setLocalScale(math::LerpUnclamped(from, to, f));
+}
 
 TweenScale* TweenScale::Begin(SceneObject* obj, float duration, const Vector3& scale) {
     auto* t = Tweener::Begin<TweenScale>(obj, duration);
@@ -125,8 +138,10 @@ float TweenAlpha::value() const {
 }
 
 void TweenAlpha::setValue(float a) {
-    if (auto* p = GetComponent<UIPanel>()) p->setAlpha(a);
-    else if (auto* w = GetComponent<UIWidget>()) w->color.a = math::Clamp01(a);
+    if (auto* p = GetComponent<UIPanel>())
+        p->setAlpha(a);
+    else if (auto* w = GetComponent<UIWidget>())
+        w->color.a = math::Clamp01(a);
 }
 
 TweenAlpha* TweenAlpha::Begin(SceneObject* obj, float duration, float alpha) {

@@ -72,7 +72,8 @@ public:
     bool worldSpace = false;
     Vector3 value() const;
     void setValue(const Vector3& v);
-    static TweenPosition* Begin(SceneObject* obj, float duration, const Vector3& position, bool worldSpace = false);
+    static TweenPosition* Begin(SceneObject* obj, float duration, const Vector3& position,
+                                bool worldSpace = false);
 
 protected:
     void OnUpdate(float f, bool) override { setValue(math::LerpUnclamped(from, to, f)); }
@@ -126,7 +127,8 @@ public:
     float from = 0.0f, to = 1.0f;
     std::function<void(float)> onValue;
     float value() const { return value_; }
-    static TweenValue* Begin(SceneObject* obj, float duration, float from, float to, std::function<void(float)> onValue);
+    static TweenValue* Begin(SceneObject* obj, float duration, float from, float to,
+                             std::function<void(float)> onValue);
 
 protected:
     void OnUpdate(float f, bool) override;

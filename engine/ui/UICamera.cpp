@@ -14,7 +14,9 @@ namespace engine {
 
 // ---------------------------------------------------------------- camera
 
-void UICamera::Awake() { UISystem::EnsureInstalled(); }
+void UICamera::Awake() {
+    UISystem::EnsureInstalled();
+}
 
 Vector2 UICamera::WorldToLogical(const Vector3& w) const {
     Vector3 c = transform()->position();
@@ -34,7 +36,8 @@ Rect UICamera::worldRect() const {
 }
 
 Rect UICamera::LetterboxViewport() {
-    float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
+    float w = static_cast<float>(std::max(1, Screen::width())),
+          h = static_cast<float>(std::max(1, Screen::height()));
     float scale = std::min(w / kLogicalWidth, h / kLogicalHeight);
     float vw = kLogicalWidth * scale, vh = kLogicalHeight * scale;
     return Rect((w - vw) * 0.5f, (h - vh) * 0.5f, vw, vh);
@@ -124,7 +127,9 @@ Rect ClipOf(const UICamera& cam, const SceneObject* o) {
     return clip;
 }
 
-bool Inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax(); }
+bool Inside(const Rect& r, Vector2 p) {
+    return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
+}
 
 UIScrollArea* ScrollAreaAt(const UICamera& cam, UIItem* hit, Vector2 p) {
     // The hit item itself, or the nearest scroll area above it whose viewport holds the point.
@@ -212,7 +217,8 @@ UIItem* UISystem::HitTest(Vector2 p) {
             UIItem* it = items[i];
             if (!it->isTouchable() || !cam.Sees(it->sceneObject()->layer())) continue;
             if (!Inside(ClipOf(cam, it->sceneObject()), p)) continue;
-            if (!it->collider()->ContainsWorld(cam.LogicalToWorld(p, it->transform()->position().z))) continue;
+            if (!it->collider()->ContainsWorld(cam.LogicalToWorld(p, it->transform()->position().z)))
+                continue;
             OrderKey k = KeyOf(it->sceneObject(), i);
             if (!best || k > bestKey) {
                 best = it;
@@ -233,10 +239,14 @@ void UISystem::ProcessInput() {
     bool mouseCaptured = s.captures.count(kMouseFinger) != 0;
     if (anyTouch && !mouseCaptured) return;
     Vector2 m = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0) && !mouseCaptured) OnPointer(kMouseFinger, TouchPhase::Began, m);
-    else if (Input::GetMouseButtonUp(0) && mouseCaptured) OnPointer(kMouseFinger, TouchPhase::Ended, m);
-    else if (Input::GetMouseButton(0) && mouseCaptured) OnPointer(kMouseFinger, TouchPhase::Moved, m);
-    else if (mouseCaptured && !Input::GetMouseButton(0)) OnPointer(kMouseFinger, TouchPhase::Canceled, m);
+    if (Input::GetMouseButtonDown(0) && !mouseCaptured)
+        OnPointer(kMouseFinger, TouchPhase::Began, m);
+    else if (Input::GetMouseButtonUp(0) && mouseCaptured)
+        OnPointer(kMouseFinger, TouchPhase::Ended, m);
+    else if (Input::GetMouseButton(0) && mouseCaptured)
+        OnPointer(kMouseFinger, TouchPhase::Moved, m);
+    else if (mouseCaptured && !Input::GetMouseButton(0))
+        OnPointer(kMouseFinger, TouchPhase::Canceled, m);
 }
 
 const UIDrawList& UISystem::BuildDrawList() {
@@ -265,9 +275,13 @@ const UIDrawList& UISystem::BuildDrawList() {
     return s.list;
 }
 
-const UIDrawList& UISystem::drawList() { return S().list; }
+const UIDrawList& UISystem::drawList() {
+    return S().list;
+}
 
-void UISystem::SetRenderer(Renderer renderer) { S().renderer = std::move(renderer); }
+void UISystem::SetRenderer(Renderer renderer) {
+    S().renderer = std::move(renderer);
+}
 
 void UISystem::Reset() {
     SystemState& s = S();

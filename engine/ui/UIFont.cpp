@@ -86,7 +86,8 @@ const UIFont::Glyph& UIFont::GetGlyph(char32_t c) const {
 }
 
 float UIFont::Kerning(char32_t a, char32_t b) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
            impl_->scale;
 }
 

@@ -20,10 +20,10 @@ public:
     static std::shared_ptr<UIFont> Default();
 
     struct Glyph {
-        Rect uv;          // atlas texels, origin top-left
-        Vector2 offset;   // from the pen position on the baseline to the glyph's top-left, y down, at size 1
-        Vector2 size;     // at size 1
-        float advance;    // at size 1
+        Rect uv;         // atlas texels, origin top-left
+        Vector2 offset;  // from the pen position on the baseline to the glyph's top-left, y down, at size 1
+        Vector2 size;    // at size 1
+        float advance;   // at size 1
     };
 
     // Metrics at size 1 (a font size of s scales them by s).

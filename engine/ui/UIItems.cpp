@@ -11,8 +11,10 @@ Rect UICollider::localRect() const {
     if (size.x > 0.0f || size.y > 0.0f)
         return Rect(center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y);
     Rect r;
-    if (UIRect* rt = GetComponent<UIRect>()) r = rt->rect();
-    else if (UIWidget* w = GetComponent<UIWidget>()) r = w->localRect();
+    if (UIRect* rt = GetComponent<UIRect>())
+        r = rt->rect();
+    else if (UIWidget* w = GetComponent<UIWidget>())
+        r = w->localRect();
     return Rect(r.x + center.x, r.y + center.y, r.width, r.height);
 }
 
@@ -60,7 +62,9 @@ void UIItem::OnDisable() {
 
 // ---------------------------------------------------------------- button
 
-UISprite* UIButton::targetSprite() const { return target_ ? target_.get() : GetComponent<UISprite>(); }
+UISprite* UIButton::targetSprite() const {
+    return target_ ? target_.get() : GetComponent<UISprite>();
+}
 
 void UIButton::OnPressChanged(bool pressed) {
     UISprite* s = targetSprite();
@@ -97,7 +101,9 @@ void UIToggle::ApplyLook() {
 
 // ---------------------------------------------------------------- scroll area
 
-void UIScrollArea::Start() { ApplyContent(); }
+void UIScrollArea::Start() {
+    ApplyContent();
+}
 
 float UIScrollArea::viewLength() const {
     UICollider* c = collider();
@@ -129,8 +135,10 @@ void UIScrollArea::ApplyContent() {
     }
     float offset = position_ * range();
     Vector3 p = contentRest_;
-    if (axis == UIScrollAxis::Vertical) p.y += offset;
-    else p.x -= offset;
+    if (axis == UIScrollAxis::Vertical)
+        p.y += offset;
+    else
+        p.x -= offset;
     t->setLocalPosition(p);
 }
 

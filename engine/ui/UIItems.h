@@ -112,7 +112,7 @@ public:
     EventList<float> onScroll;  // raised by dragging, never by setting the position in code
 
     UIScrollAxis axis = UIScrollAxis::Vertical;
-    Ref<SceneObject> content;  // the object the area moves
+    Ref<SceneObject> content;    // the object the area moves
     float contentLength = 0.0f;  // along the axis, in the content's units
 
     float position() const { return position_; }

@@ -61,8 +61,12 @@ void UIRect::setPivot(Vector2 p) {
     setAnchoredPosition(ap);
 }
 
-Vector2 UIRect::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
-Vector2 UIRect::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2(1.0f) - pivot_); }
+Vector2 UIRect::offsetMin() const {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
+Vector2 UIRect::offsetMax() const {
+    return anchoredPosition() + sizeDelta_ * (Vector2(1.0f) - pivot_);
+}
 
 void UIRect::setOffsetMin(Vector2 v) {
     Vector2 d = v - offsetMin();
@@ -87,7 +91,8 @@ std::array<Vector3, 4> UIRect::GetWorldCorners() const {
     Rect r = rect();
     const Transform* t = transform();
     return {t->TransformPoint(Vector3(r.x, r.y, 0.0f)), t->TransformPoint(Vector3(r.x, r.yMax(), 0.0f)),
-            t->TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f)), t->TransformPoint(Vector3(r.xMax(), r.y, 0.0f))};
+            t->TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f)),
+            t->TransformPoint(Vector3(r.xMax(), r.y, 0.0f))};
 }
 
 }  // namespace engine

@@ -108,9 +108,11 @@ bool Setup() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     g.ready = true;
     return true;
@@ -197,15 +199,17 @@ void UIRenderGL::Draw(const UIDrawList& list) {
         const UIQuad& first = list.quads[i];
         size_t j = i;
         verts.clear();
-        while (j < list.quads.size() && list.quads[j].texture == first.texture && list.quads[j].glyph == first.glyph &&
-               list.quads[j].clip == first.clip) {
+        while (j < list.quads.size() && list.quads[j].texture == first.texture &&
+               list.quads[j].glyph == first.glyph && list.quads[j].clip == first.clip) {
             const UIQuad& q = list.quads[j];
-            const Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y},
+            const Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y},
+                                   {q.uvMin.x, q.uvMax.y},
+                                   {q.uvMax.x, q.uvMax.y},
                                    {q.uvMax.x, q.uvMin.y}};
             const int order[6] = {0, 1, 2, 0, 2, 3};
             for (int k : order)
-                verts.push_back({q.corners[k].x, q.corners[k].y, uv[k].x, uv[k].y, q.color.r, q.color.g, q.color.b,
-                                 q.color.a});
+                verts.push_back({q.corners[k].x, q.corners[k].y, uv[k].x, uv[k].y, q.color.r, q.color.g,
+                                 q.color.b, q.color.a});
             ++j;
         }
         const Rect& c = first.clip;

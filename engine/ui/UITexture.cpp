@@ -7,9 +7,12 @@
 namespace engine {
 
 UITexture::UITexture(int width, int height, int channels, std::vector<uint8_t> pixels)
-    : width_(std::max(0, width)), height_(std::max(0, height)), channels_(channels == 1 ? 1 : 4),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      channels_(channels == 1 ? 1 : 4),
       pixels_(std::move(pixels)) {
-    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_), 0);
+    pixels_.resize(
+        static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_), 0);
 }
 
 std::shared_ptr<UITexture> UITexture::SolidColor(int width, int height, Color c) {
@@ -39,10 +42,13 @@ Color UITexture::PixelAt(int x, int y) const {
 }
 
 UISpriteSet::UISpriteSet(std::string name, std::shared_ptr<UITexture> texture, float pixelsPerUnit)
-    : name_(std::move(name)), texture_(texture ? std::move(texture) : UITexture::White()),
+    : name_(std::move(name)),
+      texture_(texture ? std::move(texture) : UITexture::White()),
       pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
-void UISpriteSet::AddSprite(const std::string& sprite, Rect texels) { sprites_[sprite] = texels; }
+void UISpriteSet::AddSprite(const std::string& sprite, Rect texels) {
+    sprites_[sprite] = texels;
+}
 
 bool UISpriteSet::GetSprite(const std::string& sprite, Rect& out) const {
     auto it = sprites_.find(sprite);
@@ -75,6 +81,8 @@ std::shared_ptr<UISpriteSet> UISpriteSet::Find(const std::string& name) {
     return nullptr;
 }
 
-void UISpriteSet::ClearRegistry() { Registry().clear(); }
+void UISpriteSet::ClearRegistry() {
+    Registry().clear();
+}
 
 }  // namespace engine

@@ -108,26 +108,34 @@ void UISprite::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) c
     float x1 = math::Clamp01(clipRect.x + clipRect.width), y1 = math::Clamp01(clipRect.y + clipRect.height);
     if (fill_ < 1.0f) {
         if (fillDirection == UIFillDirection::Horizontal) {
-            if (fillInvert) x0 = std::max(x0, 1.0f - fill_);
-            else x1 = std::min(x1, fill_);
+            if (fillInvert)
+                x0 = std::max(x0, 1.0f - fill_);
+            else
+                x1 = std::min(x1, fill_);
         } else {
-            if (fillInvert) y0 = std::max(y0, 1.0f - fill_);
-            else y1 = std::min(y1, fill_);
+            if (fillInvert)
+                y0 = std::max(y0, 1.0f - fill_);
+            else
+                y1 = std::min(y1, fill_);
         }
     }
     if (x1 <= x0 || y1 <= y0) return;
     Rect box = localRect();
     Rect part(box.x + x0 * box.width, box.y + y0 * box.height, (x1 - x0) * box.width, (y1 - y0) * box.height);
     // Texel rows run top-down, the box bottom-up.
-    float tw = static_cast<float>(std::max(1, tex->width())), th = static_cast<float>(std::max(1, tex->height()));
+    float tw = static_cast<float>(std::max(1, tex->width())),
+          th = static_cast<float>(std::max(1, tex->height()));
     float u0 = (texels.x + x0 * texels.width) / tw, u1 = (texels.x + x1 * texels.width) / tw;
-    float vBottom = (texels.yMax() - y0 * texels.height) / th, vTop = (texels.yMax() - y1 * texels.height) / th;
+    float vBottom = (texels.yMax() - y0 * texels.height) / th,
+          vTop = (texels.yMax() - y1 * texels.height) / th;
     EmitQuad(ctx, part, {u0, vBottom}, {u1, vTop}, color, tex, false, out);
 }
 
 // ---------------------------------------------------------------- label
 
-std::shared_ptr<UIFont> UILabel::font() const { return font_ ? font_ : UIFont::Default(); }
+std::shared_ptr<UIFont> UILabel::font() const {
+    return font_ ? font_ : UIFont::Default();
+}
 
 std::vector<std::string> UILabel::lines() const {
     std::vector<std::string> out;
@@ -161,7 +169,8 @@ float UILabel::measuredWidth() const {
     auto f = font();
     if (!f || text_.empty()) return 0.0f;
     float w = 0.0f;
-    for (const auto& l : f->BreakLines(text_, fontSize, maxWidth)) w = std::max(w, f->MeasureLine(l, fontSize));
+    for (const auto& l : f->BreakLines(text_, fontSize, maxWidth))
+        w = std::max(w, f->MeasureLine(l, fontSize));
     return w;
 }
 
@@ -199,8 +208,8 @@ void UILabel::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) co
                 float gx = x + g.offset.x * fontSize;
                 float gTop = baseline - g.offset.y * fontSize;  // offset is y-down
                 Rect r(gx, gTop - g.size.y * fontSize, g.size.x * fontSize, g.size.y * fontSize);
-                EmitQuad(ctx, r, {g.uv.x / aw, g.uv.yMax() / ah}, {g.uv.xMax() / aw, g.uv.y / ah}, color, atlas, true,
-                         out);
+                EmitQuad(ctx, r, {g.uv.x / aw, g.uv.yMax() / ah}, {g.uv.xMax() / aw, g.uv.y / ah}, color,
+                         atlas, true, out);
             }
             x += g.advance * fontSize;
             if (i + 1 < line.size()) x += f->Kerning(line[i], line[i + 1]) * fontSize;

@@ -64,7 +64,8 @@ enum class UIFillDirection { Horizontal, Vertical };
 class UISprite : public Cloneable<UISprite, UIWidget> {
 public:
     UISprite() = default;
-    UISprite(std::shared_ptr<UISpriteSet> set, std::string sprite) : set_(std::move(set)), sprite_(std::move(sprite)) {}
+    UISprite(std::shared_ptr<UISpriteSet> set, std::string sprite)
+        : set_(std::move(set)), sprite_(std::move(sprite)) {}
 
     const std::shared_ptr<UISpriteSet>& spriteSet() const { return set_; }
     void setSpriteSet(std::shared_ptr<UISpriteSet> set) { set_ = std::move(set); }
