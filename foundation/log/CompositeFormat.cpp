@@ -63,7 +63,7 @@ std::optional<std::string> FormatArg::Format(std::string_view f) const {
     const bool integral = kind_ == Kind::Signed || kind_ == Kind::Unsigned;
     auto integer = [&](bool grouped, int minDigits) {
         return kind_ == Kind::Signed ? Culture::Integer(signed_, grouped, minDigits)
-                                     : Culture::Integer(unsigned_, grouped, minDigits);
+                                     : Culture::UnsignedInteger(unsigned_, grouped, minDigits);
     };
     auto withDecimals = [&](int decimals, bool grouped) {
         // Integers keep their exact digits, even past a double's precision.

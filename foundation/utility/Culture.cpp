@@ -46,7 +46,7 @@ std::string Integer(long long value, bool grouped, int minDigits) {
     return value < 0 ? "-" + text : text;
 }
 
-std::string Integer(unsigned long long value, bool grouped, int minDigits) {
+std::string UnsignedInteger(unsigned long long value, bool grouped, int minDigits) {
     return Digits(value, grouped, minDigits);
 }
 

@@ -9,7 +9,7 @@ namespace QVUtils::Culture {
 
 // Whole number, optionally grouped, zero-padded to at least minDigits digits.
 std::string Integer(long long value, bool grouped, int minDigits = 1);
-std::string Integer(unsigned long long value, bool grouped, int minDigits = 1);
+std::string UnsignedInteger(unsigned long long value, bool grouped, int minDigits = 1);
 
 // Fixed number of decimals (0 to 99), halves rounded away from zero on the
 // value's shortest exact text; a result that rounds to zero has no sign.
