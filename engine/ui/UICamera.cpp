@@ -66,6 +66,13 @@ Rect UICamera::ScreenWorldRect(int layer) {
     return Rect(-kLogicalWidth * 0.5f, -kLogicalHeight * 0.5f, kLogicalWidth, kLogicalHeight);
 }
 
+void UIRoot::ApplyScale() {
+    if (manualHeight <= 0) return;
+    float s = UICamera::ScreenWorldRect(sceneObject()->layer()).height / static_cast<float>(manualHeight);
+    // A parent's scale would apply on top; the root is meant to sit at the top of the UI tree.
+    transform()->setLocalScale(Vector3(s));
+}
+
 // ---------------------------------------------------------------- system
 
 namespace {
@@ -252,6 +259,8 @@ void UISystem::ProcessInput() {
 const UIDrawList& UISystem::BuildDrawList() {
     SystemState& s = S();
     s.list.Clear();
+    for (UIRoot* r : World::FindObjectsOfType<UIRoot>())
+        if (r->isActiveAndEnabled()) r->ApplyScale();
     for (UIGrid* g : World::FindObjectsOfType<UIGrid>())
         if (g->isActiveAndEnabled()) g->Reposition();
     auto widgets = World::FindObjectsOfType<UIWidget>();

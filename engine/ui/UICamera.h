@@ -41,6 +41,15 @@ protected:
     void Awake() override;
 };
 
+// Scales its subtree so that manualHeight of its units span the screen's height,
+// whatever the UI camera's size: layouts made for one height fit every screen.
+class UIRoot : public Cloneable<UIRoot, Behaviour> {
+public:
+    int manualHeight = 960;
+    // Sets the scale now (the UI system also does it every frame before drawing).
+    void ApplyScale();
+};
+
 class UISystem {
 public:
     using Renderer = std::function<void(const UIDrawList&)>;

@@ -198,6 +198,21 @@ TEST_F(UIDrawTest, RectAnchorsFollowTheParentAndAnchorsToCornersKeepsThePlace) {
     EXPECT_EQ(full->rect().height, 960.0f);
 }
 
+TEST_F(UIDrawTest, UIRootFitsItsManualHeightToTheScreenForAnyCameraSize) {
+    for (float orthoSize : {480.0f, 5.0f}) {
+        SCOPED_TRACE(orthoSize);
+        camera->orthographicSize = orthoSize;
+        SceneObject* r = SceneObject::Create("UI Root");
+        r->AddComponent<UIRoot>()->manualHeight = 1133;
+        auto* s = SceneObject::Create("full height", r->transform())->AddComponent<UISprite>();
+        s->size = {100, 1133};
+        Rect b = UISystem::BuildDrawList().BoundsOf(s);
+        EXPECT_NEAR(b.y, 0.0f, 1e-3);
+        EXPECT_NEAR(b.height, 960.0f, 1e-2);
+        World::DestroyImmediate(r);
+    }
+}
+
 TEST_F(UIDrawTest, GridPlacesActiveChildrenRowByRow) {
     SceneObject* g = SceneObject::Create("grid", root->transform());
     auto* grid = g->AddComponent<UIGrid>();
