@@ -46,8 +46,21 @@ UISpriteSet::UISpriteSet(std::string name, std::shared_ptr<UITexture> texture, f
       texture_(texture ? std::move(texture) : UITexture::White()),
       pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
-void UISpriteSet::AddSprite(const std::string& sprite, Rect texels) {
+int UISpriteSet::AddSprite(const std::string& sprite, Rect texels) {
+    if (!HasSprite(sprite)) order_.push_back(sprite);
     sprites_[sprite] = texels;
+    return GetSpriteId(sprite);
+}
+
+int UISpriteSet::GetSpriteId(const std::string& sprite) const {
+    for (size_t i = 0; i < order_.size(); ++i)
+        if (order_[i] == sprite) return static_cast<int>(i);
+    return -1;
+}
+
+std::string UISpriteSet::GetSpriteName(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < order_.size() ? order_[static_cast<size_t>(id)]
+                                                              : std::string();
 }
 
 bool UISpriteSet::GetSprite(const std::string& sprite, Rect& out) const {
@@ -55,12 +68,6 @@ bool UISpriteSet::GetSprite(const std::string& sprite, Rect& out) const {
     if (it == sprites_.end()) return false;
     out = it->second;
     return true;
-}
-
-std::vector<std::string> UISpriteSet::spriteNames() const {
-    std::vector<std::string> names;
-    for (const auto& [k, v] : sprites_) names.push_back(k);
-    return names;
 }
 
 namespace {

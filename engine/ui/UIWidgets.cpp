@@ -90,6 +90,16 @@ void UISprite::setSpriteName(const std::string& name) {
     sprite_ = name;
 }
 
+void UISprite::setSpriteId(int id) {
+    std::string name = set_ ? set_->GetSpriteName(id) : std::string();
+    if (name.empty()) {
+        Log::Warning("UISprite: no sprite with id " + std::to_string(id) +
+                     (set_ ? " in " + set_->name() : ""));
+        return;
+    }
+    sprite_ = name;
+}
+
 Vector2 UISprite::naturalSize() const {
     Rect r;
     if (set_ && set_->GetSprite(sprite_, r)) return Vector2(r.width, r.height) / set_->pixelsPerUnit();

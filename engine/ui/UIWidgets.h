@@ -74,6 +74,9 @@ public:
     const std::string& spriteName() const { return sprite_; }
     // A name the set lacks is logged and drawn as nothing.
     void setSpriteName(const std::string& name);
+    // By the sprite's id in its set; an id out of range is logged and changes nothing.
+    int spriteId() const { return set_ ? set_->GetSpriteId(sprite_) : -1; }
+    void setSpriteId(int id);
 
     // Visible part as (x, y, width, height) fractions of the box, from its lower-left.
     Rect clipRect{0.0f, 0.0f, 1.0f, 1.0f};

@@ -49,6 +49,7 @@ protected:
         GUI::EndHorizontal();
         committed = committed || GUI::lastFieldCommitted();
         focused = GUI::GetNameOfFocusedControl();
+        if (GUI::currentEvent().type == GUIEventType::KeyDown) lastKey = GUI::currentEvent().keyCode;
         GUI::Space(8);
         selected = GUI::SelectionGrid(selected, {"City", "Park", "Tunnel", "Bridge"}, 2);
         gridRect = GUI::GetLastRect();
@@ -81,6 +82,7 @@ protected:
     bool committed = false;
     int selected = 0;
     int changedFrames = 0;
+    KeyCode lastKey = KeyCode::None;
     Rect fieldRect, gridRect;
 };
 
@@ -111,6 +113,7 @@ TEST_F(GUITest, TextFieldTakesTypingAndReturnCommitsAndDropsFocus) {
     EXPECT_FALSE(committed);
 
     PressKey(KeyCode::Return);
+    EXPECT_EQ(lastKey, KeyCode::Return);
     EXPECT_TRUE(committed);
     EXPECT_TRUE(focused.empty());
     EXPECT_EQ(name, "Bridge 2");

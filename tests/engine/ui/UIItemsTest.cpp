@@ -128,7 +128,7 @@ TEST_F(UIItemsTest, ToggleFlipsOnClickAndCodeCanSetItSilently) {
     t->onObject = onLook;
     t->offObject = offLook;
     std::vector<bool> changes;
-    t->onChange.Add([&](bool v) { changes.push_back(v); });
+    t->onChange.Add([&](UIToggle* sender) { changes.push_back(sender->isOn()); });
 
     t->SetIsOnWithoutNotify(true);
     EXPECT_TRUE(changes.empty());
@@ -165,6 +165,9 @@ protected:
 };
 
 TEST_F(ScrollAreaTest, PositionFromCodeMovesTheContentWithoutTheChangeEvent) {
+    // Rows from y 70 down to -270 measure 340.
+    EXPECT_FLOAT_EQ(area->MeasureContentLength(), 340.0f);
+    area->contentLength = 600;
     area->setPosition(0.5f);
     EXPECT_FLOAT_EQ(content->transform()->localPosition().y, 200.0f);  // half of 600 - 200
     area->setPosition(3.0f);
