@@ -123,6 +123,12 @@ struct StyleScope {
     }
 };
 
+// Controls placed by rectangle leave the layout cursor where it was.
+struct CursorKeeper {
+    ImVec2 saved = ImGui::GetCursorPos();
+    ~CursorKeeper() { ImGui::SetCursorPos(saved); }
+};
+
 void FeedInput() {
     ImGuiIO& io = ImGui::GetIO();
     State& s = S();
@@ -522,6 +528,7 @@ int GUI::SelectionGrid(int selected, const std::vector<std::string>& items, int 
 }
 
 void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle* style) {
+    CursorKeeper keep;
     StyleScope scope(style);
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     ImGui::PushTextWrapPos(rect.x + rect.width);
@@ -531,6 +538,7 @@ void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle* style
 }
 
 bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* style) {
+    CursorKeeper keep;
     StyleScope scope(style);
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     std::string label = text + NextId("rbutton");
@@ -541,6 +549,7 @@ bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* styl
 }
 
 float GUI::HorizontalScrollbar(const Rect& rect, float value, float size, float left, float right) {
+    CursorKeeper keep;
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     ImGui::SetNextItemWidth(rect.width);
     float lo = std::min(left, right - size), hi = std::max(left, right - size);

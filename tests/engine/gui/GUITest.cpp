@@ -149,4 +149,25 @@ TEST_F(GUITest, SelectionGridPicksTheClickedCellAndDragStripMovesTheWindow) {
     EXPECT_EQ(window, Rect(70, 100, 300, 240));
 }
 
+TEST(GUIScreenTest, RectangleButtonTakesATouchAndTheScrollbarKeepsItsThumbInRange) {
+    GUI::InstallHook();
+    auto* d = SceneObject::Create("Editor")->AddComponent<Drawer>();
+    const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+    int plays = 0;
+    float speed = 0.9f;
+    d->draw = [&] {
+        speed =
+            GUI::HorizontalScrollbar(Rect(0.2f * W, 0.2f * H, 0.6f * W, 0.3f * H), speed, 0.1f, 0.3f, 0.65f);
+        if (GUI::Button(Rect(0, H / 2, W, H / 2), "Play! ")) ++plays;
+    };
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(speed, 0.55f);
+    // A finger on the lower half of the screen (engine y runs upwards).
+    Input::TouchDown(0, {W / 2, H / 4});
+    StepFrames(1);
+    Input::TouchUp(0, {W / 2, H / 4});
+    StepFrames(2);
+    EXPECT_EQ(plays, 1);
+}
+
 }  // namespace
