@@ -141,6 +141,22 @@ TEST_F(UIItemsTest, ToggleFlipsOnClickAndCodeCanSetItSilently) {
     EXPECT_EQ(changes, std::vector<bool>{false});
 }
 
+TEST_F(UIItemsTest, HandlersOfADestroyedOwnerAreDroppedAndRemoveUndoesOne) {
+    UIButton* b = MakeButton("b", {0, 0});
+    SceneObject* menu = SceneObject::Create("menu");
+    int menuClicks = 0, soundClicks = 0;
+    b->onClick.Add([&] { ++menuClicks; }, menu);
+    int sound = b->onClick.Add([&] { ++soundClicks; });
+    b->onClick.Remove(sound);
+    b->onClick.Add([&] { ++soundClicks; });
+    EXPECT_EQ(b->onClick.size(), 2u);
+    World::DestroyImmediate(menu);
+    EXPECT_EQ(b->onClick.size(), 1u);
+    Tap(ScreenOf({0, 0}), ScreenOf({0, 0}));
+    EXPECT_EQ(menuClicks, 0);
+    EXPECT_EQ(soundClicks, 1);
+}
+
 class ScrollAreaTest : public uitest::UIFixture {
 protected:
     void SetUp() override {
