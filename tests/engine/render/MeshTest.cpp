@@ -29,8 +29,8 @@ struct PrimitiveCase {
     PrimitiveType type;
     int triangles;  // -1: only more than zero
     Vector3 size;
-    bool closed;    // faces point away from the centre
-    Vector3 facing; // for open shapes: the one direction every face points to
+    bool closed;     // faces point away from the centre
+    Vector3 facing;  // for open shapes: the one direction every face points to
 };
 
 TEST(MeshPrimitives, ShapeSizeAndOutwardFaces) {
@@ -65,7 +65,8 @@ TEST(MeshPrimitives, ShapeSizeAndOutwardFaces) {
 
 TEST(MeshPrimitives, RecalculatedNormalsAgreeWithTheBuiltOnes) {
     // Flat shapes keep their normals exactly; the sphere's smooth ones stay close to radial.
-    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad, PrimitiveType::Sphere}) {
+    for (PrimitiveType type :
+         {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad, PrimitiveType::Sphere}) {
         SCOPED_TRACE(static_cast<int>(type));
         auto m = Mesh::CreatePrimitive(type);
         auto built = m->normals();

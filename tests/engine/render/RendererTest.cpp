@@ -33,8 +33,7 @@ Camera* MakeCamera(const std::string& name, Vector3 at = {0, 0, -10}) {
     return obj->AddComponent<Camera>();
 }
 
-SceneObject* Box(const std::string& name, Vector3 at, int layer = 0,
-                 ShaderKind shader = ShaderKind::Lit) {
+SceneObject* Box(const std::string& name, Vector3 at, int layer = 0, ShaderKind shader = ShaderKind::Lit) {
     auto* obj = CreatePrimitive(PrimitiveType::Cube);
     obj->setName(name);
     obj->setLayer(layer);
@@ -128,7 +127,9 @@ TEST(Renderer, SkyClearTakesTheSkyMaterialsColour) {
 
 class GridLines : public Behaviour {
 public:
-    void OnPostRender() override { LineDrawer::DrawLines({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {5, 5, 5}}, Color::Green()); }
+    void OnPostRender() override {
+        LineDrawer::DrawLines({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {5, 5, 5}}, Color::Green());
+    }
 };
 
 TEST(Renderer, LinesAreDrawnOnceAfterTheSceneThenOverlays) {
