@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIItems.h"
@@ -92,8 +93,8 @@ struct SystemState {
     int inputHook = 0;
     int renderHook = 0;
     UIDrawList list;
+    int listFrame = -1;
     std::map<int, Capture> captures;
-    UISystem::Renderer renderer;
 };
 
 SystemState& S() {
@@ -207,10 +208,7 @@ void UISystem::EnsureInstalled() {
     if (s.inputHook == 0 || !World::HasFrameHook(s.inputHook))
         s.inputHook = World::AddFrameHook(World::Phase::PreUpdate, [] { ProcessInput(); });
     if (s.renderHook == 0 || !World::HasFrameHook(s.renderHook))
-        s.renderHook = World::AddFrameHook(World::Phase::Render, [] {
-            const UIDrawList& list = BuildDrawList();
-            if (S().renderer) S().renderer(list);
-        });
+        s.renderHook = World::AddFrameHook(World::Phase::Render, [] { FrameDrawList(); });
 }
 
 UIItem* UISystem::HitTest(Vector2 p) {
@@ -256,8 +254,15 @@ void UISystem::ProcessInput() {
         OnPointer(kMouseFinger, TouchPhase::Canceled, m);
 }
 
+const UIDrawList& UISystem::FrameDrawList() {
+    SystemState& s = S();
+    if (s.listFrame != Time::frameCount()) BuildDrawList();
+    return s.list;
+}
+
 const UIDrawList& UISystem::BuildDrawList() {
     SystemState& s = S();
+    s.listFrame = Time::frameCount();
     s.list.Clear();
     for (UIRoot* r : World::FindObjectsOfType<UIRoot>())
         if (r->isActiveAndEnabled()) r->ApplyScale();
@@ -288,14 +293,11 @@ const UIDrawList& UISystem::drawList() {
     return S().list;
 }
 
-void UISystem::SetRenderer(Renderer renderer) {
-    S().renderer = std::move(renderer);
-}
-
 void UISystem::Reset() {
     SystemState& s = S();
     s.captures.clear();
     s.list.Clear();
+    s.listFrame = -1;
     s.inputHook = s.renderHook = 0;
 }
 
