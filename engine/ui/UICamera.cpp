@@ -278,11 +278,14 @@ const UIDrawList& UISystem::BuildDrawList() {
         }
         std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         UIDrawContext ctx;
-        ctx.toScreen = [cam](const Vector3& p) { return cam->WorldToLogical(p); };
+        ctx.viewCentre = Vector2(cam->transform()->position());
+        ctx.screenCentre = Vector2(UICamera::kLogicalWidth, UICamera::kLogicalHeight) * 0.5f;
+        ctx.pixelsPerUnit = 1.0f / cam->unitsPerPixel();
         for (auto& [key, w] : order) {
             ctx.alpha = UIPanel::EffectiveAlpha(w->sceneObject());
             ctx.clip = ClipOf(*cam, w->sceneObject());
             if (ctx.clip.width <= 0.0f || ctx.clip.height <= 0.0f) continue;
+            ctx.model = w->transform()->localToWorldMatrix();
             w->AppendQuads(ctx, s.list.quads);
         }
     }
