@@ -244,14 +244,18 @@ void UISystem::ProcessInput() {
     bool mouseCaptured = s.captures.count(kMouseFinger) != 0;
     if (anyTouch && !mouseCaptured) return;
     Vector2 m = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0) && !mouseCaptured)
+    if (Input::GetMouseButtonDown(0)) {
+        // A press while one is still held means its release was missed: that one ends unclicked.
+        if (mouseCaptured) OnPointer(kMouseFinger, TouchPhase::Canceled, m);
         OnPointer(kMouseFinger, TouchPhase::Began, m);
-    else if (Input::GetMouseButtonUp(0) && mouseCaptured)
-        OnPointer(kMouseFinger, TouchPhase::Ended, m);
-    else if (Input::GetMouseButton(0) && mouseCaptured)
-        OnPointer(kMouseFinger, TouchPhase::Moved, m);
-    else if (mouseCaptured && !Input::GetMouseButton(0))
-        OnPointer(kMouseFinger, TouchPhase::Canceled, m);
+    } else if (mouseCaptured) {
+        if (Input::GetMouseButtonUp(0))
+            OnPointer(kMouseFinger, TouchPhase::Ended, m);
+        else if (Input::GetMouseButton(0))
+            OnPointer(kMouseFinger, TouchPhase::Moved, m);
+        else
+            OnPointer(kMouseFinger, TouchPhase::Canceled, m);
+    }
 }
 
 const UIDrawList& UISystem::FrameDrawList() {
