@@ -106,6 +106,13 @@ TEST(Mesh, BadTriangleListsAreRejectedAndLogged) {
     EXPECT_FALSE(m.setTriangles({0, 1, 2}, 1));
     EXPECT_EQ(log.Count(LogType::Error), 4);
     EXPECT_EQ(m.triangles(0), (std::vector<int>{0, 1, 2}));
+    // Fewer vertices than the triangles use would leave indices pointing nowhere.
+    m.setVertices({{0, 0, 0}, {1, 0, 0}});
+    EXPECT_EQ(m.vertexCount(), 3);
+    EXPECT_TRUE(log.Contains("too few", LogType::Error));
+    m.Clear();
+    m.setVertices({{0, 0, 0}});
+    EXPECT_EQ(m.vertexCount(), 1);
 }
 
 TEST(Mesh, SubMeshesCountTogether) {
@@ -127,7 +134,7 @@ TEST(MeshFilter, OwnMeshLeavesTheSharedOneAlone) {
     auto own = filter->mesh();
     EXPECT_NE(own, shared);
     EXPECT_NE(own->id(), shared->id());
-    own->setVertices({});
+    own->Clear();
     EXPECT_EQ(shared->vertexCount(), 24);
     EXPECT_EQ(filter->mesh(), own);  // made once
 }
