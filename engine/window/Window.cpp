@@ -97,12 +97,13 @@ bool Window::isOpen() {
 
 void Window::PumpEvents() {
     State& s = S();
+    auto listeners = s.listeners;  // a listener may add or remove listeners
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             Measure();
-        for (auto& [id, listener] : s.listeners) listener(e);
+        for (auto& [id, listener] : listeners) listener(e);
         s.input.Handle(e);
     }
 }
