@@ -78,9 +78,10 @@ struct AnimationRegistry {
     std::vector<Animation*> list;
     int hook = 0;
 
+    // Never freed: animations still alive while statics are torn down at exit may leave it.
     static AnimationRegistry& Get() {
-        static AnimationRegistry r;
-        return r;
+        static auto* r = new AnimationRegistry();
+        return *r;
     }
     void Add(Animation* a) {
         if (a->registryIndex_ >= 0) return;
@@ -94,7 +95,8 @@ struct AnimationRegistry {
                 for (size_t i = 0; i < l.size(); ++i) l[i]->Advance(dt);
             });
     }
-    void Remove(Animation* a) {
+    // keepHook: from a destructor, which runs without a disable only while the process exits.
+    void Remove(Animation* a, bool keepHook = false) {
         if (a->registryIndex_ < 0) return;
         size_t i = static_cast<size_t>(a->registryIndex_);
         if (i < list.size() && list[i] == a) {
@@ -103,7 +105,7 @@ struct AnimationRegistry {
             list.pop_back();
         }
         a->registryIndex_ = -1;
-        if (list.empty() && hook != 0) {
+        if (list.empty() && hook != 0 && !keepHook) {
             World::RemoveFrameHook(hook);
             hook = 0;
         }
