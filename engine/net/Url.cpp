@@ -92,7 +92,7 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
     std::string port = Part(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     if (!port.empty()) std::from_chars(port.data(), port.data() + port.size(), uri.port);
     uri.path = Part(u.get(), CURLUPART_PATH);
-    if (uri.path.empty()) uri.path = "/";
+    if (uri.path.empty()) uri.path.push_back('/');
     uri.query = Part(u.get(), CURLUPART_QUERY);
     uri.fragment = Part(u.get(), CURLUPART_FRAGMENT);
     return uri;
