@@ -301,8 +301,13 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& r) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebClient::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
-    curl_easy_setopt(e, CURLOPT_SHARE, share_);
-    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, nothing read from disk
+    // A caller's own Cookie header (even an empty one) replaces the jar for this request.
+    bool ownCookies = std::any_of(r->requestHeaders_.begin(), r->requestHeaders_.end(),
+                                  [](const auto& h) { return EqualsNoCase(h.first, "Cookie"); });
+    if (!ownCookies) {
+        curl_easy_setopt(e, CURLOPT_SHARE, share_);
+        curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, nothing read from disk
+    }
     curl_easy_setopt(e, CURLOPT_USERAGENT,
                      (Application::productName() + "/" + Application::version()).c_str());
 

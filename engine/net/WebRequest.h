@@ -56,7 +56,8 @@ public:
                                             std::string contentType = "application/x-www-form-urlencoded");
     static std::shared_ptr<WebRequest> Put(std::string url, std::vector<uint8_t> body);
 
-    // Before Send. An empty value suppresses a header the client would otherwise send.
+    // Before Send. An empty value suppresses a header the client would otherwise send; a
+    // "Cookie" header (empty or not) replaces the collected cookies for this request.
     void SetRequestHeader(const std::string& name, const std::string& value);
     // Starts the transfer; a second call does nothing.
     void Send();

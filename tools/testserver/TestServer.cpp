@@ -75,7 +75,9 @@ Reply Reply::Stream(uint64_t bytes, bool declareLength) {
 }
 
 struct TestServer::Impl {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server& server;
+    bool tls = false;
     std::thread thread;
     int port = 0;
     mutable std::mutex mutex;
@@ -83,6 +85,10 @@ struct TestServer::Impl {
     bool stopped = false;
     std::map<std::string, std::function<Reply(const Request&)>> routes;
     std::map<std::string, std::vector<Request>> seen;
+
+    explicit Impl(std::unique_ptr<httplib::Server> s, bool secure)
+        : owned(std::move(s)), server(*owned), tls(secure) {}
+    void Start();
 
     void Handle(const httplib::Request& in, httplib::Response& out) {
         Request req;
@@ -145,8 +151,19 @@ struct TestServer::Impl {
     }
 };
 
-TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
-    Impl* impl = impl_.get();
+TestServer::TestServer() : impl_(std::make_unique<Impl>(std::make_unique<httplib::Server>(), false)) {
+    impl_->Start();
+}
+
+TestServer::TestServer(const TlsFiles& tls)
+    : impl_(std::make_unique<Impl>(
+          std::make_unique<httplib::SSLServer>(tls.certFile.c_str(), tls.keyFile.c_str()), true)) {
+    if (!impl_->server.is_valid()) throw std::runtime_error("TestServer: cannot load " + tls.certFile);
+    impl_->Start();
+}
+
+void TestServer::Impl::Start() {
+    Impl* impl = this;
     impl->server.set_keep_alive_max_count(1);
     // Every method on every path goes to one handler (HEAD is served by the GET route).
     auto handle = [impl](const httplib::Request& in, httplib::Response& out) { impl->Handle(in, out); };
@@ -172,7 +189,7 @@ int TestServer::port() const {
 }
 
 std::string TestServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(impl_->port) + path;
+    return (impl_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl_->port) + path;
 }
 
 void TestServer::On(const std::string& path, Reply reply) {

@@ -46,15 +46,22 @@ struct Reply {
     static Reply Stream(uint64_t bytes, bool declareLength);
 };
 
+// Certificate and key files (PEM) for a server that speaks HTTPS.
+struct TlsFiles {
+    std::string certFile;
+    std::string keyFile;
+};
+
 class TestServer {
 public:
     TestServer();
+    explicit TestServer(const TlsFiles& tls);
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
     int port() const;
-    // "http://127.0.0.1:<port>" + path
+    // "http://127.0.0.1:<port>" + path ("https://" for a TLS server)
     std::string Url(const std::string& path) const;
 
     // Replies for one path (any method); an unknown path answers 404.

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -223,13 +227,34 @@ TEST_F(WebRequestTest, FailuresSetOneFlagAnErrorTextAndAnEmptyBody) {
 }
 
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
-    std::string url = server.Url("/gone");
-    server.Stop();
+    // A bound socket that never listens keeps its port from being reused while the request runs.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/gone";
     auto r = WebRequest::Get(url);
     ASSERT_TRUE(RunToEnd(r));
     EXPECT_TRUE(r->isNetworkError());
     EXPECT_NE(r->error(), "");
     EXPECT_EQ(r->responseCode(), 0);
+    close(fd);
+}
+
+TEST(WebRequestTlsTest, UntrustedCertificateIsRefused) {
+    TestServer tls(testserver::TlsFiles{test::SourcePath("tests/engine/net/fixtures/selfsigned.crt"),
+                                        test::SourcePath("tests/engine/net/fixtures/selfsigned.key")});
+    tls.On("/getconfig/pubvendors", Reply::Text("{\"is_request_in_eea_or_unknown\":true}"));
+    auto r = WebRequest::Get(tls.Url("/getconfig/pubvendors"));
+    ASSERT_TRUE(RunToEnd(r));
+    EXPECT_TRUE(r->isNetworkError());
+    EXPECT_TRUE(r->data().empty());
+    EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
+    EXPECT_EQ(tls.Count("/getconfig/pubvendors"), 0);  // nothing was asked over the unverified link
 }
 
 TEST_F(WebRequestTest, NonHttpSchemeIsRefusedWithoutTouchingIt) {
@@ -273,6 +298,12 @@ TEST_F(WebRequestTest, CookiesAreKeptUntilTheCacheIsCleared) {
     auto first = WebRequest::Get(server.Url("/echo"));
     ASSERT_TRUE(RunToEnd(first));
     EXPECT_EQ(first->text(), "session=42");
+
+    // A request that sets its own (empty) cookie header sends none of the jar's cookies.
+    auto bare = WebRequest::Get(server.Url("/echo"));
+    bare->SetRequestHeader("Cookie", "");
+    ASSERT_TRUE(RunToEnd(bare));
+    EXPECT_EQ(bare->text(), "");
 
     WebRequest::ClearCookieCache();
     auto second = WebRequest::Get(server.Url("/echo"));
