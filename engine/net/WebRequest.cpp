@@ -26,7 +26,7 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultConnectTimeout = 10.0;
-constexpr double kDefaultTimeout = 30.0;
+constexpr double kDefaultTimeout = 60.0;
 constexpr uint64_t kDefaultMaxBody = 16ull * 1024 * 1024;
 constexpr long kMaxRedirects = 5;
 // A small compressed image can claim a huge size; refuse before allocating.

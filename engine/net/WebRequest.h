@@ -6,7 +6,7 @@
 // only http and https (redirects included) and always verifies TLS peers.
 //
 // Settings (seconds and bytes; a bad value falls back to the default with a warning):
-//   "net.connect_timeout" (10), "net.timeout" (30), "net.max_body_bytes" (16 MiB),
+//   "net.connect_timeout" (10), "net.timeout" (60), "net.max_body_bytes" (16 MiB),
 //   "net.offline" ("true" or "1": every request fails at once with a network error).
 #include <cstdint>
 #include <memory>
