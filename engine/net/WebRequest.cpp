@@ -176,7 +176,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     // A line break would let a caller's value smuggle in a header of its own.
     if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
         value.find_first_of("\r\n") != std::string::npos) {
-        Log::Warning("WebRequest: ignoring malformed request header " + name);
+        Log::Warning("WebRequest: ignoring a request header with a line break or a bad name");
         return;
     }
     for (auto& [n, v] : requestHeaders_)

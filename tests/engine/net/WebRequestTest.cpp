@@ -57,6 +57,7 @@ TEST_F(WebRequestTest, GetTextCarriesRequestAndReplyHeaders) {
 
     auto r = WebRequest::Get(server.Url("/list?x=1"));
     r->SetRequestHeader("X-Client", "abc");
+    r->SetRequestHeader("X-Bad", "a\r\nInjected: 1");  // refused: it would add a header of its own
     ASSERT_TRUE(RunToEnd(r));
 
     EXPECT_EQ(r->result(), WebRequest::Result::Success);
@@ -73,6 +74,8 @@ TEST_F(WebRequestTest, GetTextCarriesRequestAndReplyHeaders) {
         exactName |= (name == "IP_COUNTRY" && value == "DE");
     EXPECT_TRUE(exactName);
     EXPECT_EQ(server.Last("/list").Header("X-Client"), "abc");
+    EXPECT_EQ(server.Last("/list").Header("Injected"), "");
+    EXPECT_EQ(server.Last("/list").Header("X-Bad"), "");
     EXPECT_EQ(server.Last("/list").Param("x"), "1");
 }
 
