@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "engine/prefs/Prefs.h"
 
 namespace app {
 
@@ -22,6 +23,9 @@ void Configure(const Options& o) {
     engine::Random::Seed(o.seed);
     engine::Screen::SetSize(o.width, o.height);
     engine::Application::setRecordOpenedURLs(o.headless);
+    engine::Prefs::OpenDefault();
+    // A headless run never touches the network unless a setting asks for it.
+    if (o.headless && engine::Settings::Get("net.offline").empty()) engine::Settings::Set("net.offline", "true");
 }
 
 int RunHeadless(const Options& o) {

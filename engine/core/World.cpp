@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 
 namespace engine {
 
@@ -620,14 +621,18 @@ void World::Step(float deltaSeconds) {
     w.ProcessSceneLoad();
 }
 
+// The preferences store is flushed whenever the application may be about to die.
 void World::SendApplicationFocus(bool focused) {
     Get().ForEachActiveBehaviour([focused](Behaviour* b) { b->OnApplicationFocus(focused); });
+    if (!focused) Prefs::Save();
 }
 void World::SendApplicationPause(bool paused) {
     Get().ForEachActiveBehaviour([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+    if (paused) Prefs::Save();
 }
 void World::SendApplicationQuit() {
     Get().ForEachActiveBehaviour([](Behaviour* b) { b->OnApplicationQuit(); });
+    Prefs::Save();
 }
 void World::SendGUI() {
     Get().ForEachActiveBehaviour([](Behaviour* b) { b->OnGUI(); });

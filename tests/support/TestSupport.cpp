@@ -13,6 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
 
 namespace test {
 
@@ -39,6 +41,9 @@ void ResetAll() {
     engine::Screen::Reset();
     engine::Application::clearQuitRequest();
     engine::Application::setRecordOpenedURLs(true);
+    engine::Prefs::UseMemory();
+    engine::Resources::Reset();
+    engine::Settings::Clear();
     for (auto& h : Hooks()) h();
 }
 
