@@ -62,8 +62,8 @@ void Mesh::setVertices(std::vector<Vector3> v) {
     for (auto& sub : subMeshes_)
         for (int i : sub) highest = std::max(highest, i);
     if (highest >= static_cast<int>(v.size())) {
-        Log::Error("Mesh: " + std::to_string(v.size()) + " vertices are too few for the triangles of \"" + name +
-                   "\"; clear the mesh first");
+        Log::Error("Mesh: " + std::to_string(v.size()) + " vertices are too few for the triangles of \"" +
+                   name + "\"; clear the mesh first");
         return;
     }
     vertices_ = std::move(v);

@@ -154,7 +154,8 @@ TEST_F(GLScreenshot, ShaderKindsTexturesAndLines) {
     Vector3 line = cam->WorldToScreenPoint({0, 0, 0});
     int green = 0;
     for (int dy = -2; dy <= 2; ++dy)
-        if (Near(shot->GetPixel(static_cast<int>(line.x), static_cast<int>(line.y) + dy), Color::Green())) ++green;
+        if (Near(shot->GetPixel(static_cast<int>(line.x), static_cast<int>(line.y) + dy), Color::Green()))
+            ++green;
     EXPECT_GE(green, 1);
 }
 
