@@ -140,3 +140,21 @@ TEST(MeshFilter, OwnMeshLeavesTheSharedOneAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshRenderer, WorldBoundsFollowTheTransform) {
+    auto* obj = CreatePrimitive(PrimitiveType::Cube);
+    obj->transform()->setPosition({10, 0, 5});
+    obj->transform()->setLocalScale({2, 4, 1});
+    obj->transform()->setEulerAngles({0, 90, 0});  // x and z swap
+    Bounds b = obj->GetComponent<MeshRenderer>()->bounds();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(b.center[i], Vector3(10, 0, 5)[i], 1e-4f);
+        EXPECT_NEAR(b.size()[i], Vector3(1, 4, 2)[i], 1e-4f);
+    }
+    obj->GetComponent<MeshFilter>()->setSharedMesh(nullptr);
+    EXPECT_EQ(obj->GetComponent<MeshRenderer>()->bounds().size(), Vector3(0.0f));
+}
+
+}  // namespace
