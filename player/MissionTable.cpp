@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "foundation/QVUtility.h"
+#include "foundation/utility/QVUtility.h"
 #include "player/Mission.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "player/SaveData.h"
 
 #include "engine/prefs/Prefs.h"
-#include "foundation/QVUtility.h"
+#include "foundation/utility/QVUtility.h"
 
 using engine::Prefs;
 

@@ -11,52 +11,40 @@ const Mission& At(int index) {
     return Mission::MissionList[static_cast<std::size_t>(index)];
 }
 
-TEST(MissionTableTest, DescriptionsOfShippedEntries) {
+TEST(MissionTableTest, Descriptions) {
     struct Case {
-        int index;
+        Mission mission;
         const char* text;
     };
-    const Case cases[] = {
-        {0, "Collect 500  coins."},
-        {3, "Jump 20  times in one run."},
-        {9, "Crash 5 times."},
-        {14, "Run 10,000  meters."},
-        {26, "Score 250,000  points."},
-        {32, "Score 100,000  points in one run."},
-        {8, "use 1 headstart."},
-        {15, "Resurrect 1 Times."},
-        {2, "Complete a daily word."},
-        {18, "Run as Rora."},
-        {44, "Crash in the first 100m in one run."},
-        {48, "Have 2 powers active at once."},
-        {57, "Collect 10,000  coins."},
-        {58, "More Missions Coming Soon."},
-        {60, "More Missions Coming Soon."},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Mission::GenerateDescriptionFromMission(At(c.index)), c.text) << "entry " << c.index;
-}
-
-TEST(MissionTableTest, DescriptionsOfKindsOutsideTheTable) {
-    struct Case {
-        MissionType type;
-        int goal;
-        bool oneRun;
-        const char* text;
+    auto made = [](MissionType type, int goal, bool oneRun) {
+        return Mission("Test", type, goal, 0, oneRun);
     };
     const Case cases[] = {
-        {MissionType::JumpsRabbit, 5, false, "JumpsRabbit: 5 units."},
-        {MissionType::JumpsRabbit, 12000, true, "JumpsRabbit: 12000 units in one run."},
-        {static_cast<MissionType>(77), 3, false, "77: 3 units."},
-        {MissionType::JumpSlide, 9, false, "."},
-        {MissionType::PlayGame, 3, false, "Play the game3 times."},
-        {MissionType::GainPointsWithMultiplier, 1234567, false,
+        {At(0), "Collect 500  coins."},
+        {At(3), "Jump 20  times in one run."},
+        {At(9), "Crash 5 times."},
+        {At(14), "Run 10,000  meters."},
+        {At(26), "Score 250,000  points."},
+        {At(32), "Score 100,000  points in one run."},
+        {At(8), "use 1 headstart."},
+        {At(15), "Resurrect 1 Times."},
+        {At(2), "Complete a daily word."},
+        {At(18), "Run as Rora."},
+        {At(44), "Crash in the first 100m in one run."},
+        {At(48), "Have 2 powers active at once."},
+        {At(57), "Collect 10,000  coins."},
+        {At(58), "More Missions Coming Soon."},
+        {At(60), "More Missions Coming Soon."},
+        // Kinds no shipped entry uses.
+        {made(MissionType::JumpsRabbit, 5, false), "JumpsRabbit: 5 units."},
+        {made(MissionType::JumpsRabbit, 12000, true), "JumpsRabbit: 12000 units in one run."},
+        {made(static_cast<MissionType>(77), 3, false), "77: 3 units."},
+        {made(MissionType::JumpSlide, 9, false), "."},
+        {made(MissionType::PlayGame, 3, false), "Play the game3 times."},
+        {made(MissionType::GainPointsWithMultiplier, 1234567, false),
          "Score 1,234,567  points with 2X multiplier."},
     };
-    for (const auto& c : cases) {
-        Mission m("Test", c.type, c.goal, 0, c.oneRun);
-        EXPECT_EQ(Mission::GenerateDescriptionFromMission(m), c.text);
-    }
+    for (const auto& c : cases) EXPECT_EQ(Mission::GenerateDescriptionFromMission(c.mission), c.text);
 }
 
 TEST(MissionTableTest, EveryMissionHasAKeyStemOfItsOwn) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
-#include "foundation/QVUtility.h"
+#include "foundation/utility/QVUtility.h"
 #include "player/SaveData.h"
 #include "tests/support/TestSupport.h"
 
