@@ -1,12 +1,10 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
-#include "run/ZibEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 TEST_RESET_HOOK(ResetRunStores) {
     TempData::ResetToProcessStart();
-    ZibEnvironmentManager::Reset();
     SaveData::Reset();
     Mission::Reset();
 }

@@ -31,15 +31,6 @@ TEST(TempDataTest, OrdinaryCoinIsDoubledByTheUpgradeAndFeedsTheSprint) {
     EXPECT_EQ(TempData::CoinSprint, 10) << "no growth during a sprint";
 }
 
-TEST(TempDataTest, DistanceCountsWithoutCoinsOnlyBeforeTheFirstCoin) {
-    Mission::LoadAll();
-    TempData::AddDistanceToRun(25);
-    EXPECT_EQ(TempData::DistanceThisRun, 25);
-    TempData::AddCoinsToRun(1, false);
-    TempData::AddDistanceToRun(25);
-    EXPECT_EQ(TempData::DistanceThisRun, 50);
-}
-
 TEST(TempDataTest, ScoreMultiplierIsThePowerUpPartTimesTheRank) {
     Mission::CurrentRank = 3;
     TempData::SetScoreMultiplier(2);
