@@ -1,13 +1,23 @@
 #include "run/stCell.h"
 
+#include "engine/core/Random.h"
+#include "run/Clouds.h"
+
 int stCell::idIndex = 0;
 
 stCell::stCell(const engine::Vector3& position, enCellDir direction, enCellType type,
-               const std::shared_ptr<stCell>& previous, bool spawnClouds)
+               const std::shared_ptr<stCell>& previous)
     : CellPosition(position), CellDirection(direction), CellType(type) {
     m_Previous = previous;
     id = idIndex++;
-    (void)spawnClouds;  // the clouds are placed by the chain with the cell's contents
+    // Six cloud places, each taken at 26 in 100; the draws happen even without a cloud maker
+    // so that a run's random sequence does not depend on the scenery.
+    for (int place = 0; place < 6; ++place) {
+        if (engine::Random::Range(0, 100) > CloudChance) continue;
+        if (Clouds* clouds = Clouds::m_Instance.get())
+            if (auto cloud = clouds->SpawnCloud(CellPosition, engine::math::Identity(), place))
+                m_Clouds.push_back(std::move(cloud));
+    }
 }
 
 std::shared_ptr<stCell> stCell::GetNextCell() const {

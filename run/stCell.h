@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/maths/Maths.h"
+#include "foundation/scene/QVManagedGameObject.h"
 #include "run/CellTypes.h"
 
 class QVTile;
@@ -32,9 +33,9 @@ public:
 
     static constexpr int CloudChance = 25;
 
-    // spawnClouds is false only for cells made outside a scene (tests of the data alone).
+    // Also draws the cell's clouds (when the scene has a cloud maker).
     stCell(const engine::Vector3& position, enCellDir direction, enCellType type,
-           const std::shared_ptr<stCell>& previous, bool spawnClouds = true);
+           const std::shared_ptr<stCell>& previous);
 
     std::shared_ptr<QVTile> TileDefinition;
     engine::Vector3 CellPosition{0.0f};
@@ -53,6 +54,7 @@ public:
     bool ForcedCellType = false;
     int id = 0;
     std::optional<std::vector<CellSet>> CellSets;
+    std::vector<std::shared_ptr<QVManagedGameObject>> m_Clouds;
 
     enCellSubTheme ToTheme() const { return m_ToTheme; }
     void SetToTheme(enCellSubTheme t) { m_ToTheme = t; }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "run/Clouds.h"
+#include "run/PoolingManager.h"
 #include "run/stCell.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 std::shared_ptr<stCell> Cell(enCellDir dir, const std::shared_ptr<stCell>& previous = nullptr) {
-    return std::make_shared<stCell>(engine::Vector3(0.0f), dir, enCellType::Run, previous, false);
+    return std::make_shared<stCell>(engine::Vector3(0.0f), dir, enCellType::Run, previous);
 }
 
 TEST(stCellTest, NextAndPreviousFollowTheDirection) {
@@ -79,6 +83,23 @@ TEST(stCellTest, CornersAndCellSets) {
     EXPECT_FALSE(c->GetInsertionCellSet().has_value()) << "no set of that type";
     c->CleanUpCellSets();
     EXPECT_FALSE(c->CellSets.has_value());
+}
+
+TEST(stCellTest, CloudsAverageOneAndAHalfPerCell) {
+    auto* clouds = engine::SceneObject::Create("Clouds")->AddComponent<Clouds>();
+    engine::SceneObject::Create("Pools")->AddComponent<PoolingManager>();
+    clouds->CloudObjects.emplace_back(engine::SceneObject::CreateTemplate("Cloud"));
+    engine::Random::ScriptInts({25, 26, 0, 99, 100, 25});
+    EXPECT_EQ(Cell(enCellDir::North)->m_Clouds.size(), 3u) << "25 or less makes a cloud";
+    size_t total = 0;
+    const int cells = 4000;
+    std::vector<std::shared_ptr<stCell>> keep;
+    for (int i = 0; i < cells; ++i) {
+        auto c = Cell(enCellDir::North);
+        total += c->m_Clouds.size();
+        for (auto& cl : c->m_Clouds) PoolingManager::Recycle(cl);
+    }
+    EXPECT_NEAR(static_cast<double>(total) / cells, 1.56, 0.06);
 }
 
 }  // namespace
