@@ -159,7 +159,9 @@ TEST(SegmentReaderTest, TestRunPlaysOnlyTheMarkedSegments) {
     ASSERT_EQ(lists[SegmentSpawnLoc::City].size(), 1u);
     EXPECT_EQ(lists[SegmentSpawnLoc::City][0]->Name, "Marked");
     for (const auto& [loc, list] : lists) {
-        if (loc != SegmentSpawnLoc::City) EXPECT_TRUE(list.empty()) << static_cast<int>(loc);
+        if (loc != SegmentSpawnLoc::City) {
+            EXPECT_TRUE(list.empty()) << static_cast<int>(loc);
+        }
     }
 
     // Marks only outside City, City2, Park and Park2 keep the normal lists.
