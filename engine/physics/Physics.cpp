@@ -9,9 +9,10 @@ namespace engine {
 
 namespace {
 
+// Never freed: colliders still alive while statics are torn down at exit may leave it.
 std::vector<Collider*>& List() {
-    static std::vector<Collider*> list;
-    return list;
+    static auto* list = new std::vector<Collider*>();
+    return *list;
 }
 
 bool OnMask(const Collider* c, int layerMask) {
@@ -89,6 +90,7 @@ int RaycastHit::layer() const {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       RaycastHit& hit, QueryTriggers triggers) {
+    hit = RaycastHit{};  // a miss leaves nothing of an earlier hit behind
     Vector3 dir;
     if (!PrepareRay(origin, direction, maxDistance, dir)) return false;
     Collider* best = nullptr;

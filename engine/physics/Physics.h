@@ -34,7 +34,7 @@ public:
     static constexpr int kAllLayers = -1;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    // The nearest hit along the ray within maxDistance on the layers of layerMask.
+    // The nearest hit along the ray within maxDistance on the layers of layerMask; hit is cleared on a miss.
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                         RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Collide);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
@@ -52,7 +52,7 @@ public:
     static int OverlapSphere(const Vector3& position, float radius, std::vector<Ref<Collider>>& results,
                              int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 
-    // Colliders currently registered (enabled on an active object).
+    // Colliders the queries see (enabled, on an active object).
     static int ColliderCount();
 };
 

@@ -190,6 +190,7 @@ TEST(Physics, MeshTrianglesAreOneSided) {
     EXPECT_EQ(hit.collider.get(), mc);
     EXPECT_FALSE(Physics::Raycast({0.75f, -5, 0.75f}, {0, 1, 0}, 100.0f, Physics::kAllLayers, hit));
     EXPECT_FALSE(Physics::Raycast({1.5f, 5, 0.5f}, {0, -1, 0}, 100.0f, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), nullptr);  // a miss clears the earlier hit
 
     // Mirrored, the quad still faces up.
     floor->transform()->setLocalScale({-1, 1, 1});
