@@ -158,7 +158,7 @@ engine::Routine MenuPlay::DropDown() {
             auto* down = engine::TweenPosition::Begin(NotificationObject, 0.4f, NotificationDropDownPos);
             down->ease = engine::TweenEase::EaseInOut;
         }
-        co_await engine::Seconds(0.4f + ACHIEVEMENT_HOLD_TIME);
+        co_await engine::Seconds(ACHIEVEMENT_HOLD_TIME);
         if (NotificationObject) {
             auto* up = engine::TweenPosition::Begin(NotificationObject, 0.4f, OrigNotificationPos);
             up->ease = engine::TweenEase::EaseInOut;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
 #include "menus/MenuDeath.h"
