@@ -41,6 +41,12 @@ protected:
         play->NotificationDescription = AddChild<engine::UILabel>(play, "NoticeText");
         play->WordBlack = AddChild<engine::UILabel>(play, "WordBlack");
         play->WordWhite = AddChild<engine::UILabel>(play, "WordWhite");
+        revive->ButtonSaveMe = AddChild<engine::UIButton>(revive, "SaveMe");
+        revive->ButtonWatchVid = AddChild<engine::UIButton>(revive, "WatchVid");
+        revive->ButtonSaveMeBig = AddChild<engine::UIButton>(revive, "SaveMeBig");
+        revive->GemsCostTextFront = AddChild<engine::UILabel>(revive, "Price");
+        revive->notEnoughGemsOverlay = engine::SceneObject::Create("NotEnoughGems");
+        revive->notEnoughGemsOverlay->SetActive(false);
         auto* managerObject = engine::SceneObject::Create("MenuManager");
         whiteBack = engine::SceneObject::Create("WhiteBack", managerObject->transform());
         whiteBack->AddComponent<engine::UISprite>();
