@@ -1,0 +1,10 @@
+#include "player/Mission.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "tests/support/TestSupport.h"
+
+TEST_RESET_HOOK(ResetRunStores) {
+    TempData::ResetToProcessStart();
+    SaveData::Reset();
+    Mission::Reset();
+}
