@@ -71,10 +71,11 @@ TEST(Content, TilesHaveWalkableGroundAtHeightZeroAlongEveryLaneAndAClearTrack) {
 }
 
 TEST(Content, CatsCarryEveryRunnerClipAndDifferentColours) {
-    const char* clips[] = {
-        "run",       "turn left", "turn right",       "jump1",           "jump2",         "jump3",
-        "drop",      "slide1",    "slide2",           "slide3",          "crash1",        "stumble",
-        "head turn", "basket",    "DeathRocketStart", "DeathRocketRide", "DeathRocketEnd"};
+    const char* clips[] = {"run", "turn left", "turn right", "jump1", "jump2", "jump3", "drop", "slide1",
+                           "slide2", "slide3", "crash1", "stumble", "head turn", "basket", "DeathRocketStart",
+                           "DeathRocketRide", "DeathRocketEnd",
+                           // the first-play menu's
+                           "idle_anim", "SelectYes", "SelectNo"};
     std::set<std::tuple<float, float, float>> colours;
     for (int i = 1; i <= 12; ++i) {
         std::string path = "Characters/Cat" + std::to_string(i);
@@ -92,6 +93,8 @@ TEST(Content, CatsCarryEveryRunnerClipAndDifferentColours) {
         EXPECT_EQ(anim->GetState("basket")->clip()->wrapMode, WrapMode::Loop);
         // The slide lasts as long as "slide1" plays, so it must end.
         EXPECT_EQ(anim->GetState("slide1")->clip()->wrapMode, WrapMode::Once);
+        EXPECT_EQ(anim->GetState("SelectYes")->clip()->wrapMode,
+                  WrapMode::Once);  // the run starts when it ends
         Transform* body = model->templateObject()->transform()->Find("Rig/Body");
         ASSERT_TRUE(body);
         Color c = body->sceneObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color();
@@ -100,7 +103,7 @@ TEST(Content, CatsCarryEveryRunnerClipAndDifferentColours) {
         auto title = Resources::Load<ModelAsset>("Characters/TitleAnims/Cat" + std::to_string(i) + "Title");
         ASSERT_TRUE(title);
         ASSERT_TRUE(title->templateObject()->GetComponent<Animation>());
-        EXPECT_TRUE(title->templateObject()->GetComponent<Animation>()->GetState("idle"));
+        EXPECT_TRUE(title->templateObject()->GetComponent<Animation>()->GetState("idle_anim"));
     }
     EXPECT_EQ(colours.size(), 12u);
 }

@@ -59,6 +59,12 @@ Cat BuildCat(const std::string& name, double r, double gr, double b) {
     return c;
 }
 
+void IdleClip(Cat& c) {
+    int a = c.g.AddAnimation("idle_anim", "loop");
+    c.g.AddChannel(a, c.tail, "rotation", Turn({0, 1, 0}, {{0, -25}, {1.0, 25}, {2.0, -25}}));
+    c.g.AddChannel(a, c.head, "rotation", Turn({0, 1, 0}, {{0, 0}, {0.8, 15}, {1.2, 15}, {2.0, 0}}));
+}
+
 // Every clip the runner asks for, with a little motion so each has a length.
 void RunnerClips(Cat& c) {
     GltfBuilder& g = c.g;
@@ -110,6 +116,14 @@ void RunnerClips(Cat& c) {
     g.AddChannel(a, c.rig, "rotation", Turn(X, {{0, -30}, {0.5, -25}, {1.0, -30}}));
     a = clip("DeathRocketEnd", "once");
     g.AddChannel(a, c.rig, "rotation", Turn(X, {{0, -30}, {0.5, 0}}));
+    // The first-play menu's clips: standing idle, and the reaction to being picked or not.
+    IdleClip(c);
+    a = clip("SelectYes", "once");
+    g.AddChannel(
+        a, c.rig, "translation",
+        Move({{0, {0, 0, 0}}, {0.25, {0, 0.4, 0}}, {0.5, {0, 0, 0}}, {0.75, {0, 0.4, 0}}, {1.0, {0, 0, 0}}}));
+    a = clip("SelectNo", "once");
+    g.AddChannel(a, c.head, "rotation", Turn(Y, {{0, 0}, {0.25, -30}, {0.5, 30}, {0.75, -30}, {1.0, 0}}));
 }
 
 struct CatColour {
@@ -132,13 +146,12 @@ void WriteCharacters(Output& out) {
         Cat c = BuildCat("Cat" + n, k.r, k.g, k.b);
         RunnerClips(c);
         out.Model("Characters/Cat" + n, c.g,
-                  std::string("cat ") + n + " (" + k.what + ") with every runner clip");
+                  std::string("cat ") + n + " (" + k.what +
+                      ") with every runner clip and the first-play menu's clips");
         Cat t = BuildCat("Cat" + n + "Title", k.r, k.g, k.b);
-        int a = t.g.AddAnimation("idle", "loop");
-        t.g.AddChannel(a, t.tail, "rotation", Turn({0, 1, 0}, {{0, -25}, {1.0, 25}, {2.0, -25}}));
-        t.g.AddChannel(a, t.head, "rotation", Turn({0, 1, 0}, {{0, 0}, {0.8, 15}, {1.2, 15}, {2.0, 0}}));
+        IdleClip(t);
         out.Model("Characters/TitleAnims/Cat" + n + "Title", t.g,
-                  std::string("title screen model of cat ") + n + ", clip \"idle\"");
+                  std::string("title screen model of cat ") + n + ", clip \"idle_anim\"");
     }
     {
         GltfBuilder g;
