@@ -22,7 +22,8 @@ void WriteScenery(Output& out) {
         for (const Puff& p : clouds[i]) mesh.Append(Sphere({p.x, p.y, p.z}, p.r, 4, 8));
         int m = g.AddNode("Puffs", root);
         g.SetMesh(m, mesh, cloud);
-        out.Model("Scenery/" + name, g, "cloud above the track, shape " + std::to_string(i + 1));
+        out.Model("Scenery/" + name, g,
+                  "`CloudObjects` entry: cloud above the track, shape " + std::to_string(i + 1));
     }
     {
         GltfBuilder g;
@@ -36,7 +37,7 @@ void WriteScenery(Output& out) {
         for (int i = 0; i < 4; ++i)
             w.Append(Cylinder({i < 2 ? -0.9 : 0.9, 0.3, i % 2 ? 1.3 : -1.3}, 0.3, 0.2, 0, 10));
         g.SetMesh(wheels, w, Lit("Tyre", 0.1, 0.1, 0.1));
-        out.Model("Scenery/Car", g, "car crossing a cell (scenery)");
+        out.Model("Scenery/Car", g, "`CarMeshPrefab`: car crossing a cell");
     }
     {
         GltfBuilder g;
@@ -60,7 +61,8 @@ void WriteScenery(Output& out) {
         }
         g.AddNode("particles", root, {0, 0.5, 0});
         out.Model("Effects/RainbowWall", g,
-                  "rainbow wall of the coin sprint (made inactive; children \"rainbow\" and \"particles\")");
+                  "`RainbowObject`: rainbow wall of the coin sprint (made inactive; children \"rainbow\" and "
+                  "\"particles\")");
     }
 }
 

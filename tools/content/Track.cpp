@@ -313,7 +313,7 @@ void WriteObstacles(Output& out) {
         o.Visual("Branch", Box({s * 0.9, 1.35, 0}, {3.4, 0.25, 0.25}), wood);
         o.Visual("Leaves", Sphere({s * -0.4, 1.45, 0}, 0.45, 3, 8), leaves);
         save(o, name,
-             std::string("branch across the lane from the ") + (flip ? "left" : "right") + ": slide under (" +
+             std::string("branch across the lane from the ") + (flip ? "right" : "left") + ": slide under (" +
                  (flip ? "TREE_BRANCH_FLIPPED" : "TREE_BRANCH") + ")");
     }
     {
@@ -399,7 +399,7 @@ void WriteObstacles(Output& out) {
         for (int i = 0; i < 4; ++i)
             Piece(g, root, "Wheel" + std::to_string(i),
                   Cylinder({i < 2 ? -1.2 : 1.2, 0.45, i % 2 ? 1.9 : -1.7}, 0.45, 0.3, 0, 10), dark);
-        out.Model("Truck/TrashDumper", g, "trash-dumper truck");
+        out.Model("Truck/TrashDumper", g, "`DumperPrefab`: trash-dumper truck");
     }
     {
         struct Item {
@@ -416,7 +416,7 @@ void WriteObstacles(Output& out) {
             int root = g.AddNode(items[i].name);
             Piece(g, root, "Mesh", items[i].mesh, items[i].mat);
             out.Model("Truck/TrashItem" + std::to_string(i + 1), g,
-                      std::string("trash thrown by the truck: ") + items[i].what);
+                      std::string("`TrashItemPrefabs` entry: trash thrown by the truck: ") + items[i].what);
         }
     }
 }
