@@ -125,10 +125,15 @@ void WriteSounds(Output& out) {
         {"BuyIAP", beep(0.5, 800, 1600), "store purchase completed"},
     };
     uint32_t seed = 1;
-    for (const Sound& s : singles) out.Write("Sounds/" + s.name + ".wav", ToneWav(s.tone, seed++), s.what);
+    // The sound player's own clip.
+    out.Write("Sounds/videoRewardClip.wav", ToneWav(beep(0.5, 700, 1400), 99),
+              "sound player's `videoRewardClip`: a rewarded video paid out");
+    for (const Sound& s : singles)
+        out.Write("Sounds/" + s.name + ".wav", ToneWav(s.tone, seed++),
+                  "audio controller `" + s.name + "`: " + s.what);
     out.Write("Sounds/MainMusic.wav",
               TuneWav({60, 64, 67, 72, 67, 64, 60, 0, 62, 65, 69, 74, 69, 65, 62, 0}, 0.25, 0.35),
-              "the music (loops)");
+              "audio controller `MainMusic`: the music (loops)");
 
     struct Array {
         std::string name;
@@ -161,7 +166,7 @@ void WriteSounds(Output& out) {
     for (const Array& a : arrays)
         for (size_t i = 0; i < a.tones.size(); ++i)
             out.Write("Sounds/" + a.name + std::to_string(i + 1) + ".wav", ToneWav(a.tones[i], seed++),
-                      a.what + " (" + a.name + " " + std::to_string(i + 1) + ")");
+                      "audio controller `" + a.name + "` entry " + std::to_string(i + 1) + ": " + a.what);
 }
 
 }  // namespace content
