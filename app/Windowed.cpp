@@ -64,7 +64,6 @@ int RunWindowed(const Options& o) {
     }
     // The game always sees the portrait logical screen; the window only letterboxes it.
     engine::Screen::SetSize(kLogicalWidth, kLogicalHeight);
-    engine::Application::setRecordOpenedURLs(false);
 
     engine::WindowOptions wo;
     wo.title = engine::Application::productName();
