@@ -70,12 +70,12 @@ TEST_F(ZibEnvironmentTest, LookupByAreaAndTransition) {
         S from, to;
         const char* path;  // none: no model
     };
-    for (const Transition& t : {Transition{S::Park2, S::City2, "Env/Park1/Park_Var1_to_City1"},
-                                Transition{S::City1, S::Park1, "Env/City1/City_Var1_to_Park1"},
-                                Transition{S::Park1, S::Park2, "Env/Park1/Park_Var1_to_Park1"},
-                                Transition{S::City1, S::City1, nullptr},
-                                Transition{S::Tutorial, S::City1, nullptr},
-                                Transition{S::City2, S::Default, nullptr}}) {
+    for (const Transition& t :
+         {Transition{S::Park2, S::City2, "Env/Park1/Park_Var1_to_City1"},
+          Transition{S::City1, S::Park1, "Env/City1/City_Var1_to_Park1"},
+          Transition{S::Park1, S::Park2, "Env/Park1/Park_Var1_to_Park1"},
+          Transition{S::City1, S::City1, nullptr}, Transition{S::Tutorial, S::City1, nullptr},
+          Transition{S::City2, S::Default, nullptr}}) {
         TempData::CurrentSubTheme = t.from;
         EXPECT_EQ(ZibEnvironmentHelper::GetTransition(nullptr, t.to), t.path ? Template(t.path) : nullptr)
             << static_cast<int>(t.from) << " -> " << static_cast<int>(t.to);
