@@ -13,6 +13,15 @@
 
 using engine::Vector3;
 
+namespace {
+// Arrived when the step reaches the target, or when the target is too close to
+// give a direction at all (Normalize gives zero there).
+bool Reaches(const Vector3& step, const Vector3& toTarget) {
+    return engine::math::SqrMagnitude(step) >= engine::math::SqrMagnitude(toTarget) ||
+           engine::math::Normalize(toTarget) == Vector3(0.0f);
+}
+}  // namespace
+
 Vector3 KDObstacle::ReOrient(enCellDir dir, const Vector3& v) {
     switch (dir) {
         case enCellDir::East:
@@ -160,7 +169,7 @@ void KDObstacle::MoveOnce(float dt) {
     Vector3 target = PositionForNode(m_CurrentMovementNode);
     Vector3 step = engine::math::Normalize(target - m_AnimationPosition) * ObstacleDefinition.MovementSpeed *
                    dt * TempData::PlayerRunSpeed;
-    if (engine::math::SqrMagnitude(step) >= engine::math::SqrMagnitude(target - m_AnimationPosition)) {
+    if (Reaches(step, target - m_AnimationPosition)) {
         m_AnimationPosition = target;
         ++m_CurrentMovementNode;
     } else {
@@ -173,7 +182,7 @@ void KDObstacle::RotateOnce(float dt) {
     Vector3 target = RotationForNode(m_CurrentRotationNode);
     Vector3 step = engine::math::Normalize(target - m_AnimationRotation) * ObstacleDefinition.RotationSpeed *
                    dt * TempData::PlayerRunSpeed;
-    if (engine::math::SqrMagnitude(step) >= engine::math::SqrMagnitude(target - m_AnimationRotation)) {
+    if (Reaches(step, target - m_AnimationRotation)) {
         m_AnimationRotation = target;
         ++m_CurrentRotationNode;
     } else {
@@ -187,7 +196,7 @@ void KDObstacle::MoveLooped(float dt, bool pingPong) {
     int rotCount = static_cast<int>(def.RotationNodes.size());
     Vector3 target = PositionForNode(m_CurrentMovementNode);
     Vector3 step = engine::math::Normalize(target - m_AnimationPosition) * def.MovementSpeed * dt;
-    if (engine::math::SqrMagnitude(step) >= engine::math::SqrMagnitude(target - m_AnimationPosition)) {
+    if (Reaches(step, target - m_AnimationPosition)) {
         m_AnimationPosition = target;
         if (m_CurrentMovementNode < rotCount) m_AnimationRotation = RotationForNode(m_CurrentMovementNode);
         if (!pingPong) {

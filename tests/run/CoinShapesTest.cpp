@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         manager = engine::SceneObject::Create("Coins")->AddComponent<GameCoinManager>();
         manager->CoinPrefab = engine::Ref<engine::SceneObject>(engine::SceneObject::CreateTemplate("Coin"));
-        manager->SpecialCoinPrefab = engine::Ref<engine::SceneObject>(engine::SceneObject::CreateTemplate("Shiny"));
+        manager->SpecialCoinPrefab =
+            engine::Ref<engine::SceneObject>(engine::SceneObject::CreateTemplate("Shiny"));
         cell = std::make_shared<stCell>(Vector3(0), enCellDir::North, enCellType::Run, nullptr);
     }
     GameCoinManager* manager = nullptr;
@@ -51,19 +52,20 @@ TEST_F(CoinShapesTest, CurveLayoutsByJumpKindAndSpeed) {
     const Vector3 start(1, 0, 100);
     const float L = 10.0f;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "jump " << static_cast<int>(c.jump) << " speed " << c.speed << " coins "
-                                        << c.minCoins << "-" << c.maxCoins);
+        SCOPED_TRACE(testing::Message() << "jump " << static_cast<int>(c.jump) << " speed " << c.speed
+                                        << " coins " << c.minCoins << "-" << c.maxCoins);
         cell->RemoveObstacles();
         TempData::PlayerRunSpeed = c.speed;
-        CoinCurveGenerator::GenerateCurve(start, L, cell, manager, c.minCoins, c.maxCoins, c.jump, c.fromCenter,
-                                          c.boost);
+        CoinCurveGenerator::GenerateCurve(start, L, cell, manager, c.minCoins, c.maxCoins, c.jump,
+                                          c.fromCenter, c.boost);
         ASSERT_EQ(static_cast<int>(cell->m_Coins.size()), c.expected);
         float length = L * c.span;
         Vector3 p0 = c.fromCenter ? start - Vector3(0, 0, length * 0.5f) : start;
         auto at = [&](float t) {
             // Cubic Bezier with P1, P2 at 0.33 and 0.66 of the span, raised by the height.
             float u = 1 - t;
-            float z = u * u * u * 0 + 3 * u * u * t * 0.33f * length + 3 * u * t * t * 0.66f * length + t * t * t * length;
+            float z = u * u * u * 0 + 3 * u * u * t * 0.33f * length + 3 * u * t * t * 0.66f * length +
+                      t * t * t * length;
             float y = 3 * u * u * t * c.height + 3 * u * t * t * c.height;
             return p0 + Vector3(0, y, z);
         };
@@ -77,16 +79,16 @@ TEST_F(CoinShapesTest, CurveLayoutsByJumpKindAndSpeed) {
 
 TEST_F(CoinShapesTest, ASingleCoinCurveGoesToTheMiddleAndSprintsGetNone) {
     TempData::PlayerRunSpeed = 0.3f;
-    CoinCurveGenerator::GenerateCurve(Vector3(0), 10.0f, cell, manager, 1, 1, CoinCurveGenerator::JumpType::STANDARD,
-                                      false, 1.0f);
+    CoinCurveGenerator::GenerateCurve(Vector3(0), 10.0f, cell, manager, 1, 1,
+                                      CoinCurveGenerator::JumpType::STANDARD, false, 1.0f);
     ASSERT_EQ(cell->m_Coins.size(), 1u);
     EXPECT_NEAR(cell->m_Coins[0]->Position.z, 4.9625f, 1e-3f) << "the curve at t = 0.5";
     EXPECT_TRUE(std::isfinite(cell->m_Coins[0]->Position.y));
 
     cell->RemoveObstacles();
     TempData::CoinSprintEnabled = true;
-    CoinCurveGenerator::GenerateCurve(Vector3(0), 10.0f, cell, manager, 6, 12, CoinCurveGenerator::JumpType::SPRING,
-                                      false, 1.0f);
+    CoinCurveGenerator::GenerateCurve(Vector3(0), 10.0f, cell, manager, 6, 12,
+                                      CoinCurveGenerator::JumpType::SPRING, false, 1.0f);
     EXPECT_TRUE(cell->m_Coins.empty());
 }
 

@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         manager = engine::SceneObject::Create("Coins")->AddComponent<GameCoinManager>();
         manager->CoinPrefab = engine::Ref<engine::SceneObject>(engine::SceneObject::CreateTemplate("Coin"));
-        manager->SpecialCoinPrefab = engine::Ref<engine::SceneObject>(engine::SceneObject::CreateTemplate("Shiny"));
+        manager->SpecialCoinPrefab =
+            engine::Ref<engine::SceneObject>(engine::SceneObject::CreateTemplate("Shiny"));
     }
     GameCoinManager* manager = nullptr;
 };
@@ -30,7 +31,8 @@ TEST_F(GameCoinManagerTest, PoolsGrowOneCoinAtATimeAndReuseTheLongestFreeFirst) 
     Coin* b = manager->SpawnCoin(Vector3(0));
     Coin* c = manager->SpawnCoin(Vector3(0));
     Coin* d = manager->SpawnCoin(Vector3(0));
-    EXPECT_EQ(manager->Coins.size() + manager->InactiveCoins.size(), 4u) << "the fourth coin was made on demand";
+    EXPECT_EQ(manager->Coins.size() + manager->InactiveCoins.size(), 4u)
+        << "the fourth coin was made on demand";
     EXPECT_EQ(a->sceneObject()->transform()->parent(), manager->transform());
     EXPECT_EQ(a->Position, Vector3(1, 2, 3));
     EXPECT_TRUE(a->IsActive);
@@ -95,8 +97,8 @@ TEST_F(GameCoinManagerTest, TheSpinTurnsTheRunnersThreeCellsAndMovesCoinsWithThe
     EXPECT_NEAR(engine::math::Angle(onAhead->sceneObject()->transform()->rotation(),
                                     engine::math::AngleAxis(45.0f + 40.0f, engine::math::Up())),
                 0.0f, 1e-2f);
-    EXPECT_NEAR(engine::math::Angle(onFar->sceneObject()->transform()->rotation(), engine::math::Identity()), 0.0f,
-                1e-3f)
+    EXPECT_NEAR(engine::math::Angle(onFar->sceneObject()->transform()->rotation(), engine::math::Identity()),
+                0.0f, 1e-3f)
         << "coins further on are not touched";
 
     // On the first cell of a chain (no cell behind) only the current and next cells spin.
@@ -105,9 +107,11 @@ TEST_F(GameCoinManagerTest, TheSpinTurnsTheRunnersThreeCellsAndMovesCoinsWithThe
     onBehind->sceneObject()->transform()->setRotation(engine::math::Identity());
     onAhead->sceneObject()->transform()->setRotation(engine::math::Identity());
     for (int i = 0; i < 8; ++i) manager->OnUpdate();
-    EXPECT_GT(engine::math::Angle(onBehind->sceneObject()->transform()->rotation(), engine::math::Identity()), 1.0f);
-    EXPECT_NEAR(engine::math::Angle(onAhead->sceneObject()->transform()->rotation(), engine::math::Identity()), 0.0f,
-                1e-3f)
+    EXPECT_GT(engine::math::Angle(onBehind->sceneObject()->transform()->rotation(), engine::math::Identity()),
+              1.0f);
+    EXPECT_NEAR(
+        engine::math::Angle(onAhead->sceneObject()->transform()->rotation(), engine::math::Identity()), 0.0f,
+        1e-3f)
         << "two cells ahead of the runner now";
     EXPECT_GT(manager->SpinAngle(), 360.0f) << "the angle is not wrapped";
 }
