@@ -457,6 +457,7 @@ void csPellow::ShowRainbow() {
         wall->transform()->setLocalPosition(ahead);
     } else {
         // A cell without a model (a coin-burst tile): the same place, in the world.
+        wall->transform()->SetParent(nullptr, true);
         wall->transform()->setPosition(cell->CellPosition + ahead);
     }
     if (auto* r = wall->GetComponent<RainbowWall>()) r->StartRainbow();
