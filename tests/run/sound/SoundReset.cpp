@@ -1,0 +1,12 @@
+#include "foundation/audio/AudioManager.h"
+#include "run/AnimationSpeedController.h"
+#include "run/GameAudioController.h"
+#include "run/PauseController.h"
+#include "tests/support/TestSupport.h"
+
+TEST_RESET_HOOK(ResetSoundStores) {
+    AudioManager::ResetStatics();
+    GameAudioController::Instance.reset();
+    AnimationSpeedController::AnimationPauseList.clear();
+    PauseController::Reset();
+}
