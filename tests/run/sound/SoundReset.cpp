@@ -1,7 +1,9 @@
+#include "engine/platform/Services.h"
 #include "foundation/audio/AudioManager.h"
 #include "run/AnimationSpeedController.h"
 #include "run/GameAudioController.h"
 #include "run/PauseController.h"
+#include "services/PluginInterface.h"
 #include "tests/support/TestSupport.h"
 
 TEST_RESET_HOOK(ResetSoundStores) {
@@ -9,4 +11,6 @@ TEST_RESET_HOOK(ResetSoundStores) {
     GameAudioController::Instance.reset();
     AnimationSpeedController::AnimationPauseList.clear();
     PauseController::Reset();
+    PluginInterface::Reset();
+    engine::ResetServiceStandIns();
 }
