@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -22,7 +24,14 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds = 1.0f) {
 
 class AudioManagerTest : public testing::Test {
 protected:
+    // The silent output follows game time, so clips end as frames are stepped.
+    void TearDown() override {
+        engine::World::Reset();
+        engine::Audio::Shutdown();
+    }
     void SetUp() override {
+        engine::Settings::Set("audio.backend", "silent");
+        engine::Audio::Shutdown();
         auto* camera = engine::SceneObject::Create("Main Camera");
         camera->setTag("MainCamera");
         camera->AddComponent<engine::Camera>();

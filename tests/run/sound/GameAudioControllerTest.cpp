@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -30,7 +32,14 @@ std::shared_ptr<AudioClip> Tone(const std::string& name) {
 
 class GameAudioControllerTest : public testing::Test {
 protected:
+    // The silent output follows game time, so clips end as frames are stepped.
+    void TearDown() override {
+        engine::World::Reset();
+        engine::Audio::Shutdown();
+    }
     void SetUp() override {
+        engine::Settings::Set("audio.backend", "silent");
+        engine::Audio::Shutdown();
         auto* camera = engine::SceneObject::Create("Main Camera");
         camera->setTag("MainCamera");
         camera->AddComponent<engine::Camera>();
