@@ -54,7 +54,8 @@ void NMenuManager::Start() {
 }
 
 void NMenuManager::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P)) return;
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P))
+        return;
     if (IMenu* top = Top()) top->OnBackButtonPressed();
 }
 
@@ -129,10 +130,18 @@ void NMenuManager::ClearToMainMenu() {
 
 // --- menus pushed
 
-void NMenuManager::DisplayLevelEndMenu() { PushMenu(m_MenuDeath); }
-void NMenuManager::DisplayMoreGames() { PushMenu(m_MoreGames); }
-void NMenuManager::DisplayGiftBoxMenu() { PushMenu(m_MenuGiftBox); }
-void NMenuManager::OpenResurrectionMenu() { PushMenu(m_MenuResurrection); }
+void NMenuManager::DisplayLevelEndMenu() {
+    PushMenu(m_MenuDeath);
+}
+void NMenuManager::DisplayMoreGames() {
+    PushMenu(m_MoreGames);
+}
+void NMenuManager::DisplayGiftBoxMenu() {
+    PushMenu(m_MenuGiftBox);
+}
+void NMenuManager::OpenResurrectionMenu() {
+    PushMenu(m_MenuResurrection);
+}
 
 void NMenuManager::DisplayPauseMenu() {
     PlayCue(MenuCue::StopHeadStart);
@@ -258,8 +267,8 @@ void NMenuManager::CloseResurrectionWhiteBack() {
     whiteBackFade_ = StartRoutine(TweenAlpha(back, 1.0f, 0.0f, 0.2f, [back] { back->SetActive(false); }));
 }
 
-engine::Routine NMenuManager::TweenAlpha(engine::SceneObject* obj, float startAlpha, float endAlpha, float duration,
-                                         std::function<void()> finished) {
+engine::Routine NMenuManager::TweenAlpha(engine::SceneObject* obj, float startAlpha, float endAlpha,
+                                         float duration, std::function<void()> finished) {
     auto* sprite = obj->GetComponent<engine::UISprite>();
     float alpha = startAlpha;
     float elapsed = 0.0f;

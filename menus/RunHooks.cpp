@@ -21,19 +21,32 @@ std::function<bool()> RunHooks::IsShowingDialog;
 
 const char* MenuCueName(MenuCue cue) {
     switch (cue) {
-        case MenuCue::MenuForward: return "MenuForward";
-        case MenuCue::MenuBack: return "MenuBack";
-        case MenuCue::StopHeadStart: return "StopHeadStart";
-        case MenuCue::StopMagnet: return "StopMagnet";
-        case MenuCue::StopShield: return "StopShield";
-        case MenuCue::PlayShield: return "PlayShield";
-        case MenuCue::SaveMeCountdown: return "SaveMeCountdown";
-        case MenuCue::StopSaveMeCountdown: return "StopSaveMeCountdown";
-        case MenuCue::CountdownGo: return "CountdownGo";
-        case MenuCue::ResumeMusic: return "ResumeMusic";
-        case MenuCue::PauseMusic: return "PauseMusic";
-        case MenuCue::ShopUpgrade: return "ShopUpgrade";
-        case MenuCue::MissionComplete: return "MissionComplete";
+        case MenuCue::MenuForward:
+            return "MenuForward";
+        case MenuCue::MenuBack:
+            return "MenuBack";
+        case MenuCue::StopHeadStart:
+            return "StopHeadStart";
+        case MenuCue::StopMagnet:
+            return "StopMagnet";
+        case MenuCue::StopShield:
+            return "StopShield";
+        case MenuCue::PlayShield:
+            return "PlayShield";
+        case MenuCue::SaveMeCountdown:
+            return "SaveMeCountdown";
+        case MenuCue::StopSaveMeCountdown:
+            return "StopSaveMeCountdown";
+        case MenuCue::CountdownGo:
+            return "CountdownGo";
+        case MenuCue::ResumeMusic:
+            return "ResumeMusic";
+        case MenuCue::PauseMusic:
+            return "PauseMusic";
+        case MenuCue::ShopUpgrade:
+            return "ShopUpgrade";
+        case MenuCue::MissionComplete:
+            return "MissionComplete";
     }
     return "?";
 }

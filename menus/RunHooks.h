@@ -63,4 +63,6 @@ template <class R, class... Args>
 R AskHook(const std::function<R(Args...)>& hook, R fallback) {
     return hook ? hook() : fallback;
 }
-inline void PlayCue(MenuCue cue) { CallHook(RunHooks::Cue, cue); }
+inline void PlayCue(MenuCue cue) {
+    CallHook(RunHooks::Cue, cue);
+}

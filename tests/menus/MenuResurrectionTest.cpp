@@ -1,8 +1,7 @@
 // The revive offer: prices, the free first revive, the countdown, paying with
 // gems, a revive video and the give-up, each ending in exactly one runner call.
-#include "menus/MenuResurrection.h"
-
 #include "engine/platform/VideoAds.h"
+#include "menus/MenuResurrection.h"
 #include "player/SaveData.h"
 #include "services/VendraAdsManager.h"
 #include "tests/menus/MenuTestFixture.h"

@@ -76,8 +76,12 @@ protected:
         RunHooks::StartNewGame = rec("StartNewGame");
         RunHooks::EndGame = rec("EndGame");
         RunHooks::RunAgain = rec("RunAgain");
-        RunHooks::PauseObstacleAudio = [this](bool p) { calls.push_back(p ? "PauseObstacleAudio(true)" : "PauseObstacleAudio(false)"); };
-        RunHooks::KillPlayer = [this](bool forced) { calls.push_back(forced ? "KillPlayer(forced)" : "KillPlayer"); };
+        RunHooks::PauseObstacleAudio = [this](bool p) {
+            calls.push_back(p ? "PauseObstacleAudio(true)" : "PauseObstacleAudio(false)");
+        };
+        RunHooks::KillPlayer = [this](bool forced) {
+            calls.push_back(forced ? "KillPlayer(forced)" : "KillPlayer");
+        };
         RunHooks::OnMenuResurrect = rec("OnMenuResurrect");
         RunHooks::SendToDeathMenu = rec("SendToDeathMenu");
         RunHooks::PauseAllSounds = rec("PauseAll");
@@ -86,7 +90,9 @@ protected:
         RunHooks::IsPlayerDead = [this] { return playerDead; };
     }
 
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
     // The calls recorded since the last Take, which forgets them.
     std::vector<std::string> Take() {
         auto out = calls;

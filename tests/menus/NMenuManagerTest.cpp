@@ -1,8 +1,7 @@
-#include "menus/NMenuManager.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "tests/menus/MenuTestFixture.h"
