@@ -11,7 +11,7 @@ const char* PluginInterface::AdmoraAds::InterstitialKeySetting = "ads.interstiti
 namespace {
 engine::AdRequest NonPersonalisedRequest() {
     engine::AdRequest request;
-    request.extras["npa"] = "1";
+    request.extras.emplace("npa", std::string(1, '1'));
     return request;
 }
 }  // namespace
