@@ -57,6 +57,15 @@ Mesh& Mesh::operator=(const Mesh& o) {
 Mesh::~Mesh() = default;
 
 void Mesh::setVertices(std::vector<Vector3> v) {
+    // Triangles that would point past the new vertices are never left behind.
+    int highest = -1;
+    for (auto& sub : subMeshes_)
+        for (int i : sub) highest = std::max(highest, i);
+    if (highest >= static_cast<int>(v.size())) {
+        Log::Error("Mesh: " + std::to_string(v.size()) + " vertices are too few for the triangles of \"" +
+                   name + "\"; clear the mesh first");
+        return;
+    }
     vertices_ = std::move(v);
     RecalculateBounds();
     Touch();

@@ -55,6 +55,13 @@ private:
     bool pressed_ = false;
 };
 
+// Base of components that act on a UI item held by reference (click sounds and the like).
+class UIItemControl : public Behaviour {
+public:
+    Ref<UIItem> uiItem;
+    void RemapReferences(const RefRemap& map) override { map.Apply(uiItem); }
+};
+
 // A button: swaps to a pressed sprite and/or colour while held.
 class UIButton : public Cloneable<UIButton, UIItem> {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -26,6 +27,16 @@ std::shared_ptr<UITexture> UITexture::SolidColor(int width, int height, Color c)
         px.push_back(byte(c.a));
     }
     return std::make_shared<UITexture>(width, height, 4, std::move(px));
+}
+
+std::shared_ptr<UITexture> UITexture::FromTexture(const Texture2D& t) {
+    const auto& src = t.pixels();
+    size_t row = static_cast<size_t>(t.width()) * 4;
+    std::vector<uint8_t> px(src.size());
+    for (int y = 0; y < t.height(); ++y)
+        std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(t.height() - 1 - y) * row),
+                    row, px.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    return std::make_shared<UITexture>(t.width(), t.height(), 4, std::move(px));
 }
 
 const std::shared_ptr<UITexture>& UITexture::White() {

@@ -11,11 +11,15 @@
 
 namespace engine {
 
+class Texture2D;
+
 class UITexture {
 public:
     // channels: 4 (RGBA) or 1 (coverage, used by glyph atlases).
     UITexture(int width, int height, int channels, std::vector<uint8_t> pixels);
     static std::shared_ptr<UITexture> SolidColor(int width, int height, Color color);
+    // A copy of a loaded texture (an atlas from the resources), rows turned top-down.
+    static std::shared_ptr<UITexture> FromTexture(const Texture2D& texture);
     // The shared 1x1 white texture behind untextured quads.
     static const std::shared_ptr<UITexture>& White();
 

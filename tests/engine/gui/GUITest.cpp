@@ -15,10 +15,6 @@ using test::StepFrames;
 
 namespace {
 
-TEST_RESET_HOOK(ResetGUI) {
-    GUI::Reset();
-}
-
 // Runs a drawing routine in the engine's GUI pass, like the editor's components.
 class Drawer : public Behaviour {
 public:

@@ -9,8 +9,9 @@ if(XVFB_RUN)
            COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN} -DGAME=$<TARGET_FILE:game>
                    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/windowed-screenshot.png
                    -P ${CMAKE_CURRENT_LIST_DIR}/WindowedScreenshot.cmake)
+  # The GL driver keeps allocations to the end of the process, which leak checking would report.
   set_tests_properties(engine_render_screenshot app_windowed_screenshot PROPERTIES
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null"
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "engine;xvfb" TIMEOUT 120)
   if(GAME_BUILD_BENCH)
     add_test(NAME bench_render_xvfb COMMAND ${_xvfb} $<TARGET_FILE:bench_render> --benchmark_min_time=0.01)

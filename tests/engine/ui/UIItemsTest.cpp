@@ -9,11 +9,6 @@ using uitest::Counts;
 
 namespace {
 
-TEST_RESET_HOOK(ResetUISystem) {
-    UISystem::Reset();
-    UISpriteSet::ClearRegistry();
-}
-
 class UIItemsTest : public uitest::UIFixture {};
 
 TEST_F(UIItemsTest, TouchAndMouseClickAButtonAndAReleaseOutsideIsNoClick) {
