@@ -113,7 +113,9 @@ TEST_F(CellChainTest, ALongRunKeepsCellsAndPooledObjectsBounded) {
     }
     EXPECT_TRUE(start.expired());
     EXPECT_EQ(PoolingManager::TotalPooled(), pooled) << "pools stop growing once the chain is full";
-    EXPECT_LE(coins->Coins.size() + coins->InactiveCoins.size(), 20u);
+    EXPECT_LE(coins->Coins.size() + coins->InactiveCoins.size(), 30u)
+        << "two coins on each of at most six cells";
+    EXPECT_LE(PoolingManager::PoolSize(pellow->Obstacles.Bench.get()), 14u);
     EXPECT_NEAR(cells()[0]->CellPosition.z, 39.99f * 400.0f, 0.5f);
 }
 
@@ -137,6 +139,8 @@ TEST_F(CellChainTest, AnAreaTransitionReplacesTheCellsQueuedForTheOldArea) {
         EXPECT_NEAR(c[i]->CellPosition.z, 39.99f * static_cast<float>(i), 1e-3f);
         EXPECT_EQ(c[i]->HasInitialized(), i < 6);
         EXPECT_TRUE(c[i]->HasInitializedObstacles());
+        EXPECT_EQ(c[i]->m_ObstacleList.size(), 1u) << "placed once, re-entry or not";
+        EXPECT_EQ(c[i]->m_Coins.size(), i < 6 ? 2u : 0u);
     }
     ASSERT_NE(c[1]->CellModel(), nullptr);
     const char* model =
@@ -223,6 +227,7 @@ TEST_F(CellChainTest, RecreatingTheCellsReusesThePooledModels) {
     pellow->CreateCells();
     auto firstStraight = cells()[1]->CellModel();
     size_t pooled = PoolingManager::TotalPooled();
+    ZibEnvironmentManager::Instance().UnloadEnvironment(enCellTheme::NewYork);  // as the end of a game does
     pellow->RecreateCells();
     EXPECT_EQ(cells()[0]->CellType, enCellType::StartTile);
     EXPECT_EQ(PoolingManager::TotalPooled(), pooled);
