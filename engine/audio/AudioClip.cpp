@@ -47,7 +47,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     if (channels != 1 && channels != 2) return Fail(name, "has " + std::to_string(channels) + " channels");
     if (frequency < 1000 || frequency > 384000)
         return Fail(name, "has a sample rate of " + std::to_string(frequency));
-    return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(samples));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), channels, frequency, std::move(samples)));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view b, const std::string& name) {

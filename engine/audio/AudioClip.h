@@ -13,10 +13,9 @@ namespace engine {
 
 class AudioClip : public Asset {
 public:
-    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
     ~AudioClip() override;
 
-    // Checked construction: none (and a log line) for channels other than 1 or 2 or a bad rate.
+    // None (and a log line) for channels other than 1 or 2 or a bad rate.
     static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
                                              std::vector<int16_t> samples);
     // Decoders over a whole file's bytes; none and a log line naming the fault on bad data.
@@ -38,6 +37,7 @@ public:
     std::shared_ptr<void>& backendData() const { return backendData_; }
 
 private:
+    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
     std::string name_;
     int channels_;
     int frequency_;
