@@ -13,8 +13,14 @@
 #include "engine/maths/Maths.h"
 #include "foundation/scene/QVManagedGameObject.h"
 #include "run/CellTypes.h"
+#include "run/PoolingManager.h"
 
 class QVTile;
+class Coin;
+class KDObstacle;
+class CoinCircleGenerator;
+class CarSceneryObjectManager;
+class KDBreakableObject;
 
 class stCell : public std::enable_shared_from_this<stCell> {
 public:
@@ -54,7 +60,33 @@ public:
     bool ForcedCellType = false;
     int id = 0;
     std::optional<std::vector<CellSet>> CellSets;
+    std::vector<std::shared_ptr<QVManagedGameObject>> m_deco;
     std::vector<std::shared_ptr<QVManagedGameObject>> m_Clouds;
+    std::vector<Coin*> m_Coins;
+    std::vector<std::shared_ptr<KDObstacle>> m_ObstacleList;
+    std::vector<std::shared_ptr<CoinCircleGenerator>> m_CoinCircles;
+    std::vector<std::shared_ptr<PowerUpObject>> PowerUps;
+    CarSceneryObjectManager* CarManager = nullptr;
+    std::vector<KDBreakableObject*> Breakables;
+
+    const std::shared_ptr<QVManagedGameObject>& CellModel() const { return m_CellModel; }
+    // Also puts every breakable part of the model back in place.
+    void SetCellModel(std::shared_ptr<QVManagedGameObject> model);
+
+    // Per-frame update of the obstacles, then of the coin rings.
+    void OnUpdate();
+    void StopSounds();
+    void StopMovement();
+    void Mute(bool mute);
+    void Pause(bool paused);
+    engine::Transform* CheckIfCollideWithAnObstacle(const engine::Vector3& pos);
+    // Takes the power-ups, cars, obstacles, coin rings and coins off the cell.
+    void RemoveObstacles();
+    void RemoveObstaclesIfNear();
+    // Takes off what lies beyond the wall's z (things exactly at it stay).
+    void RemoveObstaclesIfPastRainbow(const engine::Vector3& rainbowLocation);
+    // Gives everything on the cell back to the pools; links, position and tile stay.
+    void Release();
 
     enCellSubTheme ToTheme() const { return m_ToTheme; }
     void SetToTheme(enCellSubTheme t) { m_ToTheme = t; }
@@ -88,6 +120,7 @@ private:
 
     static int idIndex;
     std::weak_ptr<stCell> m_Previous;
+    std::shared_ptr<QVManagedGameObject> m_CellModel;
     enCellSubTheme m_ToTheme = enCellSubTheme::Default;
     bool m_HasInitialized = false;
     bool m_HasInitializedObstacles = false;
