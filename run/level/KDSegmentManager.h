@@ -23,10 +23,10 @@ public:
     public:
         std::string Name;
         std::vector<std::shared_ptr<QVTile>> Definitions;  // tiles in running order
-        bool CanUseSegment = true;                          // false while locked
-        float TimeUntilNextAllowed = 0.0f;                  // lock seconds after each pick
-        float MinSpawnDistance = 0.0f;                      // lowest run speed
-        float MaxSpawnDistance = 10.0f;                     // highest run speed; 0 = no upper bound
+        bool CanUseSegment = true;                         // false while locked
+        float TimeUntilNextAllowed = 0.0f;                 // lock seconds after each pick
+        float MinSpawnDistance = 0.0f;                     // lowest run speed
+        float MaxSpawnDistance = 10.0f;                    // highest run speed; 0 = no upper bound
 
         // Locks the segment for t seconds of game time. The routine keeps the segment alive.
         static engine::Routine LockSegmentForTime(std::shared_ptr<KDSegment> segment, float t);
@@ -62,7 +62,10 @@ public:
     static bool TransitionListFor(enCellSubTheme area, SegmentSpawnLoc& out);
 
     // The nine locations a loaded table holds, in storing order.
-    static const std::array<SegmentSpawnLoc, 9> StoredLocations;
+    static constexpr std::array<SegmentSpawnLoc, 9> StoredLocations = {
+        SegmentSpawnLoc::City,     SegmentSpawnLoc::City2,     SegmentSpawnLoc::Park,
+        SegmentSpawnLoc::Park2,    SegmentSpawnLoc::FromCity,  SegmentSpawnLoc::FromCity2,
+        SegmentSpawnLoc::FromPark, SegmentSpawnLoc::FromPark2, SegmentSpawnLoc::Tutorial};
 
     // Replaces the table with freshly read lists (the segment reader's commit).
     static void StoreSegments(std::map<SegmentSpawnLoc, SegmentList> lists);

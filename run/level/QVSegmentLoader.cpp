@@ -8,7 +8,9 @@
 
 engine::Ref<QVSegmentLoader> QVSegmentLoader::m_Instance;
 
-void QVSegmentLoader::Awake() { m_Instance = this; }
+void QVSegmentLoader::Awake() {
+    m_Instance = this;
+}
 
 void QVSegmentLoader::OnDestroy() {
     if (m_Instance.get() == this) m_Instance.reset();
@@ -20,7 +22,8 @@ void QVSegmentLoader::Load(const std::string& filename) {
 
 void QVSegmentLoader::LoadNonStatic(const std::string& filename) {
     const std::string text = LevelData::DocumentText(filename, "tempeditorfile_segments.json");
-    LevelData::SegmentLists lists = LevelData::ReadSegments(text, QVTileLoader::tileList(), REMain::IsInTestingMode);
+    LevelData::SegmentLists lists =
+        LevelData::ReadSegments(text, QVTileLoader::tileList(), REMain::IsInTestingMode);
     KDSegmentManager::StoreSegments(std::move(lists));
 }
 

@@ -13,7 +13,9 @@ E FromName(const std::string& name) {
 }
 }  // namespace
 
-void QVTileLoader::Awake() { m_Instance = this; }
+void QVTileLoader::Awake() {
+    m_Instance = this;
+}
 
 void QVTileLoader::OnDestroy() {
     if (m_Instance.get() == this) m_Instance.reset();
@@ -40,11 +42,15 @@ void QVTileLoader::LoadNonStatic(const std::string& filename) {
     for (auto& t : tiles) dict.emplace(t->Name, std::move(t));
 }
 
-enCellType QVTileLoader::GetTileTypeFromName(const std::string& name) { return FromName<enCellType>(name); }
+enCellType QVTileLoader::GetTileTypeFromName(const std::string& name) {
+    return FromName<enCellType>(name);
+}
 KDObstacleType QVTileLoader::GetObstacleTypeFromName(const std::string& name) {
     return FromName<KDObstacleType>(name);
 }
-PowerUpType QVTileLoader::GetPowerupTypeFromName(const std::string& name) { return FromName<PowerUpType>(name); }
+PowerUpType QVTileLoader::GetPowerupTypeFromName(const std::string& name) {
+    return FromName<PowerUpType>(name);
+}
 CoinCurveGenerator::JumpType QVTileLoader::GetJumpTypeFromName(const std::string& name) {
     return FromName<CoinCurveGenerator::JumpType>(name);
 }
@@ -60,4 +66,6 @@ KDObstacleDefinition::IdleSound QVTileLoader::GetObstacleIdleSoundFromName(const
 WrapMode QVTileLoader::GetWrapModeFromName(const std::string& name) {
     return name.empty() ? WrapMode::Once : FromName<WrapMode>(name);
 }
-engine::Vector3 QVTileLoader::GetVectorFromString(const std::string& text) { return LevelData::ParseVector(text); }
+engine::Vector3 QVTileLoader::GetVectorFromString(const std::string& text) {
+    return LevelData::ParseVector(text);
+}

@@ -14,7 +14,9 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& p) {
+    return s.rfind(p, 0) == 0;
+}
 bool EndsWith(const std::string& s, const std::string& e) {
     return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
 }
@@ -40,23 +42,23 @@ bool HasTransitionTile(const std::vector<std::shared_ptr<QVTile>>& queue) {
 }
 
 TEST_F(ShippedLevelTest, EveryListDrawsAtEveryBucket) {
-    const std::pair<enCellSubTheme, const char*> areas[] = {{enCellSubTheme::Default, "Default"},
-                                                            {enCellSubTheme::City1, "City1"},
-                                                            {enCellSubTheme::Park1, "Park1"},
-                                                            {enCellSubTheme::City2, "City2"},
-                                                            {enCellSubTheme::Park2, "Park2"},
-                                                            {enCellSubTheme::Tutorial, "Tutorial"}};
+    const std::pair<enCellSubTheme, const char*> areas[] = {
+        {enCellSubTheme::Default, "Default"}, {enCellSubTheme::City1, "City1"},
+        {enCellSubTheme::Park1, "Park1"},     {enCellSubTheme::City2, "City2"},
+        {enCellSubTheme::Park2, "Park2"},     {enCellSubTheme::Tutorial, "Tutorial"}};
     for (auto [area, name] : areas) {
         for (float speed : KDSegmentManager::spawnSpeeds) {
             for (bool transition : {false, true}) {
-                SCOPED_TRACE(std::string(name) + " at " + std::to_string(speed) + (transition ? " transition" : ""));
+                SCOPED_TRACE(std::string(name) + " at " + std::to_string(speed) +
+                             (transition ? " transition" : ""));
                 TempData::CurrentSubTheme = area;
                 TempData::PlayerRunSpeed = speed;
                 KDSegmentManager::timeSinceTransition = transition ? 30.0f : 0.0f;
                 KDSegmentManager::AddSegments(1);
                 ASSERT_FALSE(TempData::TileSpawnList.empty());
                 // Areas change only through the transition lists.
-                EXPECT_EQ(HasTransitionTile(TempData::TileSpawnList), transition && area != enCellSubTheme::Tutorial);
+                EXPECT_EQ(HasTransitionTile(TempData::TileSpawnList),
+                          transition && area != enCellSubTheme::Tutorial);
                 TempData::TileSpawnList.clear();
             }
         }
@@ -71,8 +73,8 @@ TEST_F(ShippedLevelTest, EveryListDrawsAtEveryBucket) {
 TEST_F(ShippedLevelTest, TutorialTeachesEveryStepWithEnoughCoins) {
     std::set<std::string> names;
     for (const auto& [name, tile] : *tiles) names.insert(name);
-    for (const char* ending :
-         {"Swipe Left", "Swipe Left 2", "Swipe Right", "Sliding", "Sliding 2", "Jumping", "Jumping 2", "Invincibility"}) {
+    for (const char* ending : {"Swipe Left", "Swipe Left 2", "Swipe Right", "Sliding", "Sliding 2", "Jumping",
+                               "Jumping 2", "Invincibility"}) {
         bool found = false;
         for (const auto& n : names) found |= StartsWith(n, "Tutorial") && EndsWith(n, ending);
         EXPECT_TRUE(found) << ending;
