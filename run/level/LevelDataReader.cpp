@@ -347,6 +347,10 @@ void AddToLists(SegmentLists& lists, SegmentSpawnLoc loc,
 
 }  // namespace
 
+LevelDataError InDocument(const LevelDataError& e, const std::string& reader, const std::string& document) {
+    return LevelDataError(reader + ": " + document + ": " + e.what(), e.record(), e.key());
+}
+
 float ParseNumber(std::string_view text) {
     std::string_view s = text;
     // from_chars takes a minus sign but no plus sign.

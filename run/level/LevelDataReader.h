@@ -30,6 +30,9 @@ private:
 
 namespace LevelData {
 
+// The same error with the reader and the document named in front, for the caller's log line.
+LevelDataError InDocument(const LevelDataError& e, const std::string& reader, const std::string& document);
+
 // Limits on outside documents; beyond them a document is refused or a list is cut, with a log line.
 inline constexpr std::size_t kMaxDocumentBytes = 4u * 1024u * 1024u;
 inline constexpr int kMaxCoinsPerTile = 500;  // the tile's coins and its obstacles' coins together

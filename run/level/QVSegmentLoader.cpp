@@ -21,9 +21,14 @@ void QVSegmentLoader::Load(const std::string& filename) {
 }
 
 void QVSegmentLoader::LoadNonStatic(const std::string& filename) {
-    const std::string text = LevelData::DocumentText(filename, "tempeditorfile_segments.json");
-    LevelData::SegmentLists lists =
-        LevelData::ReadSegments(text, QVTileLoader::tileList(), REMain::IsInTestingMode);
+    const char* const testEntry = "tempeditorfile_segments.json";
+    LevelData::SegmentLists lists;
+    try {
+        lists = LevelData::ReadSegments(LevelData::DocumentText(filename, testEntry),
+                                        QVTileLoader::tileList(), REMain::IsInTestingMode);
+    } catch (const LevelDataError& e) {
+        throw LevelData::InDocument(e, "QVSegmentLoader", LevelData::DocumentName(filename, testEntry));
+    }
     KDSegmentManager::StoreSegments(std::move(lists));
 }
 

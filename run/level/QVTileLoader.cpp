@@ -3,7 +3,13 @@
 #include "run/level/LevelDataReader.h"
 #include "run/level/LevelDocument.h"
 
+using LevelData::DocumentName;
+
 engine::Ref<QVTileLoader> QVTileLoader::m_Instance;
+
+namespace {
+const char* const kTestEntry = "tempeditorfile_tiles.json";
+}
 
 namespace {
 template <class E>
@@ -31,14 +37,18 @@ const QVTileLoader::TileTable* QVTileLoader::tileList() {
 }
 
 void QVTileLoader::LoadNonStatic(const std::string& filename) {
-    const std::string text = LevelData::DocumentText(filename, "tempeditorfile_tiles.json");
-    std::vector<std::shared_ptr<QVTile>> tiles = LevelData::ReadTiles(text);
-    // The table is never cleared: a name it already holds refuses the whole document.
-    for (size_t i = 0; i < tiles.size(); ++i)
-        if (dict.count(tiles[i]->Name))
-            throw LevelDataError("record " + std::to_string(i) + ", key \"Name\": tile \"" + tiles[i]->Name +
-                                     "\" is already loaded",
-                                 static_cast<int>(i), "Name");
+    std::vector<std::shared_ptr<QVTile>> tiles;
+    try {
+        tiles = LevelData::ReadTiles(LevelData::DocumentText(filename, kTestEntry));
+        // The table is never cleared: a name it already holds refuses the whole document.
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (dict.count(tiles[i]->Name))
+                throw LevelDataError("record " + std::to_string(i) + ", key \"Name\": tile \"" +
+                                         tiles[i]->Name + "\" is already loaded",
+                                     static_cast<int>(i), "Name");
+    } catch (const LevelDataError& e) {
+        throw LevelData::InDocument(e, "QVTileLoader", DocumentName(filename, kTestEntry));
+    }
     for (auto& t : tiles) dict.emplace(t->Name, std::move(t));
 }
 

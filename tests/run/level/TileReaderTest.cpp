@@ -286,6 +286,9 @@ TEST(TileLoaderTest, LoadsTheShippedResourceAndCommitsWholeDocumentsOnly) {
     } catch (const LevelDataError& e) {
         EXPECT_EQ(e.record(), 1);
         EXPECT_EQ(e.key(), "Name");
+        EXPECT_EQ(
+            std::string(e.what()).rfind("QVTileLoader: JSON/LevelData/Again: record 1, key \"Name\"", 0), 0u)
+            << e.what();
     }
     EXPECT_EQ(QVTileLoader::tileList()->size(), 2u);
 
