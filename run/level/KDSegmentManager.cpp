@@ -31,10 +31,11 @@ std::string LocName(SegmentSpawnLoc loc) {
 }
 }  // namespace
 
-engine::Routine KDSegmentManager::KDSegment::LockSegmentForTime(std::shared_ptr<KDSegment> segment, float t) {
-    segment->CanUseSegment = false;
+engine::Routine KDSegmentManager::KDSegment::LockSegmentForTime(float t) {
+    std::shared_ptr<KDSegment> self = shared_from_this();
+    self->CanUseSegment = false;
     co_await engine::Seconds(t);
-    segment->CanUseSegment = true;
+    self->CanUseSegment = true;
 }
 
 int KDSegmentManager::BucketForSpeed(float speed) {
@@ -144,7 +145,7 @@ void KDSegmentManager::AddSegments(int numSegments, engine::Behaviour* lockHost)
         for (const auto& tile : segment->Definitions) TempData::TileSpawnList.push_back(tile);
         if (segment->TimeUntilNextAllowed > 0.0f) {
             if (lockHost)
-                lockHost->StartRoutine(KDSegment::LockSegmentForTime(segment, segment->TimeUntilNextAllowed));
+                lockHost->StartRoutine(segment->LockSegmentForTime(segment->TimeUntilNextAllowed));
             else
                 engine::Log::Warning("KDSegmentManager: no host for the lock of " + segment->Name);
         }

@@ -19,7 +19,8 @@ class Behaviour;
 
 class KDSegmentManager {
 public:
-    class KDSegment {
+    // Shared by Segments, SortedSegments and a running lock.
+    class KDSegment : public std::enable_shared_from_this<KDSegment> {
     public:
         std::string Name;
         std::vector<std::shared_ptr<QVTile>> Definitions;  // tiles in running order
@@ -28,8 +29,8 @@ public:
         float MinSpawnDistance = 0.0f;                     // lowest run speed
         float MaxSpawnDistance = 10.0f;                    // highest run speed; 0 = no upper bound
 
-        // Locks the segment for t seconds of game time. The routine keeps the segment alive.
-        static engine::Routine LockSegmentForTime(std::shared_ptr<KDSegment> segment, float t);
+        // Locks the segment for t seconds of game time; the routine keeps the segment alive.
+        engine::Routine LockSegmentForTime(float t);
     };
     using SegmentList = std::vector<std::shared_ptr<KDSegment>>;
     static constexpr int kBucketCount = 8;

@@ -1,6 +1,7 @@
 // The shipped level set: it loads, and every list can be drawn at every speed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -132,6 +133,24 @@ TEST_F(ShippedLevelTest, RunTilesCoverTheObstacleStylesAndLeaveALaneOpen) {
     EXPECT_TRUE(moving);
     EXPECT_TRUE(curves);
     EXPECT_TRUE(powerups);
+}
+
+}  // namespace
+
+namespace {
+
+// The committed documents are what the generator writes, so the data is edited in one place.
+TEST(ShippedLevelFilesTest, MatchTheGenerator) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    test::TempDir dir;
+    const std::string cmd =
+        "python3 '" + test::SourcePath("tools/leveldata/make_level_data.py") + "' '" + dir.path() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char* name : {"ServerData_tiles.json", "ServerData_segments.json"}) {
+        EXPECT_EQ(test::ReadFile(dir.File(name)),
+                  test::ReadFile(test::SourcePath(std::string("resources/JSON/LevelData/") + name)))
+            << name;
+    }
 }
 
 }  // namespace
