@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "foundation/utility/DrawingSettings.h"
+#include "tests/support/TestSupport.h"
+
+TEST_RESET_HOOK(ResetDrawingSettings) {
+    DrawingSettings::ResetForTests();
+}
+
+namespace {
+
+TEST(DrawingSettingsTest, MultipliersAreOneUntilMeasured) {
+    engine::Screen::SetSize(1080, 1920);
+    EXPECT_FLOAT_EQ(DrawingSettings::WidthMultiplier(), 1.0f);
+    EXPECT_FLOAT_EQ(DrawingSettings::HeightMultiplier(), 1.0f);
+    EXPECT_FLOAT_EQ(DrawingSettings::ScaleMultiplier(), 1.0f);
+}
+
+TEST(DrawingSettingsTest, ScaleIsTheSmallerMultiplierAndLaterResizesAreNotFollowed) {
+    struct Case {
+        int width, height;
+        float widthMul, heightMul, scale;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.6875f, 2.0f, 1.6875f},
+        {1280, 1920, 2.0f, 2.0f, 2.0f},
+        {1920, 1080, 3.0f, 1.125f, 1.125f},
+        {640, 960, 1.0f, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        engine::Screen::SetSize(c.width, c.height);
+        DrawingSettings::DetectDimensions();
+        engine::Screen::SetSize(320, 480);
+        EXPECT_FLOAT_EQ(DrawingSettings::WidthMultiplier(), c.widthMul) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(DrawingSettings::HeightMultiplier(), c.heightMul) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(DrawingSettings::ScaleMultiplier(), c.scale) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
