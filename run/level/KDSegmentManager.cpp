@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 
 float KDSegmentManager::timeSinceTransition = 0.0f;
@@ -13,7 +14,6 @@ const std::array<float, KDSegmentManager::kBucketCount> KDSegmentManager::spawnS
 std::map<SegmentSpawnLoc, std::array<KDSegmentManager::SegmentList, KDSegmentManager::kBucketCount>>
     KDSegmentManager::SortedSegments;
 std::map<SegmentSpawnLoc, KDSegmentManager::SegmentList> KDSegmentManager::Segments;
-std::function<bool()> KDSegmentManager::TutorialCompleted;
 
 namespace {
 // Lists already reported as having nothing to draw, so a frame loop that keeps
@@ -154,7 +154,7 @@ void KDSegmentManager::AddSegments(int numSegments, engine::Behaviour* lockHost)
 }
 
 void KDSegmentManager::Update() {
-    if (TempData::GameState == GameState::Playing && TutorialCompleted && TutorialCompleted() &&
+    if (TempData::GameState == GameState::Playing && SaveData::CompletedTutorial() &&
         !TempData::IsPaused)
         timeSinceTransition += engine::Time::deltaTime();
 }

@@ -2,7 +2,6 @@
 // Picks the segments the endless track is made of: by area, by run speed and,
 // every TimeBetweenTransitions seconds of running, from the area's transition list.
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,10 +45,6 @@ public:
     // Lock routines run on lockHost (the menu manager's component); without a host a
     // picked segment is not locked. A list with nothing to draw appends nothing.
     static void AddSegments(int numSegments, engine::Behaviour* lockHost = nullptr);
-    // Whether the tutorial run is done (the saved CompletedTutorial value); set by the
-    // side that owns the saved values. Unset reads as not done.
-    static std::function<bool()> TutorialCompleted;
-
     // Once per frame: counts running time towards the next transition.
     static void Update();
     static void ResetData();

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/level/KDSegmentManager.h"
 #include "tests/support/TestSupport.h"
@@ -143,8 +144,6 @@ TEST(SegmentChoiceTest, TimerCountsOnlyRunningAfterTheTutorial) {
     Store(
         {{SegmentSpawnLoc::City, {MakeSegment("City")}}, {SegmentSpawnLoc::FromCity, {MakeSegment("Exit")}}});
     TempData::CurrentSubTheme = enCellSubTheme::City1;
-    bool tutorialDone = false;
-    KDSegmentManager::TutorialCompleted = [&] { return tutorialDone; };
     auto frame = [] {
         engine::World::Step(0.1f);
         KDSegmentManager::Update();
@@ -153,7 +152,7 @@ TEST(SegmentChoiceTest, TimerCountsOnlyRunningAfterTheTutorial) {
     TempData::GameState = GameState::Playing;
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_FLOAT_EQ(KDSegmentManager::timeSinceTransition, 0.0f);  // tutorial not done
-    tutorialDone = true;
+    SaveData::SetCompletedTutorial(true);
     TempData::IsPaused = true;
     frame();
     TempData::IsPaused = false;
