@@ -154,8 +154,7 @@ void KDSegmentManager::AddSegments(int numSegments, engine::Behaviour* lockHost)
 }
 
 void KDSegmentManager::Update() {
-    if (TempData::GameState == GameState::Playing && SaveData::CompletedTutorial() &&
-        !TempData::IsPaused)
+    if (TempData::GameState == GameState::Playing && SaveData::CompletedTutorial() && !TempData::IsPaused)
         timeSinceTransition += engine::Time::deltaTime();
 }
 

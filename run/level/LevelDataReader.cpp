@@ -486,6 +486,8 @@ json ParseDocument(std::string_view text) {
     if (text.size() > kMaxDocumentBytes)
         throw LevelDataError("document is " + std::to_string(text.size()) + " bytes; the limit is " +
                              std::to_string(kMaxDocumentBytes));
+    // The JSON parser takes a NUL byte for the end of the text and would ignore what follows.
+    if (text.find('\0') != std::string_view::npos) throw LevelDataError("document holds a NUL byte");
     json root = json::parse(DropEmptyCoinElements(text), nullptr, false);
     if (root.is_discarded()) throw LevelDataError("document is not well-formed JSON");
     if (!root.is_object()) throw LevelDataError("document root is not an object");

@@ -17,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     // Well-formed JSON never holds the empty elements the pre-pass drops.
-    if (nlohmann::json::accept(text) && LevelData::DropEmptyCoinElements(text) != text) std::abort();
+    // (The JSON parser stops at a NUL byte, so only texts without one are compared.)
+    if (text.find('\0') == std::string_view::npos && nlohmann::json::accept(text) &&
+        LevelData::DropEmptyCoinElements(text) != text)
+        std::abort();
 
     LevelData::TileTable tiles;
     for (const char* name : {"A", "B", ""}) tiles.emplace(name, std::make_shared<QVTile>());

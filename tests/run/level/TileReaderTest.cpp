@@ -209,6 +209,8 @@ TEST(TileReaderTest, DocumentFaults) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ReadTiles(bad), LevelDataError);
     }
+    EXPECT_THROW(ReadTiles(std::string("{\"Tiles\":[]}\0{\"Tiles\":[{\"Type\":\"Run\"}]}", 39)),
+                 LevelDataError);
     std::string huge = Tiles(R"({"Name":"A","Type":"Run","CameraEffect":")" +
                              std::string(LevelData::kMaxDocumentBytes, 'x') + R"("})");
     EXPECT_THROW(ReadTiles(huge), LevelDataError);
