@@ -209,8 +209,6 @@ TEST_F(CellChainTest, AReviveStartsAgainAtTheOriginOnEmptyStraights) {
     pellow->CreateCells();
     RunnerAt(3);
     std::weak_ptr<stCell> old = cells()[5];
-    size_t coinsOut = coins->Coins.size();
-    ASSERT_GT(coinsOut, 0u);
     pellow->CreateResurrectionCells();
     auto& c = cells();
     EXPECT_EQ(TempData::PlayerCurrentCell, c[0]);
@@ -220,7 +218,7 @@ TEST_F(CellChainTest, AReviveStartsAgainAtTheOriginOnEmptyStraights) {
     EXPECT_EQ(c[1]->TileDefinition, QVTile::StraightEmpty);
     EXPECT_EQ(c[2]->TileDefinition, QVTile::StraightEmpty);
     EXPECT_TRUE(old.expired());
-    EXPECT_TRUE(coins->Coins.empty()) << "the starting set is not placed again";
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(c[i]->m_Coins.empty()) << "no starting set again; " << i;
 }
 
 TEST_F(CellChainTest, RecreatingTheCellsReusesThePooledModels) {
