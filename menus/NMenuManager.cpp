@@ -18,6 +18,7 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "run/ZibEnvironment.h"
 #include "services/OstrelMoreGamesManager.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
@@ -35,7 +36,7 @@ void NMenuManager::Awake() {
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
     // No menu may be visible before the first push.
     for (auto* panel : engine::FindObjectsOfType<engine::UIPanel>()) panel->sceneObject()->SetActive(false);
-    CallHook(RunHooks::InitialiseEnvironment);
+    ZibEnvironmentManager::Instance().Initialise();
     Mission::OnNotify = [](const std::string& title, const std::string& message) {
         if (Manager) Manager->SendNotification(title, message);
     };

@@ -15,7 +15,6 @@ std::function<void()> RunHooks::ResumeAllSounds;
 std::function<void(MenuCue)> RunHooks::Cue;
 std::function<std::string()> RunHooks::GetCurrentWord;
 std::function<std::string()> RunHooks::GetCurrentProgress;
-std::function<void()> RunHooks::InitialiseEnvironment;
 std::function<void(const std::string&, const std::string&, std::function<void(bool)>)> RunHooks::AskYesNo;
 std::function<bool()> RunHooks::IsShowingDialog;
 
@@ -67,7 +66,6 @@ void RunHooks::Reset() {
     Cue = nullptr;
     GetCurrentWord = nullptr;
     GetCurrentProgress = nullptr;
-    InitialiseEnvironment = nullptr;
     AskYesNo = nullptr;
     IsShowingDialog = nullptr;
 }
