@@ -201,3 +201,23 @@ TEST_F(MenuTest, WhiteBackFadesInAndOutAndIsLeftOnWhenTheRunEndsMidFade) {
     EXPECT_TRUE(whiteBack->activeSelf());
     EXPECT_GT(alpha(), 0.5f);
 }
+
+TEST_F(MenuTest, BackKeyDoesNothingInAnyMenuWhileTheConsentFormShows) {
+    auto* form = AddMenu<MenuDeath>("ConsentForm");
+    form->Panel->SetActive(true);
+    manager->m_ConsentForm = form;
+    TempData::GameState = GameState::Playing;
+    for (auto open : {&NMenuManager::DisplayPlayMenu, &NMenuManager::DisplayPauseMenu,
+                      &NMenuManager::OpenResurrectionMenu, &NMenuManager::DisplayGiftBoxMenu,
+                      &NMenuManager::DisplayLevelEndMenu}) {
+        (manager->*open)();
+        IMenu* top = manager->Top();
+        test::StepFrames(20);
+        Take();
+        PressKey(KeyCode::Escape);
+        test::StepFrames(30);
+        EXPECT_EQ(manager->Top(), top) << top->sceneObject()->name();
+        EXPECT_EQ(Without(Take(), "cue:ResumeMusic"), std::vector<std::string>{})
+            << top->sceneObject()->name();
+    }
+}
