@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -220,4 +221,20 @@ TEST_F(MenuTest, BackKeyDoesNothingInAnyMenuWhileTheConsentFormShows) {
         EXPECT_EQ(Without(Take(), "cue:ResumeMusic"), std::vector<std::string>{})
             << top->sceneObject()->name();
     }
+}
+
+TEST_F(MenuTest, TheShownMenuSetsTheBackdropTheAudioFilterAndTheMusic) {
+    pause->RequiresShadowBackground = true;
+    pause->RequiresAudioFilter = true;
+    pause->ShouldPlayMusic = false;
+    manager->DisplayPlayMenu();
+    Take();
+    manager->DisplayPauseMenu();
+    EXPECT_TRUE(manager->ShadowBackgroundObject->activeSelf());
+    EXPECT_TRUE(manager->lowPassFilter->enabled());
+    EXPECT_EQ(Count("cue:PauseMusic"), 1);
+    manager->PopMenu();
+    EXPECT_FALSE(manager->ShadowBackgroundObject->activeSelf());
+    EXPECT_FALSE(manager->lowPassFilter->enabled());
+    EXPECT_EQ(Count("cue:ResumeMusic"), 1);
 }
