@@ -1,32 +1,51 @@
 #include "menus/MenuGiftBox.h"
 
 #include "engine/platform/Analytics.h"
+#include "engine/tween/Tween.h"
 #include "menus/NMenuManager.h"
 
-void MenuGiftBox::Show() {
-    IMenu::Show();
-    engine::Analytics::Get().LogEvent("Page_View", "Giftbox", 0LL);
+namespace {
+void Slide(engine::SceneObject* obj, const engine::Vector3& to) {
+    auto* tween = engine::TweenPosition::Begin(obj, IMenu::TWEEN_POSITION_TIME, to);
+    tween->ease = engine::TweenEase::EaseInOut;
 }
-
-void MenuGiftBox::OnBackButtonPressed() {
-    if (ConsentFormShowing()) return;
-    ContinueClick();
-}
-
-void MenuGiftBox::ContinueClick() {
+void Pop() {
     if (NMenuManager::Manager) NMenuManager::Manager->PopMenu();
 }
+}  // namespace
 
-void MenuMegaGiftBox::Show() {
+void GiftBoxMenuBase::Start() {
+    if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
+}
+
+void GiftBoxMenuBase::Show() {
     IMenu::Show();
     engine::Analytics::Get().LogEvent("Page_View", "Giftbox", 0LL);
+    if (mainPanel) {
+        mainPanel->transform()->setLocalPosition(origMainPanelPos + RightOffset);
+        Slide(mainPanel, origMainPanelPos);
+    }
 }
 
-void MenuMegaGiftBox::OnBackButtonPressed() {
+void GiftBoxMenuBase::OnBackButtonPressed() {
     if (ConsentFormShowing()) return;
-    ContinueClick();
+    BackButtonOnClick();
 }
 
-void MenuMegaGiftBox::ContinueClick() {
-    if (NMenuManager::Manager) NMenuManager::Manager->PopMenu();
+void GiftBoxMenuBase::BackButtonOnClick() {
+    if (m_Animating) return;
+    StartRoutine(AnimatedHide(Pop));
+}
+
+void GiftBoxMenuBase::ContinueClick() {
+    Pop();
+}
+
+engine::Routine GiftBoxMenuBase::AnimatedHide(std::function<void()> finishAction) {
+    m_Animating = true;
+    if (mainPanel) Slide(mainPanel, origMainPanelPos + LeftOffset);
+    co_await engine::Seconds(TWEEN_POSITION_TIME);
+    // Cleared first: popping hides the panel this routine's menu draws.
+    m_Animating = false;
+    finishAction();
 }

@@ -13,6 +13,7 @@
 #include "menus/MenuResurrection.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
+#include "services/OstrelMoreGamesManager.h"
 
 namespace menus {
 namespace {
@@ -128,8 +129,11 @@ NMenuManager* BuildMenuObjects() {
     death->showTopBar = true;
     auto* gift = Menu<MenuGiftBox>(root, "MenuGiftBox", bar);
     gift->RequiresShadowBackground = true;
+    gift->mainPanel = Child(gift->Panel, "MainPanel");
     auto* mega = Menu<MenuMegaGiftBox>(root, "MenuMegaGiftBox", bar);
     mega->RequiresShadowBackground = true;
+    mega->mainPanel = Child(mega->Panel, "MainPanel");
+    Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar);
 
     auto* managerObject = Child(root, "NMenuManager");
     auto* shadow = Child(root, "ShadowBackground");

@@ -5,6 +5,7 @@
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
+#include "services/OstrelMoreGamesManager.h"
 #include "tests/menus/MenuTestFixture.h"
 
 using engine::KeyCode;
@@ -18,6 +19,8 @@ TEST_F(MenuTest, StartShowsTheTitleAloneAndHidesEveryOtherPanel) {
         EXPECT_FALSE(Showing(other)) << other->sceneObject()->name();
     EXPECT_EQ(manager->m_MenuPlay, play);
     EXPECT_EQ(manager->m_MenuResurrection, revive);
+    ASSERT_NE(manager->GetMoreGames(), nullptr);
+    EXPECT_TRUE(manager->GetMoreGames()->adverts.empty());
 }
 
 TEST_F(MenuTest, PushSavesCoinsAndPlaysForwardEvenWhenTheMenuIsAlreadyOnTop) {
@@ -84,6 +87,20 @@ TEST_F(MenuTest, RunEndStackShowsOnlyTheTopBoxAndEachContinueUncoversTheNext) {
     gift->ContinueClick();
     EXPECT_TRUE(Showing(death));
     EXPECT_EQ(manager->Top(), death);
+}
+
+TEST_F(MenuTest, BackKeyOnABoxSlidesItOutThenUncoversTheNextEntry) {
+    manager->DisplayPlayMenu();
+    manager->PopMenu(false);
+    manager->PushDeathMenu();
+    manager->PushGiftBoxMenu(true);
+    PressKey(KeyCode::Escape);
+    PressKey(KeyCode::Escape);  // during the slide-out: ignored
+    EXPECT_EQ(manager->Top(), gift);
+    test::StepFrames(24);
+    EXPECT_EQ(manager->Top(), death);
+    EXPECT_TRUE(Showing(death));
+    EXPECT_EQ(manager->MenuStack, (std::vector<IMenu*>{main, death}));
 }
 
 TEST_F(MenuTest, DeathMenuShowReplacesTheTopWithoutShowingTheMenuBelow) {
