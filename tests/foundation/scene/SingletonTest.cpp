@@ -63,6 +63,21 @@ TEST(SingletonTest, WithNoCandidateInstanceCreatesANamedObjectOnce) {
     EXPECT_EQ(WebRequest::constructed, 2);
 }
 
+TEST(SingletonTest, InstanceAskedWhileASceneIsBuiltIsRegisteredAtOnce) {
+    WebRequest* during = nullptr;
+    bool existed = false;
+    World::RegisterScene("main", [&](engine::Scene&) {
+        during = WebRequest::Instance();
+        existed = WebRequest::InstanceExists();
+        EXPECT_EQ(WebRequest::Instance(), during);
+    });
+    World::LoadSceneImmediate("main");
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(WebRequest::Instance(), during);
+    EXPECT_EQ(WebRequest::constructed, 1);
+    EXPECT_EQ(World::FindObjectsOfType<WebRequest>(true).size(), 1u);
+}
+
 TEST(SingletonTest, ASecondPlacedCopyDestroysItsOwnObjectWithoutLogging) {
     WebRequest* placed[2] = {};
     World::RegisterScene("main", [&](engine::Scene&) {
