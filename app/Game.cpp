@@ -24,6 +24,8 @@ void Configure(const Options& o) {
     engine::Screen::SetSize(o.width, o.height);
     engine::Application::setRecordOpenedURLs(o.headless);
     engine::Prefs::OpenDefault();
+    // A headless run never touches the network unless a setting asks for it.
+    if (o.headless && engine::Settings::Get("net.offline").empty()) engine::Settings::Set("net.offline", "true");
 }
 
 int RunHeadless(const Options& o) {

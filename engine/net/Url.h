@@ -1,0 +1,30 @@
+#pragma once
+// URL escaping and a small URI parser.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Form-style escaping: letters, digits and "-._~" stay, a space becomes "+", every
+// other byte becomes %XX (UTF-8 text is escaped byte by byte).
+std::string UrlEscape(std::string_view text);
+// The reverse: "+" becomes a space and %XX a byte; a "%" without two hex digits stays as it is.
+std::string UrlUnescape(std::string_view text);
+
+// The parts of an absolute URI. The scheme and host are lower-cased; the port is the
+// scheme's default (80, 443) when the text names none, -1 when the scheme has none.
+struct Uri {
+    std::string scheme;
+    std::string host;
+    int port = -1;
+    std::string path;   // "/" when empty
+    std::string query;  // without "?"
+    std::string fragment;
+
+    // Empty for text that is not an absolute URI (relative paths, no scheme, bad syntax).
+    static std::optional<Uri> Parse(std::string_view text);
+    bool IsHttp() const { return scheme == "http" || scheme == "https"; }
+};
+
+}  // namespace engine

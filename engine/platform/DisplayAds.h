@@ -1,0 +1,116 @@
+#pragma once
+// Display adverts: one SDK start, banner views and interstitials. Every event is
+// delivered on the main thread on a later frame (ServiceQueue).
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/ServiceQueue.h"
+
+namespace engine {
+
+enum class AdPosition { Top, Bottom };
+
+struct AdRequest {
+    std::map<std::string, std::string> extras;  // e.g. "npa" = "1"
+    std::vector<std::string> testDevices;
+};
+
+struct AdEvents {
+    std::function<void()> onLoaded;
+    std::function<void(const std::string& message)> onFailedToLoad;
+    std::function<void()> onOpened;
+    std::function<void()> onClosed;
+    std::function<void()> onLeavingApplication;
+};
+
+// An anchored adaptive banner: full screen width, height chosen by the SDK. Once loaded
+// it is on screen unless hidden.
+class BannerView {
+public:
+    virtual ~BannerView() = default;
+    AdEvents events;
+    virtual void Load(const AdRequest& request) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void SetPosition(AdPosition position) = 0;
+    virtual float heightInPixels() const = 0;
+    virtual float widthInPixels() const = 0;
+    // No event of this banner arrives after this, not even one already on its way.
+    virtual void Destroy() = 0;
+};
+
+class InterstitialAd {
+public:
+    virtual ~InterstitialAd() = default;
+    AdEvents events;
+    virtual void Load(const AdRequest& request) = 0;
+    // False again from the moment it is shown.
+    virtual bool isLoaded() const = 0;
+    virtual void Show() = 0;
+    virtual void Destroy() = 0;
+};
+
+class DisplayAdsStandIn;
+
+class DisplayAds {
+public:
+    virtual ~DisplayAds() = default;
+    virtual void Initialize(std::function<void()> onComplete) = 0;
+    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdPosition position) = 0;
+    virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
+
+    // The service in use: the local stand-in unless a device backend was installed.
+    static DisplayAds& Get();
+    static void SetBackend(std::unique_ptr<DisplayAds> backend);  // none restores the stand-in
+    static DisplayAdsStandIn& StandIn();
+};
+
+// Local stand-in: loads succeed unless scripted otherwise, a shown interstitial stays up
+// until the viewer closes it (Close() or the overlay's "Close" button).
+class DisplayAdsStandIn : public DisplayAds, public ServiceStandIn {
+public:
+    DisplayAdsStandIn();
+    void Initialize(std::function<void()> onComplete) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdPosition position) override;
+    std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
+
+    // Outcome of the next loads, in order (banner and interstitial share the script);
+    // unscripted loads succeed.
+    void SetNextLoadResult(bool ok, std::string failureMessage = "No fill");
+    // Banner height in pixels; 0 (default) means round(screen width * 50 / 320).
+    void SetBannerHeight(float pixels) { bannerHeight_ = pixels; }
+    // The viewer closes the interstitial on screen (Closed event); false when none shows.
+    bool CloseInterstitial();
+    // The viewer taps the interstitial on screen and leaves the game.
+    bool ClickInterstitial();
+
+    // What the game asked for, for tests.
+    int initializeCalls() const { return initializeCalls_; }
+    const std::vector<AdRequest>& loadRequests() const { return requests_; }
+    bool bannerVisible() const;
+    Rect bannerRect() const;
+    bool interstitialShowing() const;
+
+    void Reset();
+
+private:
+    class Banner;
+    class Interstitial;
+    friend class Banner;
+    friend class Interstitial;
+    bool NextLoad(std::string& message);
+    void Overlays(std::vector<ServiceOverlay>& out) const;
+
+    int initializeCalls_ = 0;
+    float bannerHeight_ = 0;
+    std::deque<std::pair<bool, std::string>> loadScript_;
+    std::vector<AdRequest> requests_;
+    std::vector<std::weak_ptr<Banner>> banners_;
+    std::vector<std::weak_ptr<Interstitial>> interstitials_;
+};
+
+}  // namespace engine

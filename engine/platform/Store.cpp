@@ -1,0 +1,183 @@
+#include "engine/platform/Store.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Store>& Backend() {
+    static std::unique_ptr<Store> b;
+    return b;
+}
+}  // namespace
+
+const char* InitializationFailureReasonName(InitializationFailureReason r) {
+    switch (r) {
+        case InitializationFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case InitializationFailureReason::NoProductsAvailable:
+            return "NoProductsAvailable";
+        case InitializationFailureReason::AppNotKnown:
+            return "AppNotKnown";
+    }
+    return "Unknown";
+}
+
+const char* PurchaseFailureReasonName(PurchaseFailureReason r) {
+    switch (r) {
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "ProductUnavailable";
+        case PurchaseFailureReason::SignatureInvalid:
+            return "SignatureInvalid";
+        case PurchaseFailureReason::UserCancelled:
+            return "UserCancelled";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "PaymentDeclined";
+        case PurchaseFailureReason::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case PurchaseFailureReason::Unknown:
+            return "Unknown";
+    }
+    return "Unknown";
+}
+
+Store& Store::Get() {
+    return Backend() ? *Backend() : StandIn();
+}
+void Store::SetBackend(std::unique_ptr<Store> backend) {
+    Backend() = std::move(backend);
+}
+StoreStandIn& Store::StandIn() {
+    static StoreStandIn s;
+    return s;
+}
+
+void StoreStandIn::Initialize(const std::vector<ProductDefinition>& products, StoreListener listener) {
+    std::weak_ptr<int> token = life_;
+    auto failure = initFailure_;
+    initFailure_.reset();
+    Post(
+        [this, products, listener = std::move(listener), failure] {
+            if (failure) {
+                if (listener.onInitializeFailed) listener.onInitializeFailed(*failure);
+                return;
+            }
+            listener_ = listener;
+            products_.clear();
+            for (const auto& d : products) {
+                Product p;
+                p.id = d.id;
+                p.storeSpecificId = d.id;
+                p.type = d.type;
+                if (catalogue_) {
+                    auto it = catalogue_->find(d.id);
+                    if (it == catalogue_->end()) continue;  // the store does not know it
+                    p.availableToPurchase = it->second.available;
+                    p.localizedPriceString = it->second.localizedPrice;
+                } else {
+                    p.availableToPurchase = true;
+                    p.localizedPriceString = "$0.99";
+                }
+                products_.push_back(p);
+            }
+            initialized_ = true;
+            if (listener_.onInitialized) listener_.onInitialized();
+            // Purchases left pending by an earlier session come again now.
+            auto again = std::move(pending_);
+            pending_.clear();
+            for (const auto& id : again) Deliver(id);
+        },
+        token);
+}
+
+const Product* StoreStandIn::WithId(const std::string& id) const {
+    for (const auto& p : products_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+std::vector<Product> StoreStandIn::products() const {
+    return products_;
+}
+
+void StoreStandIn::InitiatePurchase(const std::string& id) {
+    purchaseCalls_.push_back(id);
+    std::weak_ptr<int> token = life_;
+    const Product* p = WithId(id);
+    std::optional<PurchaseFailureReason> failure;
+    if (!initialized_)
+        failure = PurchaseFailureReason::PurchasingUnavailable;
+    else if (!p || !p->availableToPurchase)
+        failure = PurchaseFailureReason::ProductUnavailable;
+    else if (!purchaseFailures_.empty()) {
+        failure = purchaseFailures_.front();
+        purchaseFailures_.pop_front();
+    }
+    if (failure) {
+        Product product = p ? *p : Product{id, id, ProductType::Consumable, false, ""};
+        Post(
+            [this, product, reason = *failure] {
+                if (listener_.onPurchaseFailed) listener_.onPurchaseFailed(product, reason);
+            },
+            token);
+        return;
+    }
+    Post([this, id] { Deliver(id); }, token);
+}
+
+void StoreStandIn::DeliverPurchase(const std::string& id) {
+    std::weak_ptr<int> token = life_;
+    Post([this, id] { Deliver(id); }, token);
+}
+
+void StoreStandIn::Deliver(const std::string& id) {
+    const Product* p = WithId(id);
+    if (!p) return;
+    Product product = *p;  // the listener may re-initialise and replace the list
+    if (product.type == ProductType::NonConsumable) owned_.insert(id);
+    std::string transaction = "standin-" + std::to_string(nextTransaction_++);
+    PurchaseProcessingResult result = PurchaseProcessingResult::Pending;
+    if (listener_.processPurchase) result = listener_.processPurchase(product, transaction);
+    if (result == PurchaseProcessingResult::Pending) pending_.push_back(id);
+}
+
+void StoreStandIn::RestoreTransactions(std::function<void(bool)> done) {
+    std::weak_ptr<int> token = life_;
+    Post(
+        [this, done = std::move(done)] {
+            if (!initialized_) {
+                if (done) done(false);
+                return;
+            }
+            auto ids = owned_;
+            for (const auto& id : ids) Deliver(id);
+            if (done) done(true);
+        },
+        token);
+}
+
+void StoreStandIn::SetCatalogue(std::vector<CatalogueEntry> entries) {
+    catalogue_.emplace();
+    for (auto& e : entries) (*catalogue_)[e.id] = e;
+}
+
+void StoreStandIn::Reset() {
+    ResetScript();
+    initialized_ = false;
+    catalogue_.reset();
+    products_.clear();
+    listener_ = {};
+    initFailure_.reset();
+    purchaseFailures_.clear();
+    purchaseCalls_.clear();
+    owned_.clear();
+    pending_.clear();
+    nextTransaction_ = 1;
+    life_ = std::make_shared<int>(0);
+}
+
+}  // namespace engine

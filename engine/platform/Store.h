@@ -1,0 +1,123 @@
+#pragma once
+// In-app store purchasing: a catalogue of products by id with localised prices,
+// purchases reported to a listener on the main thread, and restoring owned products.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/ServiceQueue.h"
+
+namespace engine {
+
+enum class ProductType { Consumable = 0, NonConsumable = 1, Subscription = 2 };
+enum class InitializationFailureReason {
+    PurchasingUnavailable = 0,
+    NoProductsAvailable = 1,
+    AppNotKnown = 2
+};
+enum class PurchaseFailureReason {
+    PurchasingUnavailable = 0,
+    ExistingPurchasePending = 1,
+    ProductUnavailable = 2,
+    SignatureInvalid = 3,
+    UserCancelled = 4,
+    PaymentDeclined = 5,
+    DuplicateTransaction = 6,
+    Unknown = 7
+};
+enum class PurchaseProcessingResult { Complete = 0, Pending = 1 };
+const char* InitializationFailureReasonName(InitializationFailureReason r);
+const char* PurchaseFailureReasonName(PurchaseFailureReason r);
+
+struct ProductDefinition {
+    std::string id;
+    ProductType type = ProductType::Consumable;
+};
+
+struct Product {
+    std::string id;
+    std::string storeSpecificId;
+    ProductType type = ProductType::Consumable;
+    bool availableToPurchase = false;
+    std::string localizedPriceString;
+};
+
+struct StoreListener {
+    std::function<void()> onInitialized;
+    std::function<void(InitializationFailureReason)> onInitializeFailed;
+    std::function<PurchaseProcessingResult(const Product&, const std::string& transactionId)> processPurchase;
+    std::function<void(const Product&, PurchaseFailureReason)> onPurchaseFailed;
+};
+
+class StoreStandIn;
+
+class Store {
+public:
+    virtual ~Store() = default;
+    virtual void Initialize(const std::vector<ProductDefinition>& products, StoreListener listener) = 0;
+    virtual bool isInitialized() const = 0;
+    // The product with that id, or none.
+    virtual const Product* WithId(const std::string& id) const = 0;
+    virtual std::vector<Product> products() const = 0;
+    virtual void InitiatePurchase(const std::string& id) = 0;
+    // Delivers owned non-consumables again, then reports whether restoring worked.
+    virtual void RestoreTransactions(std::function<void(bool)> done) = 0;
+
+    static Store& Get();
+    static void SetBackend(std::unique_ptr<Store> backend);
+    static StoreStandIn& StandIn();
+};
+
+// Local stand-in. Without a catalogue every registered product is on sale at "$0.99";
+// with one, only its entries exist. Purchases succeed unless scripted otherwise; a
+// purchase the game leaves pending is delivered again after the next initialisation.
+class StoreStandIn : public Store, public ServiceStandIn {
+public:
+    struct CatalogueEntry {
+        std::string id;
+        std::string localizedPrice;
+        bool available = true;
+    };
+
+    void Initialize(const std::vector<ProductDefinition>& products, StoreListener listener) override;
+    bool isInitialized() const override { return initialized_; }
+    const Product* WithId(const std::string& id) const override;
+    std::vector<Product> products() const override;
+    void InitiatePurchase(const std::string& id) override;
+    void RestoreTransactions(std::function<void(bool)> done) override;
+
+    void SetCatalogue(std::vector<CatalogueEntry> entries);
+    // The next initialisation fails with this reason.
+    void FailNextInitialize(InitializationFailureReason reason) { initFailure_ = reason; }
+    // The next purchase fails with this reason.
+    void FailNextPurchase(PurchaseFailureReason reason) { purchaseFailures_.push_back(reason); }
+    // A purchase the store reports on its own (e.g. one completed on another device).
+    void DeliverPurchase(const std::string& id);
+
+    const std::vector<std::string>& purchaseCalls() const { return purchaseCalls_; }
+    const std::set<std::string>& owned() const { return owned_; }
+
+    void Reset();
+
+private:
+    void Deliver(const std::string& id);
+
+    bool initialized_ = false;
+    std::optional<std::map<std::string, CatalogueEntry>> catalogue_;
+    std::vector<Product> products_;
+    StoreListener listener_;
+    std::optional<InitializationFailureReason> initFailure_;
+    std::deque<PurchaseFailureReason> purchaseFailures_;
+    std::vector<std::string> purchaseCalls_;
+    std::set<std::string> owned_;       // non-consumables bought
+    std::vector<std::string> pending_;  // purchases the game left pending
+    int nextTransaction_ = 1;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Store.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+struct Shop {
+    std::vector<std::string> log;
+    PurchaseProcessingResult answer = PurchaseProcessingResult::Complete;
+    std::vector<std::string> transactions;
+    StoreListener Listener() {
+        StoreListener l;
+        l.onInitialized = [this] { log.push_back("Initialized"); };
+        l.onInitializeFailed = [this](InitializationFailureReason r) {
+            log.push_back(std::string("InitFailed:") + InitializationFailureReasonName(r));
+        };
+        l.processPurchase = [this](const Product& p, const std::string& tx) {
+            log.push_back("Purchased:" + p.id);
+            transactions.push_back(tx);
+            return answer;
+        };
+        l.onPurchaseFailed = [this](const Product& p, PurchaseFailureReason r) {
+            log.push_back("Failed:" + p.id + ":" + PurchaseFailureReasonName(r));
+        };
+        return l;
+    }
+};
+
+const std::vector<ProductDefinition> kProducts = {
+    {"drovelcoins1", ProductType::Consumable},
+    {"drovelgems1", ProductType::Consumable},
+    {"drovelresourcepack", ProductType::NonConsumable},
+};
+
+void Open(Shop& shop) {
+    Store::Get().Initialize(kProducts, shop.Listener());
+    test::StepFrames(1);
+}
+
+TEST(StoreTest, CatalogueGivesLocalisedPricesAndOnlyKnownProducts) {
+    auto& store = Store::StandIn();
+    store.SetCatalogue({{"drovelcoins1", "€1,29", true}, {"drovelresourcepack", "€4,99", false}});
+    Shop shop;
+    Store::Get().Initialize(kProducts, shop.Listener());
+    EXPECT_FALSE(store.isInitialized());
+    test::StepFrames(1);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{"Initialized"}));
+    ASSERT_NE(store.WithId("drovelcoins1"), nullptr);
+    EXPECT_EQ(store.WithId("drovelcoins1")->localizedPriceString, "€1,29");
+    EXPECT_EQ(store.WithId("drovelgems1"), nullptr);
+    EXPECT_FALSE(store.WithId("drovelresourcepack")->availableToPurchase);
+}
+
+TEST(StoreTest, PurchasesCompleteOrFailWithTheirReasonInOrder) {
+    auto& store = Store::StandIn();
+    Shop shop;
+    Open(shop);
+    store.FailNextPurchase(PurchaseFailureReason::UserCancelled);
+    Store::Get().InitiatePurchase("drovelgems1");
+    Store::Get().InitiatePurchase("drovelcoins1");
+    Store::Get().InitiatePurchase("unknown");
+    Store::Get().InitiatePurchase("drovelcoins1");
+    test::StepFrames(1);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{
+                            "Initialized",
+                            "Failed:drovelgems1:UserCancelled",
+                            "Purchased:drovelcoins1",
+                            "Failed:unknown:ProductUnavailable",
+                            "Purchased:drovelcoins1",
+                        }));
+    ASSERT_EQ(shop.transactions.size(), 2u);
+    EXPECT_NE(shop.transactions[0], shop.transactions[1]);
+}
+
+TEST(StoreTest, PendingPurchaseComesAgainAfterTheNextInitialisation) {
+    Shop shop;
+    Open(shop);
+    shop.answer = PurchaseProcessingResult::Pending;
+    Store::Get().InitiatePurchase("drovelgems1");
+    test::StepFrames(1);
+    shop.answer = PurchaseProcessingResult::Complete;
+    shop.log.clear();
+    Open(shop);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{"Initialized", "Purchased:drovelgems1"}));
+    shop.log.clear();
+    Open(shop);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{"Initialized"}));
+}
+
+TEST(StoreTest, RestoreDeliversOwnedNonConsumablesOnly) {
+    Shop shop;
+    Open(shop);
+    Store::Get().InitiatePurchase("drovelresourcepack");
+    Store::Get().InitiatePurchase("drovelcoins1");
+    test::StepFrames(1);
+    shop.log.clear();
+    bool restored = false;
+    Store::Get().RestoreTransactions([&](bool ok) { restored = ok; });
+    test::StepFrames(1);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{"Purchased:drovelresourcepack"}));
+}
+
+TEST(StoreTest, ScriptedInitialisationFailure) {
+    auto& store = Store::StandIn();
+    store.FailNextInitialize(InitializationFailureReason::NoProductsAvailable);
+    Shop shop;
+    Open(shop);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{"InitFailed:NoProductsAvailable"}));
+    EXPECT_FALSE(store.isInitialized());
+}
+
+}  // namespace
