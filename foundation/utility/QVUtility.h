@@ -24,6 +24,12 @@ public:
     static engine::Vector3 Bezier(std::span<const engine::Vector3> curvePoints, float t);
 
     static engine::Ref<engine::SceneObject> Instantiate(engine::SceneObject* original);
+    // A square "New_Plane_Fom_Script" of half-side size in the plane z = 0.01,
+    // with its own mesh "Scripted_Plane_New_Mesh" and a renderer.
+    static engine::SceneObject* CreatePlane(float size);
+    // An engine plane whose material shows the texture at that resource path
+    // (none when missing); none, with an error line, when anything fails.
+    static engine::SceneObject* CreatePlaneWithTexture(const std::string& textureName);
 
     // Truncates toward zero, then adds 1 when the dropped part is above 0.5
     // (2.5 gives 2, 2.51 gives 3); negative values are only truncated.
