@@ -11,11 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/gui/GUI.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIRenderGL.h"
 #include "engine/window/Window.h"
 
 namespace app {
@@ -82,6 +84,9 @@ int RunWindowed(const Options& o) {
     }
     engine::GLBackend* backend = gl.get();
     engine::Renderer::Install(std::move(gl));
+    // The 2D UI and the tool GUI draw over the scene as overlay passes.
+    engine::UIRenderGL::Enable();
+    engine::GUI::SetGLEnabled(true);
 
     std::string screenshot;
     if (!o.screenshot.empty()) {
@@ -121,6 +126,8 @@ int RunWindowed(const Options& o) {
         }
     }
     engine::World::SendApplicationQuit();
+    engine::GUI::SetGLEnabled(false);
+    engine::UIRenderGL::Disable();
     engine::Renderer::Uninstall();
     engine::Window::Close();
     std::printf("%s\n", Summary::Line(ran).c_str());
