@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
 #include "foundation/log/EditorDebug.h"
 #include "foundation/utility/Culture.h"
 #include "foundation/utility/DeviceProfiles.h"
@@ -88,6 +89,16 @@ char Shift(char c, int step) {
 }
 
 }  // namespace
+
+void QVUtility::TweenPositionEaseInOut(engine::SceneObject* obj, float duration, const Vector3& position) {
+    if (!obj) return;
+    engine::TweenPosition::Begin(obj, duration, position)->ease = engine::TweenEase::EaseInOut;
+}
+
+void QVUtility::TweenScaleEaseInOut(engine::SceneObject* obj, float duration, const Vector3& position) {
+    if (!obj) return;
+    engine::TweenScale::Begin(obj, duration, position)->ease = engine::TweenEase::EaseInOut;
+}
 
 Vector3 QVUtility::Bezier(std::span<const Vector3> curvePoints, float t) {
     if (curvePoints.empty()) return Vector3(0.0f);

@@ -19,6 +19,14 @@ public:
     static const engine::Quaternion Quaternion270DegreesY;
     static constexpr float TARGET_DPI = 300.0f;
 
+    // Menu slides: the toolkit's position (local) or scale tween of the object
+    // towards the target over duration seconds, eased in and out. A new tween
+    // on the object replaces the running one.
+    static void TweenPositionEaseInOut(engine::SceneObject* obj, float duration,
+                                       const engine::Vector3& position);
+    static void TweenScaleEaseInOut(engine::SceneObject* obj, float duration,
+                                    const engine::Vector3& position);
+
     // The point at t (clamped to [0, 1]) on the Bezier curve of the control
     // points in order; no points give the zero vector.
     static engine::Vector3 Bezier(std::span<const engine::Vector3> curvePoints, float t);

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
 #include "foundation/utility/QVUtility.h"
 #include "tests/support/TestSupport.h"
 
@@ -135,6 +136,25 @@ TEST(QVUtilityTest, CreatePlaneWithTextureShowsTheResourceOrNothing) {
     engine::SceneObject* bare = QVUtility::CreatePlaneWithTexture("Letters/Missing");
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetComponent<engine::MeshRenderer>()->material()->mainTexture(), nullptr);
+}
+
+TEST(QVUtilityTest, TweensAreEasedInAndOutAndReplaceTheRunningOne) {
+    engine::SceneObject* panel = engine::SceneObject::Create("Panel");
+    QVUtility::TweenPositionEaseInOut(panel, 1.0f, {100, 0, 0});
+    QVUtility::TweenScaleEaseInOut(panel, 0.5f, {2, 2, 2});
+    test::StepFrames(25, 0.01f);
+    const float eased = engine::ApplyEase(engine::TweenEase::EaseInOut, 0.25f);
+    EXPECT_LT(eased, 0.25f);
+    EXPECT_NEAR(panel->transform()->localPosition().x, 100.0f * eased, 0.5f);
+    EXPECT_NEAR(panel->transform()->localScale().x,
+                1.0f + engine::ApplyEase(engine::TweenEase::EaseInOut, 0.5f), 0.02f);
+
+    QVUtility::TweenPositionEaseInOut(panel, 0.5f, {0, 50, 0});  // a new slide takes over from here
+    test::StepFrames(60, 0.01f);
+    EXPECT_EQ(panel->GetComponents<engine::TweenPosition>().size(), 1u);
+    EXPECT_NEAR(panel->transform()->localPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(panel->transform()->localPosition().y, 50.0f, 1e-4f);
+    EXPECT_NEAR(panel->transform()->localScale().z, 2.0f, 1e-4f);
 }
 
 TEST(QVUtilityTest, ShortenName) {
