@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -230,6 +231,29 @@ TEST_F(CellChainTest, RecreatingTheCellsReusesThePooledModels) {
     EXPECT_EQ(cells()[0]->CellType, enCellType::StartTile);
     EXPECT_EQ(PoolingManager::TotalPooled(), pooled);
     EXPECT_EQ(cells()[1]->CellModel(), firstStraight) << "the earliest made free instance first";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AreaTransitionChoice, EachAreaDrawsFromItsThreeNextAreas) {
+    using S = enCellSubTheme;
+    struct Case {
+        S from;
+        std::array<S, 3> next;
+    };
+    for (const Case& c :
+         {Case{S::Default, {S::Park1, S::City2, S::Park2}}, Case{S::City1, {S::Park1, S::City2, S::Park2}},
+          Case{S::Park1, {S::City1, S::City2, S::Park2}}, Case{S::City2, {S::Park2, S::City1, S::Park1}},
+          Case{S::Park2, {S::Park1, S::City2, S::City1}},
+          Case{S::Tutorial, {S::Park1, S::City2, S::City1}}}) {
+        for (int i = 0; i < 3; ++i) {
+            engine::Random::ScriptInts({i});
+            EXPECT_EQ(csPellow::DrawNextArea(c.from), c.next[static_cast<size_t>(i)])
+                << static_cast<int>(c.from) << " draw " << i;
+        }
+    }
 }
 
 }  // namespace
