@@ -1,14 +1,10 @@
 #include "menus/MenuGiftBox.h"
 
 #include "engine/platform/Analytics.h"
-#include "engine/tween/Tween.h"
+#include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
 
 namespace {
-void Slide(engine::SceneObject* obj, const engine::Vector3& to) {
-    auto* tween = engine::TweenPosition::Begin(obj, IMenu::TWEEN_POSITION_TIME, to);
-    tween->ease = engine::TweenEase::EaseInOut;
-}
 void Pop() {
     if (NMenuManager::Manager) NMenuManager::Manager->PopMenu();
 }
@@ -23,7 +19,7 @@ void GiftBoxMenuBase::Show() {
     engine::Analytics::Get().LogEvent("Page_View", "Giftbox", 0LL);
     if (mainPanel) {
         mainPanel->transform()->setLocalPosition(origMainPanelPos + RightOffset);
-        Slide(mainPanel, origMainPanelPos);
+        QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos);
     }
 }
 
@@ -43,7 +39,8 @@ void GiftBoxMenuBase::ContinueClick() {
 
 engine::Routine GiftBoxMenuBase::AnimatedHide(std::function<void()> finishAction) {
     m_Animating = true;
-    if (mainPanel) Slide(mainPanel, origMainPanelPos + LeftOffset);
+    if (mainPanel)
+        QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);
     // Cleared first: popping hides the panel this routine's menu draws.
     m_Animating = false;
