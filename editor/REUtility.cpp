@@ -3,5 +3,6 @@
 #include "engine/input/Input.h"
 
 bool REUtility::ShiftHeld() {
-    return engine::Input::GetKey(engine::KeyCode::LeftShift) || engine::Input::GetKey(engine::KeyCode::RightShift);
+    return engine::Input::GetKey(engine::KeyCode::LeftShift) ||
+           engine::Input::GetKey(engine::KeyCode::RightShift);
 }

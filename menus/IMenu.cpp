@@ -32,7 +32,8 @@ void IMenu::ResetTopBar() {
 
 void IMenu::Hide() {
     if (Panel) Panel->SetActive(false);
-    if (showBanner && PluginInterface::AdmoraAds::AdsCreated) PluginInterface::AdmoraAdsInstance()->HideBanner();
+    if (showBanner && PluginInterface::AdmoraAds::AdsCreated)
+        PluginInterface::AdmoraAdsInstance()->HideBanner();
 }
 
 void IMenu::OnBackButtonPressed() {
@@ -41,7 +42,9 @@ void IMenu::OnBackButtonPressed() {
     engine::Log::Warning("IMenu: OnBackButtonPressed Not Implemented!!!");
 }
 
-bool IMenu::IsPanelShowing() const { return Panel && Panel->activeSelf(); }
+bool IMenu::IsPanelShowing() const {
+    return Panel && Panel->activeSelf();
+}
 
 bool IMenu::ConsentFormShowing() {
     auto* manager = NMenuManager::Manager;

@@ -25,7 +25,9 @@ public:
     virtual void DisplayPlayMenu() { Fail("IMenuManager: DisplayPlayMenu Not Implemented"); }
     virtual void DisplayShopMenu() { Fail("IMenuManager: DisplayShopMenu Not Implemented"); }
     virtual void DisplayGetJarMenu() { Fail("IMenuManager: DisplayGetJarMenu Not Implemented"); }
-    virtual void DisplayNotEnoughGemsMenu(int cost) { Fail("IMenuManager: DisplayNotEnoughGems Not Implemented"); }
+    virtual void DisplayNotEnoughGemsMenu(int cost) {
+        Fail("IMenuManager: DisplayNotEnoughGems Not Implemented");
+    }
     virtual void HideNotEnoughGemsMenu() { Fail("IMenuManager: HideNotEnoughGems Not Implemented"); }
     virtual void DisplayCharacterSelect() { Fail("IMenuManager: CharacterSelect Not Implemented"); }
     virtual void DisplayFreeCoinsGemsMenu() { Fail("IMenuManager: FreeCoinsGems Not Implemented"); }

@@ -9,6 +9,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIItems.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/Culture.h"
 #include "menus/NMenuManager.h"
@@ -16,6 +17,7 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "services/AdmoraAds.h"
 
 namespace {
 void SetActive(engine::SceneObject* obj, bool on) {
@@ -37,6 +39,7 @@ void MenuPlay::Start() {
     if (SuperBoostButton) SuperBoostButton->onClick.Add([this] { SuperBoostButtonOnClick(); }, this);
     if (DeathRocketButton) DeathRocketButton->onClick.Add([this] { DeathRocketButtonOnClick(); }, this);
     if (boostBuy) boostBuy->onClick.Add([this] { Boost(); }, this);
+    if (AdLabel) AdLabelStart = AdLabel->transform()->localPosition();
 }
 
 void MenuPlay::Show() {
@@ -65,8 +68,11 @@ void MenuPlay::Show() {
 }
 
 void MenuPlay::Update() {
+    UpdateBannerArea();
+    if (TempData::GameState == GameState::Playing) UpdateLayout();
     if (TempData::DistanceThisRun >= 30) {
-        if (SuperBoostButton && SuperBoostButton->sceneObject()->activeSelf() && TempData::SuperBoostLevel == 0)
+        if (SuperBoostButton && SuperBoostButton->sceneObject()->activeSelf() &&
+            TempData::SuperBoostLevel == 0)
             SetActive(SuperBoostButton, false);
         SetActive(boostBuy, false);
     }
@@ -76,13 +82,54 @@ void MenuPlay::Update() {
     if (AskHook(RunHooks::IsShowingDialog, false)) PauseButtonOnClick();
 }
 
+namespace {
+bool BannerShowing() {
+    return PluginInterface::AdmoraAds::AdsCreated && PluginInterface::AdmoraAdsInstance()->isBannerShowing;
+}
+}  // namespace
+
+void MenuPlay::UpdateBannerArea() {
+    if (!(Panel && Panel->activeSelf() && BannerShowing())) {
+        assignedPos = false;
+        SetActive(Banner, false);
+        SetActive(AdLabel, false);
+        return;
+    }
+    SetActive(Banner, true);
+    SetActive(AdLabel, true);
+    float height = AskHook(RunHooks::PaddedBannerHeight, 0.0f);
+    if (!assignedPos) {
+        if (Banner)
+            if (auto* rect = Banner->GetComponent<engine::UIRect>())
+                rect->SetSize({AskHook(RunHooks::PaddedBannerWidth, 0.0f), height});
+        AdLabelEnd = AdLabelStart - engine::Vector3(0.0f, height, 0.0f);
+        assignedPos = true;
+    }
+    if (AdLabel) {
+        auto p = AdLabel->transform()->localPosition();
+        if (p.y != AdLabelEnd.y) AdLabel->transform()->setLocalPosition({p.x, AdLabelEnd.y, p.z});
+    }
+}
+
+void MenuPlay::UpdateLayout() {
+    // The layout UI's units are a hundredth of the world layout's.
+    bool banner = BannerShowing();
+    float h = banner ? AskHook(RunHooks::PaddedBannerHeight, 0.0f) / 100.0f : 0.0f;
+    if (PauseButton) PauseButton->transform()->setLocalPosition({1.728364f, -1.279631f - h, 0.0f});
+    if (scorePanel) scorePanel->transform()->setLocalPosition({-3.118917f, -1.506416f - h, 0.0f});
+    NotificationDropDownPos = NotificationDropDownPosNoBanner + engine::Vector3(0.0f, -h, 0.0f);
+    if (banner) NotificationDropDownPosBanner = NotificationDropDownPos;
+}
+
 std::array<float, 4> MenuPlay::PowerFractions() {
     return {
         Fraction(TempData::MagnetTimeRemaining, SaveData::MagnetLengths, SaveData::Magnet()),
         Fraction(TempData::DoubleJumpTimeRemaining, SaveData::DoubleJumpLengths, SaveData::DoubleJump()),
-        TempData::InvincibilityTimeRemaining > 0.0f ? TempData::InvincibilityTimeRemaining / SaveData::InvincibilityTime
-                                                    : 0.0f,
-        Fraction(TempData::ScoreMultiplierTimeRemaining, SaveData::ScoreMultiplierLengths, SaveData::DoubleScore()),
+        TempData::InvincibilityTimeRemaining > 0.0f
+            ? TempData::InvincibilityTimeRemaining / SaveData::InvincibilityTime
+            : 0.0f,
+        Fraction(TempData::ScoreMultiplierTimeRemaining, SaveData::ScoreMultiplierLengths,
+                 SaveData::DoubleScore()),
     };
 }
 
@@ -91,13 +138,15 @@ void MenuPlay::UpdatePowerBars() {
     int timed = (f[0] > 0.0f) + (f[1] > 0.0f) + (f[3] > 0.0f);
     if (timed >= 2) Mission::AddProgressToMissions(MissionType::MultPowerUps, 1);
     std::array<std::pair<PowerBar::PowerType, float>, 4> pairs{{{PowerBar::PowerType::Magnet, f[0]},
-                                                                 {PowerBar::PowerType::DoubleJump, f[1]},
-                                                                 {PowerBar::PowerType::Shield, f[2]},
-                                                                 {PowerBar::PowerType::X2, f[3]}}};
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+                                                                {PowerBar::PowerType::DoubleJump, f[1]},
+                                                                {PowerBar::PowerType::Shield, f[2]},
+                                                                {PowerBar::PowerType::X2, f[3]}}};
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     PowerBar* bars[4] = {powerBar4, powerBar3, powerBar2, powerBar1};
     for (int i = 0; i < 4; ++i)
-        if (bars[i]) bars[i]->SetValues(pairs[static_cast<size_t>(i)].first, pairs[static_cast<size_t>(i)].second);
+        if (bars[i])
+            bars[i]->SetValues(pairs[static_cast<size_t>(i)].first, pairs[static_cast<size_t>(i)].second);
 }
 
 void MenuPlay::OnBackButtonPressed() {
@@ -177,10 +226,13 @@ void MenuPlay::PauseButtonOnClick() {
 }
 
 void MenuPlay::ShowPause() {
-    if (PauseButton && !PauseButton->sceneObject()->activeInHierarchy()) PauseButton->sceneObject()->SetActive(true);
+    if (PauseButton && !PauseButton->sceneObject()->activeInHierarchy())
+        PauseButton->sceneObject()->SetActive(true);
 }
 
-void MenuPlay::HidePauseButton() { SetActive(PauseButton, false); }
+void MenuPlay::HidePauseButton() {
+    SetActive(PauseButton, false);
+}
 
 engine::Routine MenuPlay::WaitForPauseResume() {
     SetActive(PauseButton, false);
@@ -270,7 +322,8 @@ void MenuPlay::TakeBoostLevel(BoostWay way) {
     if (boostBarSprite)
         if (auto* sprite = boostBarSprite->GetComponent<engine::UISprite>(); sprite && sprite->spriteSet())
             sprite->setSpriteName("boost" + std::to_string(level));
-    if (way == BoostWay::Consumable && (level == 3 || SaveData::SuperBoost() <= 0)) SetActive(SuperBoostButton, false);
+    if (way == BoostWay::Consumable && (level == 3 || SaveData::SuperBoost() <= 0))
+        SetActive(SuperBoostButton, false);
     StartRoutine(SetSuperBoostingAfterDelay());
 }
 

@@ -55,7 +55,11 @@ public:
     engine::SceneObject* boostTxt = nullptr;
     engine::UIButton* boostBuy = nullptr;
     engine::SceneObject* noCoinsBoost = nullptr;
+    engine::SceneObject* scorePanel = nullptr;
     bool watchingAd = false;
+    bool assignedPos = false;
+    engine::Vector3 AdLabelStart{0.0f};
+    engine::Vector3 AdLabelEnd{0.0f};
     double lastClick = 0.0;
     float arrowPositions[3] = {-2.5f, 0.0f, 2.55f};
 
@@ -87,6 +91,8 @@ public:
 private:
     enum class BoostWay { Consumable, Coins, Video };
     void TakeBoostLevel(BoostWay way);
+    void UpdateBannerArea();
+    void UpdateLayout();
     void UpdatePowerBars();
     void Enqueue(Notification notice);
     engine::Routine DropDown();

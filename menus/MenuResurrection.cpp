@@ -29,7 +29,8 @@ void MenuResurrection::Start() {
     if (ButtonSaveMe) ButtonSaveMe->onClick.Add([this] { ButtonSaveMeOnClick(); }, this);
     if (ButtonSaveMeBig) ButtonSaveMeBig->onClick.Add([this] { ButtonSaveMeOnClick(); }, this);
     if (ButtonWatchVid) ButtonWatchVid->onClick.Add([this] { WatchVidPressed(); }, this);
-    PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { VideoWatched(played); }, this);
+    PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { VideoWatched(played); },
+                                                          this);
 }
 
 void MenuResurrection::Show() {
@@ -132,7 +133,8 @@ void MenuResurrection::WatchVidPressed() {
         StartRoutine(AutoDisableWatchVideo());
         return;
     }
-    if (!AskHook(RunHooks::IsShowingDialog, false)) engine::Log::Info("Video Advert: No Video Available");
+    if (!AskHook(RunHooks::IsShowingDialog, false))
+        CallHook(RunHooks::ShowMessage, "Video Advert", "No Video Available");
 }
 
 engine::Routine MenuResurrection::AutoDisableWatchVideo() {

@@ -26,8 +26,12 @@ void MenuTopBar::SetShouldShow(bool showTopBar, bool showPlusBtns) {
         if (button) button->SetActive(showPlusBtns);
 }
 
-void MenuTopBar::SetMenu(IMenu* menu) { m_Menu = engine::Ref<IMenu>(menu); }
-IMenu* MenuTopBar::menu() const { return m_Menu.get(); }
+void MenuTopBar::SetMenu(IMenu* menu) {
+    m_Menu = engine::Ref<IMenu>(menu);
+}
+IMenu* MenuTopBar::menu() const {
+    return m_Menu.get();
+}
 
 void MenuTopBar::GemClick() {
     if (auto* m = m_Menu.get()) m->GemClick();

@@ -18,6 +18,7 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "run/ZibEnvironment.h"
 #include "services/OstrelMoreGamesManager.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
@@ -35,7 +36,7 @@ void NMenuManager::Awake() {
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
     // No menu may be visible before the first push.
     for (auto* panel : engine::FindObjectsOfType<engine::UIPanel>()) panel->sceneObject()->SetActive(false);
-    CallHook(RunHooks::InitialiseEnvironment);
+    ZibEnvironmentManager::Instance().Initialise();
     Mission::OnNotify = [](const std::string& title, const std::string& message) {
         if (Manager) Manager->SendNotification(title, message);
     };
@@ -54,7 +55,8 @@ void NMenuManager::Start() {
 }
 
 void NMenuManager::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P)) return;
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P))
+        return;
     if (IMenu* top = Top()) top->OnBackButtonPressed();
 }
 
@@ -129,10 +131,18 @@ void NMenuManager::ClearToMainMenu() {
 
 // --- menus pushed
 
-void NMenuManager::DisplayLevelEndMenu() { PushMenu(m_MenuDeath); }
-void NMenuManager::DisplayMoreGames() { PushMenu(m_MoreGames); }
-void NMenuManager::DisplayGiftBoxMenu() { PushMenu(m_MenuGiftBox); }
-void NMenuManager::OpenResurrectionMenu() { PushMenu(m_MenuResurrection); }
+void NMenuManager::DisplayLevelEndMenu() {
+    PushMenu(m_MenuDeath);
+}
+void NMenuManager::DisplayMoreGames() {
+    PushMenu(m_MoreGames);
+}
+void NMenuManager::DisplayGiftBoxMenu() {
+    PushMenu(m_MenuGiftBox);
+}
+void NMenuManager::OpenResurrectionMenu() {
+    PushMenu(m_MenuResurrection);
+}
 
 void NMenuManager::DisplayPauseMenu() {
     PlayCue(MenuCue::StopHeadStart);
@@ -258,8 +268,8 @@ void NMenuManager::CloseResurrectionWhiteBack() {
     whiteBackFade_ = StartRoutine(TweenAlpha(back, 1.0f, 0.0f, 0.2f, [back] { back->SetActive(false); }));
 }
 
-engine::Routine NMenuManager::TweenAlpha(engine::SceneObject* obj, float startAlpha, float endAlpha, float duration,
-                                         std::function<void()> finished) {
+engine::Routine NMenuManager::TweenAlpha(engine::SceneObject* obj, float startAlpha, float endAlpha,
+                                         float duration, std::function<void()> finished) {
     auto* sprite = obj->GetComponent<engine::UISprite>();
     float alpha = startAlpha;
     float elapsed = 0.0f;

@@ -15,25 +15,38 @@ std::function<void()> RunHooks::ResumeAllSounds;
 std::function<void(MenuCue)> RunHooks::Cue;
 std::function<std::string()> RunHooks::GetCurrentWord;
 std::function<std::string()> RunHooks::GetCurrentProgress;
-std::function<void()> RunHooks::InitialiseEnvironment;
 std::function<void(const std::string&, const std::string&, std::function<void(bool)>)> RunHooks::AskYesNo;
 std::function<bool()> RunHooks::IsShowingDialog;
+std::function<void(const std::string&, const std::string&)> RunHooks::ShowMessage;
 
 const char* MenuCueName(MenuCue cue) {
     switch (cue) {
-        case MenuCue::MenuForward: return "MenuForward";
-        case MenuCue::MenuBack: return "MenuBack";
-        case MenuCue::StopHeadStart: return "StopHeadStart";
-        case MenuCue::StopMagnet: return "StopMagnet";
-        case MenuCue::StopShield: return "StopShield";
-        case MenuCue::PlayShield: return "PlayShield";
-        case MenuCue::SaveMeCountdown: return "SaveMeCountdown";
-        case MenuCue::StopSaveMeCountdown: return "StopSaveMeCountdown";
-        case MenuCue::CountdownGo: return "CountdownGo";
-        case MenuCue::ResumeMusic: return "ResumeMusic";
-        case MenuCue::PauseMusic: return "PauseMusic";
-        case MenuCue::ShopUpgrade: return "ShopUpgrade";
-        case MenuCue::MissionComplete: return "MissionComplete";
+        case MenuCue::MenuForward:
+            return "MenuForward";
+        case MenuCue::MenuBack:
+            return "MenuBack";
+        case MenuCue::StopHeadStart:
+            return "StopHeadStart";
+        case MenuCue::StopMagnet:
+            return "StopMagnet";
+        case MenuCue::StopShield:
+            return "StopShield";
+        case MenuCue::PlayShield:
+            return "PlayShield";
+        case MenuCue::SaveMeCountdown:
+            return "SaveMeCountdown";
+        case MenuCue::StopSaveMeCountdown:
+            return "StopSaveMeCountdown";
+        case MenuCue::CountdownGo:
+            return "CountdownGo";
+        case MenuCue::ResumeMusic:
+            return "ResumeMusic";
+        case MenuCue::PauseMusic:
+            return "PauseMusic";
+        case MenuCue::ShopUpgrade:
+            return "ShopUpgrade";
+        case MenuCue::MissionComplete:
+            return "MissionComplete";
     }
     return "?";
 }
@@ -54,7 +67,7 @@ void RunHooks::Reset() {
     Cue = nullptr;
     GetCurrentWord = nullptr;
     GetCurrentProgress = nullptr;
-    InitialiseEnvironment = nullptr;
     AskYesNo = nullptr;
     IsShowingDialog = nullptr;
+    ShowMessage = nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The menus' calls into the run and its companions (the run controller, the runner,
-// the sound player, the sound cues, the daily word and the tile catalogue). Whoever
+// the sound player, the sound cues, the daily word and the message box). Whoever
 // builds those sets these once; an unset hook does nothing, so the menus work alone.
 #include <functional>
 #include <string>
@@ -43,13 +43,13 @@ struct RunHooks {
     // --- daily word
     static std::function<std::string()> GetCurrentWord;
     static std::function<std::string()> GetCurrentProgress;
-    // --- the environment tile catalogue, prepared when the menu manager is created
-    static std::function<void()> InitialiseEnvironment;
     // --- the message box: a yes/no question whose answer arrives later
     static std::function<void(const std::string& title, const std::string& message,
                               std::function<void(bool yes)> answer)>
         AskYesNo;
     static std::function<bool()> IsShowingDialog;
+    // An OK message box.
+    static std::function<void(const std::string& title, const std::string& message)> ShowMessage;
 
     static void Reset();
 };
@@ -63,4 +63,6 @@ template <class R, class... Args>
 R AskHook(const std::function<R(Args...)>& hook, R fallback) {
     return hook ? hook() : fallback;
 }
-inline void PlayCue(MenuCue cue) { CallHook(RunHooks::Cue, cue); }
+inline void PlayCue(MenuCue cue) {
+    CallHook(RunHooks::Cue, cue);
+}

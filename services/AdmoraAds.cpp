@@ -11,7 +11,7 @@ const char* PluginInterface::AdmoraAds::InterstitialKeySetting = "ads.interstiti
 namespace {
 engine::AdRequest NonPersonalisedRequest() {
     engine::AdRequest request;
-    request.extras["npa"] = "1";
+    request.extras.emplace("npa", std::string(1, '1'));
     return request;
 }
 }  // namespace
@@ -28,7 +28,8 @@ void PluginInterface::AdmoraAds::Create() {
 void PluginInterface::AdmoraAds::OnServiceStarted() {
     engine::Log::Info("Admora Ads Created");
     auto& service = engine::DisplayAds::Get();
-    banner_ = service.CreateBanner(engine::Settings::Get(BannerKeySetting, "test-banner"), engine::AdPosition::Bottom);
+    banner_ = service.CreateBanner(engine::Settings::Get(BannerKeySetting, "test-banner"),
+                                   engine::AdPosition::Bottom);
     engine::Ref<AdmoraAds> self(this);
     banner_->events.onLoaded = [self] {
         if (auto* ads = self.get()) ads->bannerLoaded_ = true;
@@ -38,7 +39,8 @@ void PluginInterface::AdmoraAds::OnServiceStarted() {
     };
     banner_->Load(NonPersonalisedRequest());
     banner_->Hide();
-    interstitial_ = service.CreateInterstitial(engine::Settings::Get(InterstitialKeySetting, "test-interstitial"));
+    interstitial_ =
+        service.CreateInterstitial(engine::Settings::Get(InterstitialKeySetting, "test-interstitial"));
     interstitial_->Load(NonPersonalisedRequest());
     AdsCreated = true;
 }
@@ -63,8 +65,12 @@ void PluginInterface::AdmoraAds::HideBanner() {
     isBannerShowing = false;
 }
 
-float PluginInterface::AdmoraAds::GetBannerHeight() const { return banner_ ? banner_->heightInPixels() : 0.0f; }
-float PluginInterface::AdmoraAds::GetBannerWidth() const { return banner_ ? banner_->widthInPixels() : 0.0f; }
+float PluginInterface::AdmoraAds::GetBannerHeight() const {
+    return banner_ ? banner_->heightInPixels() : 0.0f;
+}
+float PluginInterface::AdmoraAds::GetBannerWidth() const {
+    return banner_ ? banner_->widthInPixels() : 0.0f;
+}
 
 void PluginInterface::AdmoraAds::OnDestroy() {
     if (banner_) banner_->Destroy();

@@ -62,7 +62,9 @@ void PluginInterface::LoadKeys() {
     store.keys = std::move(parsed);
 }
 
-int PluginInterface::KeyLoadCount() { return Keys().loads; }
+int PluginInterface::KeyLoadCount() {
+    return Keys().loads;
+}
 
 std::optional<std::string> PluginInterface::GetKey(const std::string& path) {
     if (!Keys().loaded) LoadKeys();
@@ -83,7 +85,9 @@ std::optional<std::string> PluginInterface::GetKey(const std::string& path) {
     return node->dump();
 }
 
-std::string PluginInterface::GetPackageName() { return GetKey("BaseLibrary/AndroidPackage").value_or(""); }
+std::string PluginInterface::GetPackageName() {
+    return GetKey("BaseLibrary/AndroidPackage").value_or("");
+}
 
 PluginInterface::AdmoraAds* PluginInterface::AdmoraAdsInstance() {
     bool created;

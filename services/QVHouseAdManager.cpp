@@ -19,7 +19,9 @@
 namespace {
 const char* kLastUpdateKey = "TimeOfLastAdvertUpdate";
 
-std::string HouseAdFolder() { return engine::Application::persistentDataPath() + "/HouseAds/"; }
+std::string HouseAdFolder() {
+    return engine::Application::persistentDataPath() + "/HouseAds/";
+}
 
 std::string UtcStamp(std::chrono::system_clock::time_point t) {
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
@@ -51,7 +53,8 @@ T ParseNumber(const char* text, T fallback) {
 QVHouseAd AdFromNode(const pugi::xml_node& node) {
     QVHouseAd ad;
     ad.slotId = node.attribute("slotid").as_string();
-    if (*node.attribute("updatetime").as_string()) ad.updateTime = ParseNumber<int>(node.attribute("updatetime").as_string(), 0);
+    if (*node.attribute("updatetime").as_string())
+        ad.updateTime = ParseNumber<int>(node.attribute("updatetime").as_string(), 0);
     ad.adURL = node.attribute("adurl").as_string();
     ad.imageURL = node.attribute("imgurl").as_string();
     ad.HD = std::string_view(node.attribute("hd").as_string()) == "true";
@@ -69,7 +72,9 @@ std::string PluginInterface::QVHouseAdManager::HouseAdUrls::GetUrlForCurrentPlat
     return GetKey("HouseAds/AndroidLink").value_or("");
 }
 
-std::string PluginInterface::QVHouseAdManager::xmlCacheFilePath() const { return HouseAdFolder() + "advertCache.xml"; }
+std::string PluginInterface::QVHouseAdManager::xmlCacheFilePath() const {
+    return HouseAdFolder() + "advertCache.xml";
+}
 
 void PluginInterface::QVHouseAdManager::GetXMLFromServer(bool force) {
     LoadXmlFromCache();
@@ -111,7 +116,8 @@ void PluginInterface::QVHouseAdManager::ParseXmlFile() {
     auto parsed = doc.load_buffer(m_XmlSrc.data(), m_XmlSrc.size());
     if (!parsed) {
         // A broken list leaves the adverts as they were.
-        engine::Log::Error(std::string("QVHouseAdManager: advert list is not valid XML: ") + parsed.description());
+        engine::Log::Error(std::string("QVHouseAdManager: advert list is not valid XML: ") +
+                           parsed.description());
         return;
     }
     std::vector<QVHouseAd> list = m_AdvertList;

@@ -27,7 +27,9 @@ void PluginInterface::VendraAdsManager::SetVideoKey(const std::string& key) {
     service.Initialize(key);
 }
 
-bool PluginInterface::VendraAdsManager::VideoAvailable() const { return engine::VideoAds::Get().IsReady(Placement); }
+bool PluginInterface::VendraAdsManager::VideoAvailable() const {
+    return engine::VideoAds::Get().IsReady(Placement);
+}
 
 void PluginInterface::VendraAdsManager::ShowVideo(RewardType rewardType) {
     lastVideoRewardType = rewardType;

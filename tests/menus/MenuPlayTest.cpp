@@ -1,9 +1,8 @@
 // The HUD's side of the run: coin and multiplier texts, power bars, notices, the
 // super boost and the death rocket.
-#include "menus/MenuPlay.h"
-
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
+#include "menus/MenuPlay.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "tests/menus/MenuTestFixture.h"

@@ -8,6 +8,7 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "run/ZibEnvironment.h"
 #include "services/PluginInterface.h"
 #include "tests/menus/MenuTestFixture.h"
 
@@ -19,6 +20,7 @@ TEST_RESET_HOOK(ResetMenuStores) {
     MenuResurrection::InResMenu = false;
     NMenuManager::Manager = nullptr;
     PluginInterface::Reset();
+    ZibEnvironmentManager::Reset();
     engine::ResetServiceStandIns();
     engine::WebRequest::Reset();
 }

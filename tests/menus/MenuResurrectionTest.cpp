@@ -1,8 +1,7 @@
 // The revive offer: prices, the free first revive, the countdown, paying with
 // gems, a revive video and the give-up, each ending in exactly one runner call.
-#include "menus/MenuResurrection.h"
-
 #include "engine/platform/VideoAds.h"
+#include "menus/MenuResurrection.h"
 #include "player/SaveData.h"
 #include "services/VendraAdsManager.h"
 #include "tests/menus/MenuTestFixture.h"
@@ -144,4 +143,18 @@ TEST_F(ReviveTest, BackKeyIsRefusedDuringTheScaleInAndGivesUpAfter) {
     PressKey(engine::KeyCode::Escape);
     EXPECT_EQ(Count("SendToDeathMenu"), 1);
     EXPECT_EQ(Count("cue:StopSaveMeCountdown"), 1);
+}
+
+TEST_F(ReviveTest, WithoutAVideoTheOfferSaysSoUnlessABoxIsUp) {
+    std::vector<std::string> boxes;
+    RunHooks::ShowMessage = [&](const std::string& t, const std::string& m) { boxes.push_back(t + "|" + m); };
+    bool dialog = false;
+    RunHooks::IsShowingDialog = [&] { return dialog; };
+    Crash();
+    revive->WatchVidPressed();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Video Advert|No Video Available"});
+    EXPECT_FALSE(revive->watchingVideo);
+    dialog = true;
+    revive->WatchVidPressed();
+    EXPECT_EQ(boxes.size(), 1u);
 }

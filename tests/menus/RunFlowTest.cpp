@@ -51,8 +51,8 @@ TEST_F(RunFlowTest, PauseFreezesTheRunAndResumeWaitsForTheCountdown) {
     EXPECT_EQ(manager->Top(), pause);
 
     TempData::InvincibilityTimeRemaining = 5.0f;  // the shield loop comes back
-    PressKey(KeyCode::Escape);  // the pause menu's back key resumes
-    test::StepFrames(24);      // the 0.4 s slide-out
+    PressKey(KeyCode::Escape);                    // the pause menu's back key resumes
+    test::StepFrames(24);                         // the 0.4 s slide-out
     EXPECT_EQ(manager->Top(), play);
     EXPECT_TRUE(Showing(play));
     EXPECT_EQ(Without(Take(), "cue:ResumeMusic"), (Calls{"cue:MenuBack", "cue:PlayShield"}));

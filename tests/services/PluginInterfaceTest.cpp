@@ -1,5 +1,3 @@
-#include "services/PluginInterface.h"
-
 #include <fstream>
 
 #include "engine/core/Application.h"
@@ -10,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "services/AdmoraAds.h"
 #include "services/NativeManager.h"
+#include "services/PluginInterface.h"
 #include "services/QVHouseAdManager.h"
 #include "services/VendraAdsManager.h"
 #include "tests/support/TestSupport.h"
@@ -44,10 +43,10 @@ TEST(PluginInterfaceTest, MissingMembersAndBrokenFilesGiveNoValue) {
         const char* file;
         const char* path;
     };
-    for (const Case& c : {Case{R"({"BaseLibrary":{"AndroidPackage":"x"}})", "HouseAds/AndroidLink"},
-                          Case{R"({"HouseAds":"flat"})", "HouseAds/AndroidLink"},
-                          Case{R"({"HouseAds":{)", "HouseAds/AndroidLink"},
-                          Case{R"([1,2])", "BaseLibrary"}}) {
+    for (const Case& c :
+         {Case{R"({"BaseLibrary":{"AndroidPackage":"x"}})", "HouseAds/AndroidLink"},
+          Case{R"({"HouseAds":"flat"})", "HouseAds/AndroidLink"},
+          Case{R"({"HouseAds":{)", "HouseAds/AndroidLink"}, Case{R"([1,2])", "BaseLibrary"}}) {
         KeyFile keys(c.file);
         PluginInterface::Reset();
         engine::LogCapture log;
@@ -98,7 +97,8 @@ TEST(VendraAdsManagerTest, EachShowResultRaisesWatchedOnceTrueOnlyForAFinishedVi
     PluginInterface::VendraAdsManager::OnVideoShown.Add([&] { ++shown; });
     test::StepFrames(2);
     ASSERT_TRUE(videos->VideoAvailable());
-    for (auto result : {engine::ShowResult::Finished, engine::ShowResult::Skipped, engine::ShowResult::Failed}) {
+    for (auto result :
+         {engine::ShowResult::Finished, engine::ShowResult::Skipped, engine::ShowResult::Failed}) {
         engine::VideoAds::StandIn().SetNextResult(result);
         videos->ShowVideo(RewardType::Gems);
         test::StepFrames(3);

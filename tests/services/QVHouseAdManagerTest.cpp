@@ -1,5 +1,3 @@
-#include "services/QVHouseAdManager.h"
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "services/QVHouseAdManager.h"
 #include "tests/support/TestSupport.h"
 #include "tools/testserver/TestServer.h"
 
@@ -73,8 +72,12 @@ TEST_F(HouseAdTest, MergingKeepsOneAdvertPerSlotAndReplacesItOnANewVersion) {
         const char* url;
     };
     const Case cases[] = {
-        {"same version", R"(<ads><ad slotid="s" updatetime="1" adurl="a"/><ad slotid="s" updatetime="1" adurl="b"/></ads>)", 1, "a"},
-        {"new version", R"(<ads><ad slotid="s" updatetime="1" adurl="a"/><ad slotid="s" updatetime="2" adurl="b"/></ads>)", 2, "b"},
+        {"same version",
+         R"(<ads><ad slotid="s" updatetime="1" adurl="a"/><ad slotid="s" updatetime="1" adurl="b"/></ads>)",
+         1, "a"},
+        {"new version",
+         R"(<ads><ad slotid="s" updatetime="1" adurl="a"/><ad slotid="s" updatetime="2" adurl="b"/></ads>)",
+         2, "b"},
     };
     for (const Case& c : cases) {
         manager->m_AdvertList.clear();
@@ -138,7 +141,8 @@ TEST_F(HouseAdTest, AFailedDownloadIsLoggedAndKeepsTheCachedList) {
     EXPECT_EQ(manager->m_Country_Code, "XX");
     EXPECT_EQ(manager->m_AdvertList.size(), 2u);
     EXPECT_EQ(Cache(), kList);
-    EXPECT_TRUE(log.Contains("Xml Download Error(" + server.Url("/ads/true") + "): ", engine::LogType::Error));
+    EXPECT_TRUE(
+        log.Contains("Xml Download Error(" + server.Url("/ads/true") + "): ", engine::LogType::Error));
 }
 
 TEST_F(HouseAdTest, WithoutALinkNothingIsRequested) {

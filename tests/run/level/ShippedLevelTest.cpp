@@ -1,6 +1,7 @@
 // The shipped level set: it loads, and every list can be drawn at every speed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -14,7 +15,9 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& p) {
+    return s.rfind(p, 0) == 0;
+}
 bool EndsWith(const std::string& s, const std::string& e) {
     return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
 }
@@ -40,23 +43,23 @@ bool HasTransitionTile(const std::vector<std::shared_ptr<QVTile>>& queue) {
 }
 
 TEST_F(ShippedLevelTest, EveryListDrawsAtEveryBucket) {
-    const std::pair<enCellSubTheme, const char*> areas[] = {{enCellSubTheme::Default, "Default"},
-                                                            {enCellSubTheme::City1, "City1"},
-                                                            {enCellSubTheme::Park1, "Park1"},
-                                                            {enCellSubTheme::City2, "City2"},
-                                                            {enCellSubTheme::Park2, "Park2"},
-                                                            {enCellSubTheme::Tutorial, "Tutorial"}};
+    const std::pair<enCellSubTheme, const char*> areas[] = {
+        {enCellSubTheme::Default, "Default"}, {enCellSubTheme::City1, "City1"},
+        {enCellSubTheme::Park1, "Park1"},     {enCellSubTheme::City2, "City2"},
+        {enCellSubTheme::Park2, "Park2"},     {enCellSubTheme::Tutorial, "Tutorial"}};
     for (auto [area, name] : areas) {
         for (float speed : KDSegmentManager::spawnSpeeds) {
             for (bool transition : {false, true}) {
-                SCOPED_TRACE(std::string(name) + " at " + std::to_string(speed) + (transition ? " transition" : ""));
+                SCOPED_TRACE(std::string(name) + " at " + std::to_string(speed) +
+                             (transition ? " transition" : ""));
                 TempData::CurrentSubTheme = area;
                 TempData::PlayerRunSpeed = speed;
                 KDSegmentManager::timeSinceTransition = transition ? 30.0f : 0.0f;
                 KDSegmentManager::AddSegments(1);
                 ASSERT_FALSE(TempData::TileSpawnList.empty());
                 // Areas change only through the transition lists.
-                EXPECT_EQ(HasTransitionTile(TempData::TileSpawnList), transition && area != enCellSubTheme::Tutorial);
+                EXPECT_EQ(HasTransitionTile(TempData::TileSpawnList),
+                          transition && area != enCellSubTheme::Tutorial);
                 TempData::TileSpawnList.clear();
             }
         }
@@ -71,8 +74,8 @@ TEST_F(ShippedLevelTest, EveryListDrawsAtEveryBucket) {
 TEST_F(ShippedLevelTest, TutorialTeachesEveryStepWithEnoughCoins) {
     std::set<std::string> names;
     for (const auto& [name, tile] : *tiles) names.insert(name);
-    for (const char* ending :
-         {"Swipe Left", "Swipe Left 2", "Swipe Right", "Sliding", "Sliding 2", "Jumping", "Jumping 2", "Invincibility"}) {
+    for (const char* ending : {"Swipe Left", "Swipe Left 2", "Swipe Right", "Sliding", "Sliding 2", "Jumping",
+                               "Jumping 2", "Invincibility"}) {
         bool found = false;
         for (const auto& n : names) found |= StartsWith(n, "Tutorial") && EndsWith(n, ending);
         EXPECT_TRUE(found) << ending;
@@ -106,8 +109,7 @@ TEST_F(ShippedLevelTest, RunTilesCoverTheObstacleStylesAndLeaveALaneOpen) {
     int runTiles = 0;
     std::set<KDObstacleType> kinds;
     bool moving = false, curves = false, powerups = false;
-    const std::set<KDObstacleType> walls = {KDObstacleType::BARRICADE, KDObstacleType::POST_BOX,
-                                            KDObstacleType::TREE};
+    const std::set<KDObstacleType> walls = {KDObstacleType::POST_BOX, KDObstacleType::TREE};
     for (const auto& [name, tile] : *tiles) {
         if (tile->Type != enCellType::Run || StartsWith(name, "Tut")) continue;
         ++runTiles;
@@ -124,12 +126,31 @@ TEST_F(ShippedLevelTest, RunTilesCoverTheObstacleStylesAndLeaveALaneOpen) {
         for (const auto& [z, lanes] : wallLanes) EXPECT_LT(lanes.size(), 3u) << name << " at z " << z;
     }
     EXPECT_GE(runTiles, 12);
-    for (KDObstacleType k : {KDObstacleType::WOODEN_LOG, KDObstacleType::SIGN_DUCK, KDObstacleType::BARRICADE,
-                             KDObstacleType::RAMP, KDObstacleType::SLIDE})
+    // jump over, slide under, change lane, ramp, spring
+    for (KDObstacleType k : {KDObstacleType::WOODEN_LOG, KDObstacleType::SIGN_DUCK, KDObstacleType::POST_BOX,
+                             KDObstacleType::RAMP, KDObstacleType::HOOP})
         EXPECT_TRUE(kinds.count(k)) << EnumToName(k);
     EXPECT_TRUE(moving);
     EXPECT_TRUE(curves);
     EXPECT_TRUE(powerups);
+}
+
+}  // namespace
+
+namespace {
+
+// The committed documents are what the generator writes, so the data is edited in one place.
+TEST(ShippedLevelFilesTest, MatchTheGenerator) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    test::TempDir dir;
+    const std::string cmd =
+        "python3 '" + test::SourcePath("tools/leveldata/make_level_data.py") + "' '" + dir.path() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char* name : {"ServerData_tiles.json", "ServerData_segments.json"}) {
+        EXPECT_EQ(test::ReadFile(dir.File(name)),
+                  test::ReadFile(test::SourcePath(std::string("resources/JSON/LevelData/") + name)))
+            << name;
+    }
 }
 
 }  // namespace
