@@ -1,13 +1,136 @@
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
 #include "app/Game.h"
+#include "app/Summary.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
 
 namespace app {
 
+namespace {
+constexpr int kLogicalWidth = 640;
+constexpr int kLogicalHeight = 960;
+
+// A scene without a camera would show nothing: give it one, and when it has nothing to draw
+// either, a ground and a few boxes standing where the track's tiles go.
+void EnsurePicture() {
+    if (engine::World::FindObjectOfType<engine::Camera>()) return;
+    auto* camObj = engine::SceneObject::Create("Main Camera");
+    camObj->setTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Color(0.53f, 0.78f, 0.95f);
+    cam->fieldOfView = 45.0f;
+    camObj->transform()->setPosition({0.0f, 5.0f, -9.0f});
+    camObj->transform()->setEulerAngles({18.0f, 0.0f, 0.0f});
+    if (!engine::World::FindObjectsOfType<engine::MeshRenderer>().empty()) return;
+
+    auto* ground = engine::CreatePrimitive(engine::PrimitiveType::Plane);
+    ground->setName("Ground");
+    ground->transform()->setLocalScale({4.0f, 1.0f, 30.0f});
+    ground->transform()->setPosition({0.0f, 0.0f, 140.0f});
+    ground->GetComponent<engine::MeshRenderer>()->sharedMaterial()->setColor({0.35f, 0.55f, 0.3f});
+    const engine::Color colours[] = {{0.8f, 0.3f, 0.25f}, {0.9f, 0.75f, 0.3f}, {0.35f, 0.45f, 0.8f}};
+    for (int i = 0; i < 7; ++i) {
+        auto* box = engine::CreatePrimitive(engine::PrimitiveType::Cube);
+        box->setName("Block " + std::to_string(i));
+        float side = (i % 2 == 0) ? -6.0f : 6.0f;
+        box->transform()->setPosition({side, 2.0f, 10.0f + 20.0f * static_cast<float>(i)});
+        box->transform()->setLocalScale({6.0f, 4.0f + static_cast<float>(i % 3) * 2.0f, 10.0f});
+        box->GetComponent<engine::MeshRenderer>()->sharedMaterial()->setColor(colours[i % 3]);
+    }
+}
+}  // namespace
+
 int RunWindowed(const Options& o) {
-    engine::Log::Warning("Game: no window backend yet; running headless");
-    Options h = o;
-    h.headless = true;
-    return RunHeadless(h);
+    engine::InputScript script;
+    if (!o.script.empty() && !engine::InputScript::LoadFile(o.script, script)) return 1;
+    if (!engine::World::HasScene(o.scene)) {
+        std::fprintf(stderr, "game: no scene named %s\n", o.scene.c_str());
+        return 2;
+    }
+    // The game always sees the portrait logical screen; the window only letterboxes it.
+    engine::Screen::SetSize(kLogicalWidth, kLogicalHeight);
+    engine::Application::setRecordOpenedURLs(false);
+
+    engine::WindowOptions wo;
+    wo.title = engine::Application::productName();
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.logicalWidth = kLogicalWidth;
+    wo.logicalHeight = kLogicalHeight;
+    if (!engine::Window::Open(wo)) {
+        std::fprintf(stderr, "game: cannot open a window (try --headless)\n");
+        return 1;
+    }
+    auto gl = std::make_unique<engine::GLBackend>();
+    if (!gl->ok()) {
+        engine::Window::Close();
+        return 1;
+    }
+    engine::GLBackend* backend = gl.get();
+    engine::Renderer::Install(std::move(gl));
+
+    std::string screenshot;
+    if (!o.screenshot.empty()) {
+        screenshot = std::filesystem::absolute(o.screenshot).string();
+        std::error_code ec;
+        std::filesystem::remove(screenshot, ec);  // so a failed run never leaves an old picture behind
+    }
+    // With a screenshot and no frame count, one frame is enough to have a picture.
+    int frames = o.frames >= 0 ? o.frames : (screenshot.empty() ? -1 : 1);
+
+    engine::World::LoadSceneImmediate(o.scene);
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now(), last = start;
+    int ran = 0;
+    for (int f = 1; (frames < 0 || f <= frames) && !engine::Application::quitRequested(); ++f) {
+        engine::Window::PumpEvents();
+        engine::Window::input().BeginFrame();
+        script.Apply(f);
+        backend->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
+                                engine::Window::viewport());
+        EnsurePicture();
+        if (f == frames && !screenshot.empty()) engine::ScreenCapture::CaptureScreenshot(screenshot);
+
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine::Time::SetRealtime(std::chrono::duration<double>(now - start).count());
+        engine::World::Step(dt);
+        engine::Window::Swap();
+        ++ran;
+
+        // The target frame rate caps the loop; vsync alone paces it otherwise.
+        if (int fps = engine::Time::targetFrameRate(); fps > 0) {
+            auto due =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    engine::World::SendApplicationQuit();
+    engine::Renderer::Uninstall();
+    engine::Window::Close();
+    std::printf("%s\n", Summary::Line(ran).c_str());
+    std::fflush(stdout);
+    if (!screenshot.empty() && !std::filesystem::exists(screenshot)) {
+        std::fprintf(stderr, "game: no screenshot written to %s\n", screenshot.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace app

@@ -1,0 +1,320 @@
+#include "engine/render/Mesh.h"
+
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+uint64_t NextMeshId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+const std::vector<int>& NoTriangles() {
+    static const std::vector<int> none;
+    return none;
+}
+
+// Convex shapes centred on the origin: turn every triangle so that its face normal points away
+// from the centre, whatever order the generator produced.
+void FaceOutwards(const std::vector<Vector3>& v, std::vector<int>& t) {
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vector3& a = v[static_cast<size_t>(t[i])];
+        const Vector3& b = v[static_cast<size_t>(t[i + 1])];
+        const Vector3& c = v[static_cast<size_t>(t[i + 2])];
+        if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f) std::swap(t[i + 1], t[i + 2]);
+    }
+}
+}  // namespace
+
+Mesh::Mesh() : subMeshes_(1), id_(NextMeshId()) {}
+
+Mesh::Mesh(const Mesh& o)
+    : Asset(),
+      name(o.name),
+      vertices_(o.vertices_),
+      normals_(o.normals_),
+      uv_(o.uv_),
+      colors_(o.colors_),
+      subMeshes_(o.subMeshes_),
+      bounds_(o.bounds_),
+      id_(NextMeshId()) {}
+
+Mesh& Mesh::operator=(const Mesh& o) {
+    if (this == &o) return *this;
+    name = o.name;
+    vertices_ = o.vertices_;
+    normals_ = o.normals_;
+    uv_ = o.uv_;
+    colors_ = o.colors_;
+    subMeshes_ = o.subMeshes_;
+    bounds_ = o.bounds_;
+    Touch();
+    return *this;
+}
+
+Mesh::~Mesh() = default;
+
+void Mesh::setVertices(std::vector<Vector3> v) {
+    vertices_ = std::move(v);
+    RecalculateBounds();
+    Touch();
+}
+void Mesh::setNormals(std::vector<Vector3> n) {
+    normals_ = std::move(n);
+    Touch();
+}
+void Mesh::setUV(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    Touch();
+}
+void Mesh::setColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    Touch();
+}
+
+void Mesh::setSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<size_t>(std::max(1, count)));
+    Touch();
+}
+
+bool Mesh::setTriangles(std::vector<int> triangles, int subMesh) {
+    if (subMesh < 0 || subMesh >= subMeshCount()) {
+        Log::Error("Mesh: no sub-mesh " + std::to_string(subMesh) + " in \"" + name + "\"");
+        return false;
+    }
+    if (triangles.size() % 3 != 0) {
+        Log::Error("Mesh: triangle list of \"" + name + "\" is not a multiple of 3");
+        return false;
+    }
+    for (int i : triangles)
+        if (i < 0 || i >= vertexCount()) {
+            Log::Error("Mesh: triangle index " + std::to_string(i) + " out of range in \"" + name + "\"");
+            return false;
+        }
+    subMeshes_[static_cast<size_t>(subMesh)] = std::move(triangles);
+    Touch();
+    return true;
+}
+
+const std::vector<int>& Mesh::triangles(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) return NoTriangles();
+    return subMeshes_[static_cast<size_t>(subMesh)];
+}
+
+std::vector<int> Mesh::triangles() const {
+    std::vector<int> all;
+    for (auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+int Mesh::triangleCount() const {
+    size_t n = 0;
+    for (auto& s : subMeshes_) n += s.size() / 3;
+    return static_cast<int>(n);
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> n(vertices_.size(), Vector3(0.0f));
+    for (auto& s : subMeshes_)
+        for (size_t i = 0; i + 2 < s.size(); i += 3) {
+            auto ia = static_cast<size_t>(s[i]), ib = static_cast<size_t>(s[i + 1]),
+                 ic = static_cast<size_t>(s[i + 2]);
+            // The cross product's length is twice the area, which gives the weighting.
+            Vector3 face = glm::cross(vertices_[ib] - vertices_[ia], vertices_[ic] - vertices_[ia]);
+            n[ia] += face;
+            n[ib] += face;
+            n[ic] += face;
+        }
+    for (auto& v : n) v = math::Normalize(v);
+    normals_ = std::move(n);
+    Touch();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    Vector3 mn = vertices_[0], mx = vertices_[0];
+    for (auto& v : vertices_) {
+        mn = glm::min(mn, v);
+        mx = glm::max(mx, v);
+    }
+    bounds_.SetMinMax(mn, mx);
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    colors_.clear();
+    subMeshes_.assign(1, {});
+    bounds_ = Bounds();
+    Touch();
+}
+
+// ---------------------------------------------------------------- primitives
+
+std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Cube:
+            return Box();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
+    }
+    return Box();
+}
+
+std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Cube";
+    Vector3 h = size * 0.5f;
+    // Each face: its normal and two in-plane axes u, v with cross(u, v) = normal.
+    const Vector3 faces[6][3] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> t;
+    for (auto& f : faces) {
+        Vector3 c = f[0] * h, u = f[1] * h, w = f[2] * h;
+        int base = static_cast<int>(v.size());
+        v.insert(v.end(), {c - u - w, c + u - w, c + u + w, c - u + w});
+        n.insert(n.end(), 4, f[0]);
+        uv.insert(uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m->setVertices(std::move(v));
+    m->setNormals(std::move(n));
+    m->setUV(std::move(uv));
+    m->setTriangles(std::move(t));
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(float size, int divisions) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Plane";
+    divisions = std::max(1, divisions);
+    std::vector<Vector3> v;
+    std::vector<Vector2> uv;
+    std::vector<int> t;
+    int row = divisions + 1;
+    for (int j = 0; j <= divisions; ++j)
+        for (int i = 0; i <= divisions; ++i) {
+            float fx = static_cast<float>(i) / static_cast<float>(divisions);
+            float fz = static_cast<float>(j) / static_cast<float>(divisions);
+            v.emplace_back((fx - 0.5f) * size, 0.0f, (fz - 0.5f) * size);
+            uv.emplace_back(fx, fz);
+        }
+    for (int j = 0; j < divisions; ++j)
+        for (int i = 0; i < divisions; ++i) {
+            int p00 = j * row + i, p10 = p00 + 1, p01 = p00 + row, p11 = p01 + 1;
+            t.insert(t.end(), {p00, p01, p11, p00, p11, p10});
+        }
+    m->setVertices(std::move(v));
+    m->setNormals(std::vector<Vector3>(m->vertices().size(), math::Up()));
+    m->setUV(std::move(uv));
+    m->setTriangles(std::move(t));
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Quad(float size) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Quad";
+    float s = size * 0.5f;
+    m->setVertices({{-s, -s, 0}, {s, -s, 0}, {s, s, 0}, {-s, s, 0}});
+    m->setNormals(std::vector<Vector3>(4, math::Back()));
+    m->setUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    m->setTriangles({0, 2, 1, 0, 3, 2});
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int longitudes, int latitudes) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Sphere";
+    longitudes = std::max(3, longitudes);
+    latitudes = std::max(2, latitudes);
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> t;
+    int row = longitudes + 1;
+    for (int j = 0; j <= latitudes; ++j) {
+        float theta = math::kPi * static_cast<float>(j) / static_cast<float>(latitudes);  // from the top
+        for (int i = 0; i <= longitudes; ++i) {
+            float phi = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(longitudes);
+            Vector3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            v.push_back(dir * radius);
+            n.push_back(dir);
+            uv.emplace_back(static_cast<float>(i) / static_cast<float>(longitudes),
+                            1.0f - static_cast<float>(j) / static_cast<float>(latitudes));
+        }
+    }
+    for (int j = 0; j < latitudes; ++j)
+        for (int i = 0; i < longitudes; ++i) {
+            int a = j * row + i, b = a + 1, c = a + row, d = c + 1;
+            if (j != 0) t.insert(t.end(), {a, b, c});              // no sliver at the top pole
+            if (j != latitudes - 1) t.insert(t.end(), {b, d, c});  // nor at the bottom one
+        }
+    FaceOutwards(v, t);
+    m->setVertices(std::move(v));
+    m->setNormals(std::move(n));
+    m->setUV(std::move(uv));
+    m->setTriangles(std::move(t));
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Cylinder";
+    segments = std::max(3, segments);
+    float h = height * 0.5f;
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> t;
+    // Side: its own ring of vertices so the caps keep flat normals.
+    for (int i = 0; i <= segments; ++i) {
+        float f = static_cast<float>(i) / static_cast<float>(segments);
+        float a = 2.0f * math::kPi * f;
+        Vector3 dir(std::cos(a), 0.0f, std::sin(a));
+        v.push_back(dir * radius + Vector3(0, -h, 0));
+        v.push_back(dir * radius + Vector3(0, h, 0));
+        n.insert(n.end(), 2, dir);
+        uv.emplace_back(f, 0.0f);
+        uv.emplace_back(f, 1.0f);
+    }
+    for (int i = 0; i < segments; ++i) {
+        int b0 = 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+        t.insert(t.end(), {b0, t0, t1, b0, t1, b1});
+    }
+    for (float y : {h, -h}) {
+        int centre = static_cast<int>(v.size());
+        Vector3 up(0, y > 0 ? 1.0f : -1.0f, 0);
+        v.emplace_back(0, y, 0);
+        n.push_back(up);
+        uv.emplace_back(0.5f, 0.5f);
+        for (int i = 0; i <= segments; ++i) {
+            float a = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+            v.emplace_back(std::cos(a) * radius, y, std::sin(a) * radius);
+            n.push_back(up);
+            uv.emplace_back(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+        }
+        for (int i = 0; i < segments; ++i) t.insert(t.end(), {centre, centre + 1 + i, centre + 2 + i});
+    }
+    FaceOutwards(v, t);
+    m->setVertices(std::move(v));
+    m->setNormals(std::move(n));
+    m->setUV(std::move(uv));
+    m->setTriangles(std::move(t));
+    return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// A backend that draws nothing and records what it was asked to draw: for
+// tests and runs without a window.
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class NullBackend : public RenderBackend {
+public:
+    struct Drawn {
+        const Camera* camera;
+        const SceneObject* object;
+        const Material* material;
+        int triangles;
+    };
+
+    const char* name() const override { return "null"; }
+    void BeginFrame() override;
+    void BeginCamera(const CameraView& view) override;
+    void Draw(const CameraView& view, const DrawItem& item) override;
+    void DrawLines(const CameraView& view, const std::vector<LineSegment>& lines) override;
+    void EndFrame() override { ++frames; }
+
+    // The last frame's requests, in order.
+    std::vector<Drawn> drawn;
+    std::vector<CameraView> cameras;
+    int lines = 0;
+    // Since the backend was made.
+    int frames = 0;
+    long totalDrawCalls = 0;
+};
+
+}  // namespace engine

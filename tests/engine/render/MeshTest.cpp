@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+Vector3 FaceNormal(const Mesh& m, size_t tri) {
+    auto t = m.triangles();
+    const auto& v = m.vertices();
+    Vector3 a = v[static_cast<size_t>(t[tri * 3])], b = v[static_cast<size_t>(t[tri * 3 + 1])],
+            c = v[static_cast<size_t>(t[tri * 3 + 2])];
+    return math::Normalize(glm::cross(b - a, c - a));
+}
+
+Vector3 FaceCentre(const Mesh& m, size_t tri) {
+    auto t = m.triangles();
+    const auto& v = m.vertices();
+    return (v[static_cast<size_t>(t[tri * 3])] + v[static_cast<size_t>(t[tri * 3 + 1])] +
+            v[static_cast<size_t>(t[tri * 3 + 2])]) /
+           3.0f;
+}
+
+struct PrimitiveCase {
+    PrimitiveType type;
+    int triangles;  // -1: only more than zero
+    Vector3 size;
+    bool closed;    // faces point away from the centre
+    Vector3 facing; // for open shapes: the one direction every face points to
+};
+
+TEST(MeshPrimitives, ShapeSizeAndOutwardFaces) {
+    const PrimitiveCase cases[] = {
+        {PrimitiveType::Cube, 12, {1, 1, 1}, true, {}},
+        {PrimitiveType::Plane, 200, {10, 0, 10}, false, {0, 1, 0}},
+        {PrimitiveType::Quad, 2, {1, 1, 0}, false, {0, 0, -1}},
+        {PrimitiveType::Sphere, -1, {1, 1, 1}, true, {}},
+        {PrimitiveType::Cylinder, -1, {1, 2, 1}, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        auto m = Mesh::CreatePrimitive(c.type);
+        if (c.triangles >= 0) {
+            EXPECT_EQ(m->triangleCount(), c.triangles);
+        }
+        EXPECT_GT(m->triangleCount(), 0);
+        Vector3 size = m->bounds().size();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(size[i], c.size[i], 1e-4f);
+        ASSERT_EQ(m->normals().size(), m->vertices().size());
+        ASSERT_EQ(m->uv().size(), m->vertices().size());
+        for (auto& n : m->normals()) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+        for (size_t t = 0; t < static_cast<size_t>(m->triangleCount()); ++t) {
+            Vector3 n = FaceNormal(*m, t);
+            if (c.closed)
+                ASSERT_GT(glm::dot(n, FaceCentre(*m, t)), 0.0f) << "triangle " << t << " faces inwards";
+            else
+                ASSERT_NEAR(glm::dot(n, c.facing), 1.0f, 1e-4f) << "triangle " << t;
+        }
+    }
+}
+
+TEST(MeshPrimitives, RecalculatedNormalsAgreeWithTheBuiltOnes) {
+    // Flat shapes keep their normals exactly; the sphere's smooth ones stay close to radial.
+    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad, PrimitiveType::Sphere}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        auto m = Mesh::CreatePrimitive(type);
+        auto built = m->normals();
+        m->RecalculateNormals();
+        float tolerance = type == PrimitiveType::Sphere ? 0.03f : 1e-4f;
+        std::vector<bool> used(built.size(), false);
+        for (int i : m->triangles()) used[static_cast<size_t>(i)] = true;
+        for (size_t i = 0; i < built.size(); ++i)
+            if (used[i]) {
+                EXPECT_GT(glm::dot(built[i], m->normals()[i]), 1.0f - tolerance) << "vertex " << i;
+            }
+    }
+}
+
+TEST(Mesh, RecalculateNormalsWeightsSharedVerticesByArea) {
+    Mesh m;
+    // Vertex 0 is shared by a large triangle facing +z and a small one facing +y.
+    m.setVertices({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 1}, {1, 0, 0}});
+    ASSERT_TRUE(m.setTriangles({0, 1, 2, 0, 3, 4}));
+    m.RecalculateNormals();
+    Vector3 n0 = m.normals()[0];
+    EXPECT_GT(n0.z, 0.0f);
+    EXPECT_GT(n0.y, 0.0f);
+    EXPECT_GT(n0.z, n0.y * 10.0f);
+    EXPECT_NEAR(glm::length(n0), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.normals()[1].z, 1.0f, 1e-5f);
+}
+
+TEST(Mesh, BadTriangleListsAreRejectedAndLogged) {
+    Mesh m;
+    m.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    ASSERT_TRUE(m.setTriangles({0, 1, 2}));
+    LogCapture log;
+    EXPECT_FALSE(m.setTriangles({0, 1, 3}));
+    EXPECT_FALSE(m.setTriangles({0, 1, -1}));
+    EXPECT_FALSE(m.setTriangles({0, 1}));
+    EXPECT_FALSE(m.setTriangles({0, 1, 2}, 1));
+    EXPECT_EQ(log.Count(LogType::Error), 4);
+    EXPECT_EQ(m.triangles(0), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Mesh, SubMeshesCountTogether) {
+    auto m = Mesh::Box();
+    auto all = m->triangles();
+    m->setSubMeshCount(2);
+    ASSERT_TRUE(m->setTriangles(std::vector<int>(all.begin(), all.begin() + 6), 0));
+    ASSERT_TRUE(m->setTriangles(std::vector<int>(all.begin() + 6, all.end()), 1));
+    EXPECT_EQ(m->triangleCount(), 12);
+    EXPECT_EQ(m->triangles(), all);
+    EXPECT_TRUE(m->triangles(5).empty());
+}
+
+TEST(MeshFilter, OwnMeshLeavesTheSharedOneAlone) {
+    auto* obj = SceneObject::Create("o");
+    auto shared = Mesh::Box();
+    auto* filter = obj->AddComponent<MeshFilter>();
+    filter->setSharedMesh(shared);
+    auto own = filter->mesh();
+    EXPECT_NE(own, shared);
+    EXPECT_NE(own->id(), shared->id());
+    own->setVertices({});
+    EXPECT_EQ(shared->vertexCount(), 24);
+    EXPECT_EQ(filter->mesh(), own);  // made once
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Effects.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+TEST_RESET_HOOK(ResetRendering) {
+    Renderer::Reset();
+    RenderSettings::Reset();
+    LineDrawer::Clear();
+}
+
+namespace {
+
+NullBackend* InstallNull() {
+    auto b = std::make_unique<NullBackend>();
+    NullBackend* raw = b.get();
+    Renderer::Install(std::move(b));
+    return raw;
+}
+
+Camera* MakeCamera(const std::string& name, Vector3 at = {0, 0, -10}) {
+    auto* obj = SceneObject::Create(name);
+    obj->transform()->setPosition(at);
+    return obj->AddComponent<Camera>();
+}
+
+SceneObject* Box(const std::string& name, Vector3 at, int layer = 0,
+                 ShaderKind shader = ShaderKind::Lit) {
+    auto* obj = CreatePrimitive(PrimitiveType::Cube);
+    obj->setName(name);
+    obj->setLayer(layer);
+    obj->transform()->setPosition(at);
+    obj->GetComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>(shader));
+    return obj;
+}
+
+std::vector<std::string> Names(const NullBackend& b) {
+    std::vector<std::string> out;
+    for (auto& d : b.drawn) out.push_back(d.object ? d.object->name() : "-");
+    return out;
+}
+
+TEST(Renderer, EachCameraDrawsTheLayersItSees) {
+    NullBackend* null = InstallNull();
+    Camera* world = MakeCamera("world");
+    world->cullingMask = ~(1u << 9);
+    Camera* overlay = MakeCamera("overlay");
+    overlay->cullingMask = 1u << 9;
+    overlay->depth = 1;
+    overlay->clearFlags = CameraClearFlags::Depth;
+    Box("ground", {0, 0, 0});
+    Box("ui", {0, 0, 0}, 9);
+    Box("off", {0, 0, 0})->GetComponent<MeshRenderer>()->setEnabled(false);
+    Box("hidden", {0, 0, 0})->SetActive(false);
+    Box("bare", {0, 0, 0})->GetComponent<MeshRenderer>()->setSharedMaterials({});
+
+    World::Step(1.0f / 60.0f);
+    ASSERT_EQ(null->cameras.size(), 2u);
+    EXPECT_EQ(null->cameras[0].camera, world);
+    EXPECT_EQ(null->cameras[1].clear, CameraClearFlags::Depth);
+    ASSERT_EQ(Names(*null), (std::vector<std::string>{"ground", "ui"}));
+    EXPECT_EQ(null->drawn[0].camera, world);
+    EXPECT_EQ(null->drawn[1].camera, overlay);
+    EXPECT_EQ(Renderer::stats().drawCalls, 2);
+    EXPECT_EQ(Renderer::stats().triangles, 24);
+
+    world->setEnabled(false);
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(Names(*null), (std::vector<std::string>{"ui"}));
+    EXPECT_EQ(null->frames, 2);
+    EXPECT_EQ(null->totalDrawCalls, 3);
+}
+
+TEST(Renderer, TransparentObjectsComeAfterOpaqueOnesFarthestFirst) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");
+    Box("glass near", {0, 0, 0}, 0, ShaderKind::UnlitTransparent);
+    Box("glass far", {0, 0, 20}, 0, ShaderKind::UnlitTransparent);
+    Box("wall", {0, 0, 10}, 0, ShaderKind::Unlit);
+    Box("fence", {0, 0, 5}, 0, ShaderKind::AlphaCutout);
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(Names(*null), (std::vector<std::string>{"wall", "fence", "glass far", "glass near"}));
+}
+
+TEST(Renderer, SubMeshesDrawWithTheirOwnMaterials) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");
+    auto* obj = Box("tile", {0, 0, 0});
+    auto mesh = obj->GetComponent<MeshFilter>()->mesh();
+    auto all = mesh->triangles();
+    mesh->setSubMeshCount(3);
+    mesh->setTriangles(std::vector<int>(all.begin(), all.begin() + 6), 0);
+    mesh->setTriangles(std::vector<int>(all.begin() + 6, all.begin() + 12), 1);
+    mesh->setTriangles(std::vector<int>(all.begin() + 12, all.end()), 2);
+    auto road = std::make_shared<Material>(), grass = std::make_shared<Material>();
+    obj->GetComponent<MeshRenderer>()->setSharedMaterials({road, grass});
+    World::Step(1.0f / 60.0f);
+    ASSERT_EQ(null->drawn.size(), 3u);
+    EXPECT_EQ(null->drawn[0].material, road.get());
+    EXPECT_EQ(null->drawn[1].material, grass.get());
+    EXPECT_EQ(null->drawn[2].material, grass.get());  // past the list: the last material
+    EXPECT_EQ(null->drawn[2].triangles, 8);
+}
+
+TEST(Renderer, SkyClearTakesTheSkyMaterialsColour) {
+    NullBackend* null = InstallNull();
+    Camera* cam = MakeCamera("cam");
+    cam->backgroundColor = Color::Red();
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(null->cameras[0].clearColor, Color::Red());
+    RenderSettings::skybox = std::make_shared<Material>(ShaderKind::Unlit);
+    RenderSettings::skybox->setColor(Color::Blue());
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(null->cameras[0].clearColor, Color::Blue());
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(null->cameras[0].clearColor, Color::Red());
+}
+
+class GridLines : public Behaviour {
+public:
+    void OnPostRender() override { LineDrawer::DrawLines({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {5, 5, 5}}, Color::Green()); }
+};
+
+TEST(Renderer, LinesAreDrawnOnceAfterTheSceneThenOverlays) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam")->sceneObject()->setTag("MainCamera");
+    Box("box", {0, 0, 0});
+    SceneObject::Create("grid")->AddComponent<GridLines>();
+    std::vector<std::string> order;
+    int pass = Renderer::AddOverlayPass([&](const OverlayContext& ctx) {
+        order.push_back(std::string("overlay:") + ctx.backend + ":" + std::to_string(null->drawn.size()));
+        EXPECT_EQ(ctx.logicalWidth, 640);
+        EXPECT_EQ(ctx.windowViewport.height, 960.0f);
+    });
+    LineDrawer::DrawLine({0, 0, 0}, {0, 1, 0}, Color::Red());
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(null->lines, 3);
+    EXPECT_EQ(Renderer::stats().lines, 3);
+    EXPECT_TRUE(LineDrawer::pending().empty());
+    EXPECT_EQ(order, (std::vector<std::string>{"overlay:null:1"}));
+
+    Renderer::RemoveOverlayPass(pass);
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(null->lines, 2);  // only the behaviour's lines: the single one was drawn once
+    EXPECT_EQ(order.size(), 1u);
+}
+
+TEST(Renderer, TrailsAndParticlesDrawAsCameraFacingGeometry) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");
+    auto* runner = SceneObject::Create("runner");
+    auto* trail = runner->AddComponent<TrailRenderer>();
+    trail->minVertexDistance = 0.01f;
+    auto* sparks = SceneObject::Create("sparks")->AddComponent<ParticleSystem>();
+    sparks->playOnAwake = false;
+    test::StepFrames(1);
+    runner->transform()->setPosition({0, 0, 1});
+    sparks->Emit(3);
+    World::Step(1.0f / 60.0f);
+    ASSERT_EQ(Names(*null), (std::vector<std::string>{"runner", "sparks"}));
+    EXPECT_EQ(null->drawn[1].triangles, 6);  // two per particle
+    EXPECT_TRUE(null->drawn[1].material->transparent());
+
+    sparks->sceneObject()->setLayer(4);
+    MakeCamera("cam")->sceneObject()->SetActive(false);
+    Camera::allCameras()[0]->cullingMask = ~(1u << 4);
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(Names(*null), (std::vector<std::string>{"runner"}));
+}
+
+TEST(ScreenCapture, WithoutAPictureNothingIsWritten) {
+    test::TempDir dir;
+    InstallNull();
+    MakeCamera("cam");
+    LogCapture log;
+    ScreenCapture::CaptureScreenshot(dir.File("shot.png"));
+    EXPECT_EQ(ScreenCapture::pendingCount(), 1);
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(ScreenCapture::pendingCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("shot.png")));
+    EXPECT_TRUE(log.Contains("ScreenCapture: nothing is drawn", LogType::Warning));
+}
+
+}  // namespace
