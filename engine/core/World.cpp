@@ -591,6 +591,12 @@ void World::RemoveFrameHook(int id) {
     std::erase_if(Get().hooks_, [id](const Hook& h) { return h.id == id; });
 }
 
+bool World::HasFrameHook(int id) {
+    for (const Hook& h : Get().hooks_)
+        if (h.id == id) return true;
+    return false;
+}
+
 void World::RunHooks(Phase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase) {

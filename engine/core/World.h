@@ -102,6 +102,8 @@ public:
     static void Step(float deltaSeconds);
     static int AddFrameHook(Phase phase, FrameHook hook);
     static void RemoveFrameHook(int id);
+    // False once the hook was removed or the world was reset (facilities re-register then).
+    static bool HasFrameHook(int id);
 
     // --- application events, delivered to every active behaviour
     static void SendApplicationFocus(bool focused);

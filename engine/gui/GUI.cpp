@@ -1,0 +1,636 @@
+#include "engine/gui/GUI.h"
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+#include <imgui/imgui_stdlib.h>
+
+#include <cfloat>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+// The OpenGL 3 renderer backend ships compiled in the ImGui library.
+bool ImGui_ImplOpenGL3_Init(const char* glsl_version);
+void ImGui_ImplOpenGL3_Shutdown();
+void ImGui_ImplOpenGL3_NewFrame();
+void ImGui_ImplOpenGL3_RenderDrawData(ImDrawData* draw_data);
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kFontPixels = 15.0f;
+
+struct Layout {
+    bool horizontal = false;
+    int items = 0;
+    int controls = 0;  // control counter for stable ids within this window
+};
+
+struct State {
+    ImGuiContext* ctx = nullptr;
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;
+    bool inFrame = false;
+    bool gl = false;
+    bool glReady = false;
+    int hook = 0;
+    std::vector<Layout> layout;
+    std::string pendingName;
+    std::map<ImGuiID, std::string> names, previousNames;
+    std::map<int, Rect> windowRects;     // what Window returned last, per id
+    std::map<ImGuiID, Vector2> scrolls;  // what BeginScrollView returned last, per view
+    GUIEvent event;
+    Rect lastRect;
+    bool changed = false;
+    bool committed = false;
+    Color color = Color::White();
+    int areaCount = 0;
+    ImGuiWindow* root = nullptr;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Layout& Top() {
+    State& s = S();
+    if (s.layout.empty()) s.layout.push_back({});
+    return s.layout.back();
+}
+
+// Horizontal groups place each control beside the previous one.
+void PreItem() {
+    Layout& l = Top();
+    if (l.horizontal && l.items > 0) ImGui::SameLine();
+    ++l.items;
+}
+
+std::string NextId(const char* kind) {
+    return std::string("##") + kind + std::to_string(Top().controls++);
+}
+
+// Records the control just drawn: its rectangle, and its name when one was set.
+void PostItem() {
+    State& s = S();
+    ImVec2 wp = ImGui::GetWindowPos();
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    s.lastRect = Rect(a.x - wp.x, a.y - wp.y, b.x - a.x, b.y - a.y);
+    if (!s.pendingName.empty()) {
+        s.names[ImGui::GetItemID()] = s.pendingName;
+        s.pendingName.clear();
+    }
+}
+
+float OptionValue(const GUIOptions& o, GUIOption::Kind k, float fallback) {
+    for (const auto& x : o)
+        if (x.kind == k) return k == GUIOption::Kind::ExpandWidth ? -FLT_MIN : x.value;
+    return fallback;
+}
+
+float WidthOf(const GUIOptions& o) {
+    float w = OptionValue(o, GUIOption::Kind::Width, 0.0f);
+    return OptionValue(o, GUIOption::Kind::ExpandWidth, w);
+}
+
+// Style and tint pushed around one control.
+struct StyleScope {
+    int colors = 0;
+    bool font = false;
+    StyleScope(const GUIStyle* style) {
+        State& s = S();
+        Color c = style && style->hasTextColor ? style->textColor : Color::White();
+        c = Color(c.r * s.color.r, c.g * s.color.g, c.b * s.color.b, c.a * s.color.a);
+        if (c != Color::White()) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.r, c.g, c.b, c.a));
+            ++colors;
+        }
+        if (style && style->bold && s.bold) {
+            ImGui::PushFont(s.bold);
+            font = true;
+        }
+    }
+    ~StyleScope() {
+        if (colors) ImGui::PopStyleColor(colors);
+        if (font) ImGui::PopFont();
+    }
+};
+
+void FeedInput() {
+    ImGuiIO& io = ImGui::GetIO();
+    State& s = S();
+    float w = static_cast<float>(std::max(1, Screen::width())),
+          h = static_cast<float>(std::max(1, Screen::height()));
+    io.DisplaySize = ImVec2(w, h);
+    io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
+
+    // The mouse, or the first finger when no mouse button is in use (phones).
+    Vector2 m = Input::mousePosition();
+    bool buttons[3] = {Input::GetMouseButton(0), Input::GetMouseButton(1), Input::GetMouseButton(2)};
+    bool anyMouse = buttons[0] || buttons[1] || buttons[2] || Input::GetMouseButtonUp(0) ||
+                    Input::GetMouseButtonUp(1) || Input::GetMouseButtonUp(2);
+    if (!anyMouse && Input::touchCount() > 0) {
+        Touch t = Input::GetTouch(0);
+        m = t.position;
+        buttons[0] = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    }
+    io.MousePos = ImVec2(m.x, h - m.y);
+    for (int i = 0; i < 3; ++i) io.MouseDown[i] = buttons[i];
+    io.MouseWheel = Input::mouseScrollDelta().y;
+    io.MouseWheelH = Input::mouseScrollDelta().x;
+
+    // Keys by engine key code (the key map points ImGui's named keys at them).
+    for (int k = 0; k < Input::kMaxKeys; ++k) io.KeysDown[k] = Input::GetKey(static_cast<KeyCode>(k));
+    io.KeyCtrl = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
+    io.KeyShift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    io.KeyAlt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);
+    if (!Input::inputString().empty()) io.AddInputCharactersUTF8(Input::inputString().c_str());
+
+    // The frame's event, most specific first.
+    GUIEvent e;
+    e.mousePosition = Vector2(m.x, h - m.y);
+    for (int k = 1; k < Input::kMaxKeys && e.keyCode == KeyCode::None; ++k)
+        if (Input::GetKeyDown(static_cast<KeyCode>(k))) {
+            e.type = GUIEventType::KeyDown;
+            e.keyCode = static_cast<KeyCode>(k);
+        }
+    if (e.type == GUIEventType::Repaint) {
+        for (int b = 0; b < 3; ++b) {
+            if (Input::GetMouseButtonDown(b)) {
+                e.type = GUIEventType::MouseDown;
+                e.button = b;
+                break;
+            }
+            if (Input::GetMouseButtonUp(b)) {
+                e.type = GUIEventType::MouseUp;
+                e.button = b;
+                break;
+            }
+        }
+    }
+    if (e.type == GUIEventType::Repaint && Input::touchCount() > 0 && !anyMouse) {
+        TouchPhase p = Input::GetTouch(0).phase;
+        if (p == TouchPhase::Began)
+            e.type = GUIEventType::MouseDown;
+        else if (p == TouchPhase::Ended || p == TouchPhase::Canceled)
+            e.type = GUIEventType::MouseUp;
+        else if (p == TouchPhase::Moved)
+            e.type = GUIEventType::MouseDrag;
+    }
+    if (e.type == GUIEventType::Repaint && Input::GetMouseButton(0) &&
+        glm::length(Input::mouseScrollDelta()) == 0.0f &&
+        (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f))
+        e.type = GUIEventType::MouseDrag;
+    if (e.type == GUIEventType::Repaint && glm::length(Input::mouseScrollDelta()) > 0.0f)
+        e.type = GUIEventType::ScrollWheel;
+    s.event = e;
+}
+
+void RunHook() {
+    GUI::RunFrame();
+}
+
+}  // namespace
+
+void GUI::Init() {
+    State& s = S();
+    if (s.ctx) return;
+    IMGUI_CHECKVERSION();
+    s.ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // window places are the caller's, never a file's
+    io.LogFilename = nullptr;
+    io.ConfigWindowsMoveFromTitleBarOnly = true;
+    io.KeyMap[ImGuiKey_Tab] = static_cast<int>(KeyCode::Tab);
+    io.KeyMap[ImGuiKey_LeftArrow] = static_cast<int>(KeyCode::LeftArrow);
+    io.KeyMap[ImGuiKey_RightArrow] = static_cast<int>(KeyCode::RightArrow);
+    io.KeyMap[ImGuiKey_UpArrow] = static_cast<int>(KeyCode::UpArrow);
+    io.KeyMap[ImGuiKey_DownArrow] = static_cast<int>(KeyCode::DownArrow);
+    io.KeyMap[ImGuiKey_PageUp] = static_cast<int>(KeyCode::PageUp);
+    io.KeyMap[ImGuiKey_PageDown] = static_cast<int>(KeyCode::PageDown);
+    io.KeyMap[ImGuiKey_Home] = static_cast<int>(KeyCode::Home);
+    io.KeyMap[ImGuiKey_End] = static_cast<int>(KeyCode::End);
+    io.KeyMap[ImGuiKey_Insert] = static_cast<int>(KeyCode::Insert);
+    io.KeyMap[ImGuiKey_Delete] = static_cast<int>(KeyCode::Delete);
+    io.KeyMap[ImGuiKey_Backspace] = static_cast<int>(KeyCode::Backspace);
+    io.KeyMap[ImGuiKey_Space] = static_cast<int>(KeyCode::Space);
+    io.KeyMap[ImGuiKey_Enter] = static_cast<int>(KeyCode::Return);
+    io.KeyMap[ImGuiKey_Escape] = static_cast<int>(KeyCode::Escape);
+    io.KeyMap[ImGuiKey_A] = static_cast<int>(KeyCode::A);
+    io.KeyMap[ImGuiKey_C] = static_cast<int>(KeyCode::C);
+    io.KeyMap[ImGuiKey_V] = static_cast<int>(KeyCode::V);
+    io.KeyMap[ImGuiKey_X] = static_cast<int>(KeyCode::X);
+    io.KeyMap[ImGuiKey_Y] = static_cast<int>(KeyCode::Y);
+    io.KeyMap[ImGuiKey_Z] = static_cast<int>(KeyCode::Z);
+    ImGui::StyleColorsDark();
+
+    if (std::filesystem::exists(kFontPath)) s.regular = io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels);
+    if (!s.regular) {
+        Log::Warning(std::string("GUI: font missing, using the built-in one: ") + kFontPath);
+        s.regular = io.Fonts->AddFontDefault();
+    }
+    if (std::filesystem::exists(kBoldFontPath))
+        s.bold = io.Fonts->AddFontFromFileTTF(kBoldFontPath, kFontPixels);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas; the GL backend uploads it
+}
+
+void GUI::Shutdown() {
+    State& s = S();
+    if (!s.ctx) return;
+    if (s.glReady) ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(s.ctx);
+    s = State{};
+}
+
+void GUI::SetGLEnabled(bool enabled) {
+    S().gl = enabled;
+}
+
+void GUI::InstallHook() {
+    State& s = S();
+    if (s.hook == 0 || !World::HasFrameHook(s.hook))
+        s.hook = World::AddFrameHook(World::Phase::Render, RunHook);
+}
+
+void GUI::BeginFrame() {
+    Init();
+    State& s = S();
+    if (s.inFrame) EndFrame();
+    if (s.gl && !s.glReady) s.glReady = ImGui_ImplOpenGL3_Init("#version 330");
+    if (s.glReady) ImGui_ImplOpenGL3_NewFrame();
+    FeedInput();
+    ImGui::NewFrame();
+    s.inFrame = true;
+    s.previousNames = std::move(s.names);
+    s.names.clear();
+    s.layout.clear();
+    s.changed = false;
+    s.areaCount = 0;
+    s.color = Color::White();
+    // Controls placed by rectangle outside any window live on a transparent full-screen root.
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("##gui-root", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+    s.root = ImGui::GetCurrentWindow();
+    s.layout.push_back({});
+}
+
+void GUI::EndFrame() {
+    State& s = S();
+    if (!s.inFrame) return;
+    ImGui::End();  // the root
+    ImGui::Render();
+    s.inFrame = false;
+    if (s.glReady) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GUI::RunFrame() {
+    BeginFrame();
+    World::SendGUI();
+    EndFrame();
+}
+
+ImDrawData* GUI::drawData() {
+    return ImGui::GetDrawData();
+}
+
+// ---------------------------------------------------------------- windows
+
+Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& content,
+                 const std::string& title) {
+    State& s = S();
+    auto it = s.windowRects.find(id);
+    // Placed by the caller when new or moved by code; otherwise where the user dragged it.
+    if (it == s.windowRects.end() || it->second != rect) {
+        ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
+        ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
+    }
+    std::string name = title + "###gui-window" + std::to_string(id);
+    ImGui::Begin(name.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    s.layout.push_back({});
+    if (content) content(id);
+    s.layout.pop_back();
+    ImVec2 p = ImGui::GetWindowPos(), sz = ImGui::GetWindowSize();
+    ImGui::End();
+    Rect out(p.x, p.y, sz.x, sz.y);
+    s.windowRects[id] = out;
+    return out;
+}
+
+void GUI::DragWindow(const Rect& strip) {
+    ImVec2 saved = ImGui::GetCursorPos();
+    ImGui::SetCursorPos(ImVec2(strip.x, strip.y));
+    ImGui::InvisibleButton(NextId("drag").c_str(),
+                           ImVec2(std::max(1.0f, strip.width), std::max(1.0f, strip.height)));
+    if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 0.0f)) {
+        ImVec2 d = ImGui::GetIO().MouseDelta;
+        ImVec2 wp = ImGui::GetWindowPos();
+        ImGui::SetWindowPos(ImVec2(wp.x + d.x, wp.y + d.y));
+    }
+    ImGui::SetCursorPos(saved);
+}
+
+void GUI::BeginArea(const Rect& rect, const GUIStyle* style) {
+    State& s = S();
+    ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
+    ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
+    ImGuiWindowFlags f =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+    if (!(style && style->box)) f |= ImGuiWindowFlags_NoBackground;
+    std::string name = "##gui-area" + std::to_string(s.areaCount++);
+    ImGui::Begin(name.c_str(), nullptr, f);
+    s.layout.push_back({});
+}
+
+void GUI::EndArea() {
+    State& s = S();
+    if (s.layout.size() > 1) s.layout.pop_back();
+    ImGui::End();
+}
+
+// ---------------------------------------------------------------- groups
+
+void GUI::BeginHorizontal(const GUIStyle*) {
+    PreItem();
+    Layout l;
+    l.horizontal = true;
+    l.controls = Top().controls;
+    Top().controls += 1000;  // the group's controls take their own id range
+    S().layout.push_back(l);
+    ImGui::BeginGroup();
+}
+
+void GUI::EndHorizontal() {
+    ImGui::EndGroup();
+    State& s = S();
+    if (s.layout.size() > 1) s.layout.pop_back();
+    PostItem();
+}
+
+void GUI::BeginVertical(const GUIStyle*) {
+    PreItem();
+    Layout l;
+    l.controls = Top().controls;
+    Top().controls += 1000;
+    S().layout.push_back(l);
+    ImGui::BeginGroup();
+}
+
+void GUI::EndVertical() {
+    EndHorizontal();
+}
+
+Vector2 GUI::BeginScrollView(Vector2 scroll, const GUIOptions& options, const GUIStyle* style) {
+    State& s = S();
+    PreItem();
+    std::string id = NextId("scroll");
+    ImVec2 size(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0.0f));
+    ImGui::BeginChild(id.c_str(), size, style && style->box, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGuiID key = ImGui::GetCurrentWindow()->ID;
+    Vector2 now(ImGui::GetScrollX(), ImGui::GetScrollY());
+    auto it = s.scrolls.find(key);
+    if (it != s.scrolls.end() && it->second != scroll) {
+        // The caller moved it: scroll there (ImGui applies it from the next frame).
+        ImGui::SetScrollX(scroll.x);
+        ImGui::SetScrollY(scroll.y);
+        now = scroll;
+    }
+    s.scrolls[key] = now;
+    s.layout.push_back({});
+    return now;
+}
+
+void GUI::EndScrollView() {
+    State& s = S();
+    if (s.layout.size() > 1) s.layout.pop_back();
+    ImGui::EndChild();
+    PostItem();
+}
+
+void GUI::Space(float pixels) {
+    PreItem();
+    ImGui::Dummy(Top().horizontal ? ImVec2(pixels, 0.0f) : ImVec2(0.0f, pixels));
+}
+
+// ---------------------------------------------------------------- controls
+
+void GUI::Label(const std::string& text, const GUIStyle* style, const GUIOptions& options) {
+    PreItem();
+    StyleScope scope(style);
+    float w = WidthOf(options);
+    if (w > 0.0f) {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
+        ImGui::TextUnformatted(text.c_str());
+        ImGui::PopTextWrapPos();
+    } else {
+        ImGui::TextUnformatted(text.c_str());
+    }
+    PostItem();
+}
+
+bool GUI::Button(const std::string& text, const GUIStyle* style, const GUIOptions& options) {
+    PreItem();
+    StyleScope scope(style);
+    std::string label = text + NextId("button");
+    bool clicked = ImGui::Button(label.c_str(),
+                                 ImVec2(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0)));
+    PostItem();
+    if (clicked) S().changed = true;
+    return clicked;
+}
+
+bool GUI::Toggle(bool value, const std::string& text, const GUIOptions&) {
+    PreItem();
+    StyleScope scope(nullptr);
+    std::string label = text + NextId("toggle");
+    bool v = value;
+    if (ImGui::Checkbox(label.c_str(), &v)) S().changed = true;
+    PostItem();
+    return v;
+}
+
+namespace {
+std::string Field(const std::string& text, const GUIOptions& options, bool multiline) {
+    State& s = S();
+    PreItem();
+    StyleScope scope(nullptr);
+    std::string id = NextId(multiline ? "area" : "field");
+    std::string buf = text;
+    float w = WidthOf(options);
+    bool edited;
+    if (multiline) {
+        float h = OptionValue(options, GUIOption::Kind::Height, ImGui::GetTextLineHeight() * 3.0f + 8.0f);
+        edited = ImGui::InputTextMultiline(id.c_str(), &buf, ImVec2(w, h));
+    } else {
+        if (w != 0.0f) ImGui::SetNextItemWidth(w);
+        edited = ImGui::InputText(id.c_str(), &buf);
+    }
+    if (edited) s.changed = true;
+    s.committed = ImGui::IsItemDeactivated();
+    PostItem();
+    return buf;
+}
+}  // namespace
+
+std::string GUI::TextField(const std::string& text, const GUIOptions& options) {
+    return Field(text, options, false);
+}
+
+std::string GUI::TextArea(const std::string& text, const GUIOptions& options) {
+    return Field(text, options, true);
+}
+
+int GUI::SelectionGrid(int selected, const std::vector<std::string>& items, int xCount, const GUIStyle* style,
+                       const GUIOptions& options) {
+    State& s = S();
+    PreItem();
+    StyleScope scope(style);
+    int cols = std::max(1, xCount);
+    std::string id = NextId("grid");
+    ImGui::PushID(id.c_str());
+    ImGui::BeginGroup();
+    float total = WidthOf(options);
+    if (total <= 0.0f) total = ImGui::GetContentRegionAvail().x;
+    float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float cell = std::max(1.0f, (total - spacing * static_cast<float>(cols - 1)) / static_cast<float>(cols));
+    int result = selected;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i % static_cast<size_t>(cols) != 0) ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(items[i].c_str(), static_cast<int>(i) == selected, 0, ImVec2(cell, 0.0f))) {
+            result = static_cast<int>(i);
+            s.changed = true;
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndGroup();
+    ImGui::PopID();
+    PostItem();
+    return result;
+}
+
+void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle* style) {
+    StyleScope scope(style);
+    ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
+    ImGui::PushTextWrapPos(rect.x + rect.width);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
+    PostItem();
+}
+
+bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* style) {
+    StyleScope scope(style);
+    ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
+    std::string label = text + NextId("rbutton");
+    bool clicked = ImGui::Button(label.c_str(), ImVec2(rect.width, rect.height));
+    PostItem();
+    if (clicked) S().changed = true;
+    return clicked;
+}
+
+float GUI::HorizontalScrollbar(const Rect& rect, float value, float size, float left, float right) {
+    ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
+    ImGui::SetNextItemWidth(rect.width);
+    float lo = std::min(left, right - size), hi = std::max(left, right - size);
+    float v = math::Clamp(value, lo, hi);
+    std::string id = NextId("hbar");
+    if (ImGui::SliderFloat(id.c_str(), &v, lo, hi, "")) S().changed = true;
+    PostItem();
+    return v;
+}
+
+// ---------------------------------------------------------------- focus and events
+
+void GUI::SetNextControlName(const std::string& name) {
+    S().pendingName = name;
+}
+
+std::string GUI::GetNameOfFocusedControl() {
+    State& s = S();
+    if (!s.ctx) return "";
+    ImGuiID active = ImGui::GetActiveID();
+    if (active == 0) return "";
+    if (auto it = s.names.find(active); it != s.names.end()) return it->second;
+    if (auto it = s.previousNames.find(active); it != s.previousNames.end()) return it->second;
+    return "";
+}
+
+void GUI::DropKeyboardFocus() {
+    if (S().ctx) ImGui::ClearActiveID();
+}
+
+bool GUI::lastFieldCommitted() {
+    return S().committed;
+}
+
+const GUIEvent& GUI::currentEvent() {
+    State& s = S();
+    if (s.inFrame) {
+        ImVec2 wp = ImGui::GetWindowPos();
+        ImVec2 m = ImGui::GetIO().MousePos;
+        s.event.mousePosition = Vector2(m.x - wp.x, m.y - wp.y);
+    }
+    return s.event;
+}
+
+Rect GUI::GetLastRect() {
+    return S().lastRect;
+}
+bool GUI::changed() {
+    return S().changed;
+}
+void GUI::setChanged(bool c) {
+    S().changed = c;
+}
+Color GUI::color() {
+    return S().color;
+}
+void GUI::setColor(Color c) {
+    S().color = c;
+}
+
+bool GUI::pointerOverGUI() {
+    State& s = S();
+    if (!s.ctx) return false;
+    ImGuiWindow* hovered = GImGui->HoveredWindow;
+    return (hovered && hovered != s.root) || ImGui::IsAnyItemHovered();
+}
+
+bool GUI::textInputActive() {
+    // The active control is a text edit (io.WantTextInput lags a frame behind).
+    return S().ctx && GImGui->ActiveId != 0 && GImGui->InputTextState.ID == GImGui->ActiveId;
+}
+
+void GUI::Reset() {
+    State& s = S();
+    if (s.inFrame) EndFrame();
+    s.windowRects.clear();
+    s.scrolls.clear();
+    s.names.clear();
+    s.previousNames.clear();
+    s.pendingName.clear();
+    s.hook = 0;
+    s.color = Color::White();
+    if (s.ctx) {
+        if (s.glReady) ImGui_ImplOpenGL3_Shutdown();
+        // Forget windows between tests, so each starts where its code puts it.
+        ImGui::DestroyContext(s.ctx);
+        s.ctx = nullptr;
+        s.regular = s.bold = nullptr;
+        s.glReady = false;
+    }
+}
+
+}  // namespace engine

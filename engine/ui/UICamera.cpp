@@ -1,0 +1,302 @@
+#include "engine/ui/UICamera.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIItems.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- camera
+
+void UICamera::Awake() {
+    UISystem::EnsureInstalled();
+}
+
+Vector2 UICamera::WorldToLogical(const Vector3& w) const {
+    Vector3 c = transform()->position();
+    float ppu = 1.0f / unitsPerPixel();
+    return {kLogicalWidth * 0.5f + (w.x - c.x) * ppu, kLogicalHeight * 0.5f + (w.y - c.y) * ppu};
+}
+
+Vector3 UICamera::LogicalToWorld(const Vector2& l, float z) const {
+    Vector3 c = transform()->position();
+    float upp = unitsPerPixel();
+    return {c.x + (l.x - kLogicalWidth * 0.5f) * upp, c.y + (l.y - kLogicalHeight * 0.5f) * upp, z};
+}
+
+Rect UICamera::worldRect() const {
+    Vector3 lo = LogicalToWorld({0.0f, 0.0f}), hi = LogicalToWorld({kLogicalWidth, kLogicalHeight});
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+Rect UICamera::LetterboxViewport() {
+    float w = static_cast<float>(std::max(1, Screen::width())),
+          h = static_cast<float>(std::max(1, Screen::height()));
+    float scale = std::min(w / kLogicalWidth, h / kLogicalHeight);
+    float vw = kLogicalWidth * scale, vh = kLogicalHeight * scale;
+    return Rect((w - vw) * 0.5f, (h - vh) * 0.5f, vw, vh);
+}
+
+Vector2 UICamera::ScreenToLogical(const Vector2& s) {
+    Rect v = LetterboxViewport();
+    return {(s.x - v.x) * kLogicalWidth / v.width, (s.y - v.y) * kLogicalHeight / v.height};
+}
+
+namespace {
+
+std::vector<UICamera*> Cameras() {
+    std::vector<UICamera*> cams;
+    for (UICamera* c : World::FindObjectsOfType<UICamera>())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](UICamera* a, UICamera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+}  // namespace
+
+Rect UICamera::ScreenWorldRect(int layer) {
+    for (UICamera* c : Cameras())
+        if (c->Sees(layer)) return c->worldRect();
+    return Rect(-kLogicalWidth * 0.5f, -kLogicalHeight * 0.5f, kLogicalWidth, kLogicalHeight);
+}
+
+void UIRoot::ApplyScale() {
+    if (manualHeight <= 0) return;
+    float s = UICamera::ScreenWorldRect(sceneObject()->layer()).height / static_cast<float>(manualHeight);
+    // A parent's scale would apply on top; the root is meant to sit at the top of the UI tree.
+    transform()->setLocalScale(Vector3(s));
+}
+
+// ---------------------------------------------------------------- system
+
+namespace {
+
+constexpr int kMouseFinger = -1000;
+constexpr float kDragThreshold = 8.0f;  // logical pixels before a press turns into a scroll
+
+struct Capture {
+    Ref<UIItem> item;
+    Ref<UIScrollArea> scroll;
+    Vector2 start{0.0f};
+    Vector2 last{0.0f};
+    bool dragging = false;
+};
+
+struct SystemState {
+    int inputHook = 0;
+    int renderHook = 0;
+    UIDrawList list;
+    std::map<int, Capture> captures;
+    UISystem::Renderer renderer;
+};
+
+SystemState& S() {
+    static SystemState s;
+    return s;
+}
+
+// Draw order: panel depth, widget depth, nearer to the camera later, then tree order.
+using OrderKey = std::tuple<int, int, float, size_t>;
+
+OrderKey KeyOf(const SceneObject* o, size_t index) {
+    const UIWidget* w = o->GetComponent<UIWidget>();
+    return {UIPanel::DepthOf(o), w ? w->depth : 0, -o->transform()->position().z, index};
+}
+
+Rect ToLogicalAabb(const UICamera& cam, const Transform* t, const Rect& r) {
+    Vector2 a = cam.WorldToLogical(t->TransformPoint(Vector3(r.x, r.y, 0.0f)));
+    Vector2 b = cam.WorldToLogical(t->TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f)));
+    Vector2 c = cam.WorldToLogical(t->TransformPoint(Vector3(r.x, r.yMax(), 0.0f)));
+    Vector2 d = cam.WorldToLogical(t->TransformPoint(Vector3(r.xMax(), r.y, 0.0f)));
+    Vector2 lo = glm::min(glm::min(a, b), glm::min(c, d)), hi = glm::max(glm::max(a, b), glm::max(c, d));
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+// Scroll areas above an object clip it to their viewports.
+Rect ClipOf(const UICamera& cam, const SceneObject* o) {
+    Rect clip(0, 0, UICamera::kLogicalWidth, UICamera::kLogicalHeight);
+    for (const Transform* t = o->transform()->parent(); t; t = t->parent())
+        if (UIScrollArea* s = t->sceneObject()->GetComponent<UIScrollArea>())
+            if (s->isActiveAndEnabled() && s->collider())
+                clip = Intersect(clip, ToLogicalAabb(cam, t, s->collider()->localRect()));
+    return clip;
+}
+
+bool Inside(const Rect& r, Vector2 p) {
+    return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
+}
+
+UIScrollArea* ScrollAreaAt(const UICamera& cam, UIItem* hit, Vector2 p) {
+    // The hit item itself, or the nearest scroll area above it whose viewport holds the point.
+    if (auto* s = dynamic_cast<UIScrollArea*>(hit)) return s;
+    for (const Transform* t = hit ? hit->transform()->parent() : nullptr; t; t = t->parent())
+        if (UIScrollArea* s = t->sceneObject()->GetComponent<UIScrollArea>())
+            if (s->isTouchable() && s->collider()->ContainsWorld(cam.LogicalToWorld(p))) return s;
+    return nullptr;
+}
+
+UICamera* CameraFor(const SceneObject* o) {
+    auto cams = Cameras();
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it)
+        if ((*it)->Sees(o->layer())) return *it;
+    return nullptr;
+}
+
+void OnPointer(int finger, TouchPhase phase, Vector2 screen) {
+    SystemState& s = S();
+    Vector2 p = UICamera::ScreenToLogical(screen);
+    if (phase == TouchPhase::Began) {
+        Capture c;
+        c.start = c.last = p;
+        if (UIItem* hit = UISystem::HitTest(p)) {
+            c.item = hit;
+            if (UICamera* cam = CameraFor(hit->sceneObject())) c.scroll = ScrollAreaAt(*cam, hit, p);
+            hit->Press();
+        }
+        s.captures[finger] = c;
+        return;
+    }
+    auto it = s.captures.find(finger);
+    if (it == s.captures.end()) return;
+    Capture& c = it->second;
+    if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
+        if (c.scroll && !c.dragging && glm::length(p - c.start) > kDragThreshold) {
+            c.dragging = true;
+            // The drag belongs to the scroll area now: the pressed item gets no click.
+            if (c.item && c.item != c.scroll) {
+                c.item->Release(false);
+                c.item = nullptr;
+            }
+        }
+        if (c.dragging && c.scroll) {
+            UICamera* cam = CameraFor(c.scroll->sceneObject());
+            if (cam) {
+                Transform* t = c.scroll->transform();
+                Vector3 a = t->InverseTransformPoint(cam->LogicalToWorld(c.last));
+                Vector3 b = t->InverseTransformPoint(cam->LogicalToWorld(p));
+                c.scroll->DragBy(Vector2(b.x - a.x, b.y - a.y));
+            }
+        }
+        c.last = p;
+        return;
+    }
+    // Ended or cancelled: a click needs the finger to lift over the same, still touchable item.
+    Ref<UIItem> item = c.item;
+    bool click = false;
+    if (phase == TouchPhase::Ended && item && !c.dragging) click = UISystem::HitTest(p) == item.get();
+    s.captures.erase(it);
+    if (item) item->Release(click);
+}
+
+}  // namespace
+
+void UISystem::EnsureInstalled() {
+    SystemState& s = S();
+    if (s.inputHook == 0 || !World::HasFrameHook(s.inputHook))
+        s.inputHook = World::AddFrameHook(World::Phase::PreUpdate, [] { ProcessInput(); });
+    if (s.renderHook == 0 || !World::HasFrameHook(s.renderHook))
+        s.renderHook = World::AddFrameHook(World::Phase::Render, [] {
+            const UIDrawList& list = BuildDrawList();
+            if (S().renderer) S().renderer(list);
+        });
+}
+
+UIItem* UISystem::HitTest(Vector2 p) {
+    auto cams = Cameras();
+    auto items = World::FindObjectsOfType<UIItem>();
+    for (auto ci = cams.rbegin(); ci != cams.rend(); ++ci) {
+        UICamera& cam = **ci;
+        UIItem* best = nullptr;
+        OrderKey bestKey{};
+        for (size_t i = 0; i < items.size(); ++i) {
+            UIItem* it = items[i];
+            if (!it->isTouchable() || !cam.Sees(it->sceneObject()->layer())) continue;
+            if (!Inside(ClipOf(cam, it->sceneObject()), p)) continue;
+            if (!it->collider()->ContainsWorld(cam.LogicalToWorld(p, it->transform()->position().z)))
+                continue;
+            OrderKey k = KeyOf(it->sceneObject(), i);
+            if (!best || k > bestKey) {
+                best = it;
+                bestKey = k;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+void UISystem::ProcessInput() {
+    bool anyTouch = Input::touchCount() > 0;
+    for (const Touch& t : Input::touches()) OnPointer(t.fingerId, t.phase, t.position);
+    // The mouse acts as one more finger, unless touches are active (a desktop layer that
+    // turns the mouse into touches must not click twice).
+    SystemState& s = S();
+    bool mouseCaptured = s.captures.count(kMouseFinger) != 0;
+    if (anyTouch && !mouseCaptured) return;
+    Vector2 m = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0) && !mouseCaptured)
+        OnPointer(kMouseFinger, TouchPhase::Began, m);
+    else if (Input::GetMouseButtonUp(0) && mouseCaptured)
+        OnPointer(kMouseFinger, TouchPhase::Ended, m);
+    else if (Input::GetMouseButton(0) && mouseCaptured)
+        OnPointer(kMouseFinger, TouchPhase::Moved, m);
+    else if (mouseCaptured && !Input::GetMouseButton(0))
+        OnPointer(kMouseFinger, TouchPhase::Canceled, m);
+}
+
+const UIDrawList& UISystem::BuildDrawList() {
+    SystemState& s = S();
+    s.list.Clear();
+    for (UIRoot* r : World::FindObjectsOfType<UIRoot>())
+        if (r->isActiveAndEnabled()) r->ApplyScale();
+    for (UIGrid* g : World::FindObjectsOfType<UIGrid>())
+        if (g->isActiveAndEnabled()) g->Reposition();
+    auto widgets = World::FindObjectsOfType<UIWidget>();
+    for (UICamera* cam : Cameras()) {
+        std::vector<std::pair<OrderKey, UIWidget*>> order;
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            UIWidget* w = widgets[i];
+            if (w->isActiveAndEnabled() && cam->Sees(w->sceneObject()->layer()))
+                order.emplace_back(KeyOf(w->sceneObject(), i), w);
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        UIDrawContext ctx;
+        ctx.toScreen = [cam](const Vector3& p) { return cam->WorldToLogical(p); };
+        for (auto& [key, w] : order) {
+            ctx.alpha = UIPanel::EffectiveAlpha(w->sceneObject());
+            ctx.clip = ClipOf(*cam, w->sceneObject());
+            if (ctx.clip.width <= 0.0f || ctx.clip.height <= 0.0f) continue;
+            w->AppendQuads(ctx, s.list.quads);
+        }
+    }
+    return s.list;
+}
+
+const UIDrawList& UISystem::drawList() {
+    return S().list;
+}
+
+void UISystem::SetRenderer(Renderer renderer) {
+    S().renderer = std::move(renderer);
+}
+
+void UISystem::Reset() {
+    SystemState& s = S();
+    s.captures.clear();
+    s.list.Clear();
+    s.inputHook = s.renderHook = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Images the UI draws: plain textures (RGBA8 or one coverage channel) and
+// sprite sets (an atlas texture with named rectangles).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/maths/Maths.h"
+
+namespace engine {
+
+class UITexture {
+public:
+    // channels: 4 (RGBA) or 1 (coverage, used by glyph atlases).
+    UITexture(int width, int height, int channels, std::vector<uint8_t> pixels);
+    static std::shared_ptr<UITexture> SolidColor(int width, int height, Color color);
+    // The shared 1x1 white texture behind untextured quads.
+    static const std::shared_ptr<UITexture>& White();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int channels() const { return channels_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // RGBA of a texel (coverage textures read as white with that alpha).
+    Color PixelAt(int x, int y) const;
+
+    // The GL pass keeps the uploaded copy here.
+    unsigned glTexture = 0;
+
+private:
+    int width_, height_, channels_;
+    std::vector<uint8_t> pixels_;
+};
+
+// An atlas with named sprite rectangles in texel units, origin at the top-left texel.
+class UISpriteSet {
+public:
+    UISpriteSet(std::string name, std::shared_ptr<UITexture> texture, float pixelsPerUnit = 1.0f);
+
+    const std::string& name() const { return name_; }
+    const std::shared_ptr<UITexture>& texture() const { return texture_; }
+    // Texels per UI unit: a sprite's natural size is its rectangle divided by this.
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+
+    void AddSprite(const std::string& sprite, Rect texels);
+    bool HasSprite(const std::string& sprite) const { return sprites_.count(sprite) != 0; }
+    // The texel rectangle of a sprite; false when the set has no such sprite.
+    bool GetSprite(const std::string& sprite, Rect& out) const;
+    std::vector<std::string> spriteNames() const;
+
+    // Sets by name, for sprites that name their set.
+    static void Register(std::shared_ptr<UISpriteSet> set);
+    static std::shared_ptr<UISpriteSet> Find(const std::string& name);
+    static void ClearRegistry();
+
+private:
+    std::string name_;
+    std::shared_ptr<UITexture> texture_;
+    float pixelsPerUnit_;
+    std::map<std::string, Rect> sprites_;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/ui/UIWidgets.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- draw list
+
+Rect UIQuad::Bounds() const {
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+std::vector<const UIQuad*> UIDrawList::QuadsOf(const UIWidget* w) const {
+    std::vector<const UIQuad*> out;
+    for (const UIQuad& q : quads)
+        if (q.widget == w) out.push_back(&q);
+    return out;
+}
+
+Rect UIDrawList::BoundsOf(const UIWidget* w) const {
+    bool any = false;
+    Vector2 lo{0.0f}, hi{0.0f};
+    for (const UIQuad* q : QuadsOf(w)) {
+        Rect b = q->Bounds();
+        if (!any) {
+            lo = {b.x, b.y};
+            hi = {b.xMax(), b.yMax()};
+            any = true;
+        } else {
+            lo = glm::min(lo, Vector2(b.x, b.y));
+            hi = glm::max(hi, Vector2(b.xMax(), b.yMax()));
+        }
+    }
+    return any ? Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y) : Rect();
+}
+
+// ---------------------------------------------------------------- panel
+
+float UIPanel::EffectiveAlpha(const SceneObject* obj) {
+    float a = 1.0f;
+    for (const Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent())
+        for (UIPanel* p : t->sceneObject()->GetComponents<UIPanel>()) a *= p->alpha();
+    return a;
+}
+
+int UIPanel::DepthOf(const SceneObject* obj) {
+    for (const Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent())
+        if (UIPanel* p = t->sceneObject()->GetComponent<UIPanel>()) return p->depth;
+    return 0;
+}
+
+// ---------------------------------------------------------------- widget
+
+Rect UIWidget::localRect() const {
+    if (UIRect* r = GetComponent<UIRect>()) return r->rect();
+    Vector2 s = (size.x > 0.0f || size.y > 0.0f) ? size : naturalSize();
+    return Rect(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
+}
+
+void UIWidget::EmitQuad(const UIDrawContext& ctx, const Rect& r, Vector2 uvMin, Vector2 uvMax, const Color& c,
+                        std::shared_ptr<UITexture> texture, bool glyph, std::vector<UIQuad>& out) const {
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    const Transform* t = transform();
+    UIQuad q;
+    q.corners = {ctx.toScreen(t->TransformPoint(Vector3(r.x, r.y, 0.0f))),
+                 ctx.toScreen(t->TransformPoint(Vector3(r.x, r.yMax(), 0.0f))),
+                 ctx.toScreen(t->TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f))),
+                 ctx.toScreen(t->TransformPoint(Vector3(r.xMax(), r.y, 0.0f)))};
+    q.uvMin = uvMin;
+    q.uvMax = uvMax;
+    q.color = Color(c.r, c.g, c.b, c.a * ctx.alpha);
+    q.texture = texture ? std::move(texture) : UITexture::White();
+    q.glyph = glyph;
+    q.clip = ctx.clip;
+    q.widget = this;
+    out.push_back(std::move(q));
+}
+
+// ---------------------------------------------------------------- sprite
+
+void UISprite::setSpriteName(const std::string& name) {
+    if (set_ && !name.empty() && !set_->HasSprite(name))
+        Log::Warning("UISprite: sprite set " + set_->name() + " has no sprite " + name);
+    sprite_ = name;
+}
+
+Vector2 UISprite::naturalSize() const {
+    Rect r;
+    if (set_ && set_->GetSprite(sprite_, r)) return Vector2(r.width, r.height) / set_->pixelsPerUnit();
+    return Vector2(0.0f);
+}
+
+void UISprite::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const {
+    Rect texels(0, 0, 1, 1);
+    std::shared_ptr<UITexture> tex = UITexture::White();
+    if (set_) {
+        if (!set_->GetSprite(sprite_, texels)) return;
+        tex = set_->texture();
+    }
+    // Visible fraction: the clip rectangle, cut further by the fill.
+    float x0 = math::Clamp01(clipRect.x), y0 = math::Clamp01(clipRect.y);
+    float x1 = math::Clamp01(clipRect.x + clipRect.width), y1 = math::Clamp01(clipRect.y + clipRect.height);
+    if (fill_ < 1.0f) {
+        if (fillDirection == UIFillDirection::Horizontal) {
+            if (fillInvert)
+                x0 = std::max(x0, 1.0f - fill_);
+            else
+                x1 = std::min(x1, fill_);
+        } else {
+            if (fillInvert)
+                y0 = std::max(y0, 1.0f - fill_);
+            else
+                y1 = std::min(y1, fill_);
+        }
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    Rect box = localRect();
+    Rect part(box.x + x0 * box.width, box.y + y0 * box.height, (x1 - x0) * box.width, (y1 - y0) * box.height);
+    // Texel rows run top-down, the box bottom-up.
+    float tw = static_cast<float>(std::max(1, tex->width())),
+          th = static_cast<float>(std::max(1, tex->height()));
+    float u0 = (texels.x + x0 * texels.width) / tw, u1 = (texels.x + x1 * texels.width) / tw;
+    float vBottom = (texels.yMax() - y0 * texels.height) / th,
+          vTop = (texels.yMax() - y1 * texels.height) / th;
+    EmitQuad(ctx, part, {u0, vBottom}, {u1, vTop}, color, tex, false, out);
+}
+
+// ---------------------------------------------------------------- label
+
+std::shared_ptr<UIFont> UILabel::font() const {
+    return font_ ? font_ : UIFont::Default();
+}
+
+std::vector<std::string> UILabel::lines() const {
+    std::vector<std::string> out;
+    auto f = font();
+    if (!f) return out;
+    for (const std::u32string& l : f->BreakLines(text_, fontSize, maxWidth)) {
+        std::string s;
+        for (char32_t c : l) {
+            if (c < 0x80) {
+                s.push_back(static_cast<char>(c));
+            } else if (c < 0x800) {
+                s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else if (c < 0x10000) {
+                s.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else {
+                s.push_back(static_cast<char>(0xF0 | (c >> 18)));
+                s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+                s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+float UILabel::measuredWidth() const {
+    auto f = font();
+    if (!f || text_.empty()) return 0.0f;
+    float w = 0.0f;
+    for (const auto& l : f->BreakLines(text_, fontSize, maxWidth))
+        w = std::max(w, f->MeasureLine(l, fontSize));
+    return w;
+}
+
+float UILabel::measuredHeight() const {
+    auto f = font();
+    if (!f || text_.empty()) return 0.0f;
+    size_t n = f->BreakLines(text_, fontSize, maxWidth).size();
+    float step = f->lineHeight() * fontSize * lineSpacing;
+    // Every line but the last takes a full line step; the last takes its ascender-to-descender height.
+    return static_cast<float>(n - 1) * step + fontSize * (f->ascent() - f->descent());
+}
+
+void UILabel::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const {
+    auto f = font();
+    if (!f || text_.empty()) return;
+    auto ls = f->BreakLines(text_, fontSize, maxWidth);
+    Rect box = localRect();
+    float textH = measuredHeight();
+    float top = vertical == UITextVertical::Top      ? box.yMax()
+                : vertical == UITextVertical::Bottom ? box.y + textH
+                                                     : box.y + (box.height + textH) * 0.5f;
+    float step = f->lineHeight() * fontSize * lineSpacing;
+    const auto& atlas = f->atlas();
+    float aw = static_cast<float>(atlas->width()), ah = static_cast<float>(atlas->height());
+    for (size_t li = 0; li < ls.size(); ++li) {
+        const std::u32string& line = ls[li];
+        float w = f->MeasureLine(line, fontSize);
+        float x = alignment == UITextAlignment::Left    ? box.x
+                  : alignment == UITextAlignment::Right ? box.xMax() - w
+                                                        : box.x + (box.width - w) * 0.5f;
+        float baseline = top - f->ascent() * fontSize - static_cast<float>(li) * step;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const UIFont::Glyph& g = f->GetGlyph(line[i]);
+            if (g.uv.width > 0.0f && g.uv.height > 0.0f) {
+                float gx = x + g.offset.x * fontSize;
+                float gTop = baseline - g.offset.y * fontSize;  // offset is y-down
+                Rect r(gx, gTop - g.size.y * fontSize, g.size.x * fontSize, g.size.y * fontSize);
+                EmitQuad(ctx, r, {g.uv.x / aw, g.uv.yMax() / ah}, {g.uv.xMax() / aw, g.uv.y / ah}, color,
+                         atlas, true, out);
+            }
+            x += g.advance * fontSize;
+            if (i + 1 < line.size()) x += f->Kerning(line[i], line[i + 1]) * fontSize;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// Drawable UI items: panels (alpha and depth for a subtree), sprites and text labels.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/maths/Maths.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIFont.h"
+#include "engine/ui/UITexture.h"
+
+namespace engine {
+
+// Groups a subtree: its alpha multiplies into every item below it (nested
+// panels multiply), and its depth orders it against other panels.
+class UIPanel : public Cloneable<UIPanel, Behaviour> {
+public:
+    float alpha() const { return alpha_; }
+    void setAlpha(float a) { alpha_ = math::Clamp01(a); }
+    int depth = 0;
+
+    // Product of the alphas of every panel from this object up to the root.
+    static float EffectiveAlpha(const SceneObject* obj);
+    // Depth of the nearest panel at or above the object (0 without one).
+    static int DepthOf(const SceneObject* obj);
+
+private:
+    float alpha_ = 1.0f;
+};
+
+// Maps world positions of the UI tree to logical screen pixels while drawing.
+struct UIDrawContext {
+    std::function<Vector2(const Vector3&)> toScreen;
+    Rect clip;
+    float alpha = 1.0f;
+};
+
+// Base of drawn items: colour, depth, and a box (from a UIRect on the object,
+// else size and pivot; a zero size means the content's natural size).
+class UIWidget : public Behaviour {
+public:
+    Color color = Color::White();
+    int depth = 0;
+    Vector2 size{0.0f};
+    Vector2 pivot{0.5f, 0.5f};
+
+    // The box in local space (lower-left relative to the transform's position).
+    Rect localRect() const;
+    virtual Vector2 naturalSize() const { return Vector2(0.0f); }
+    virtual void AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const = 0;
+
+protected:
+    // A quad over a local rectangle with a texture sub-rectangle.
+    void EmitQuad(const UIDrawContext& ctx, const Rect& local, Vector2 uvMin, Vector2 uvMax, const Color& c,
+                  std::shared_ptr<UITexture> texture, bool glyph, std::vector<UIQuad>& out) const;
+};
+
+enum class UIFillDirection { Horizontal, Vertical };
+
+// A sprite from a sprite set, tinted, clipped by a normalised rectangle and
+// filled by an amount; without a set (or sprite) it is a plain coloured box.
+class UISprite : public Cloneable<UISprite, UIWidget> {
+public:
+    UISprite() = default;
+    UISprite(std::shared_ptr<UISpriteSet> set, std::string sprite)
+        : set_(std::move(set)), sprite_(std::move(sprite)) {}
+
+    const std::shared_ptr<UISpriteSet>& spriteSet() const { return set_; }
+    void setSpriteSet(std::shared_ptr<UISpriteSet> set) { set_ = std::move(set); }
+    // The set registered under that name.
+    void setSpriteSet(const std::string& name) { set_ = UISpriteSet::Find(name); }
+    const std::string& spriteName() const { return sprite_; }
+    // A name the set lacks is logged and drawn as nothing.
+    void setSpriteName(const std::string& name);
+
+    // Visible part as (x, y, width, height) fractions of the box, from its lower-left.
+    Rect clipRect{0.0f, 0.0f, 1.0f, 1.0f};
+    float fillAmount() const { return fill_; }
+    void setFillAmount(float f) { fill_ = math::Clamp01(f); }
+    UIFillDirection fillDirection = UIFillDirection::Horizontal;
+    bool fillInvert = false;  // fill from the right (or top) edge
+
+    Vector2 naturalSize() const override;
+    void AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const override;
+
+private:
+    std::shared_ptr<UISpriteSet> set_;
+    std::string sprite_;
+    float fill_ = 1.0f;
+};
+
+enum class UITextAlignment { Left, Center, Right };
+enum class UITextVertical { Top, Middle, Bottom };
+
+// Text in a TrueType font: size (the line's ascender-to-descender height in
+// UI units), colour, alignment, line breaks and wrapping at a maximum width.
+class UILabel : public Cloneable<UILabel, UIWidget> {
+public:
+    UILabel() = default;
+    explicit UILabel(std::string t) : text_(std::move(t)) {}
+
+    const std::string& text() const { return text_; }
+    void setText(std::string t) { text_ = std::move(t); }
+    std::shared_ptr<UIFont> font() const;
+    void setFont(std::shared_ptr<UIFont> f) { font_ = std::move(f); }
+    float fontSize = 32.0f;
+    float lineSpacing = 1.0f;  // multiplies the font's line height
+    float maxWidth = 0.0f;     // wrap at this width; 0 = only at line breaks
+    UITextAlignment alignment = UITextAlignment::Center;
+    UITextVertical vertical = UITextVertical::Middle;
+
+    // Lines as they are drawn.
+    std::vector<std::string> lines() const;
+    // Size of the text as drawn, in local units (before the transform's scale).
+    float measuredWidth() const;
+    float measuredHeight() const;
+    Vector2 naturalSize() const override { return {measuredWidth(), measuredHeight()}; }
+    void AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const override;
+
+private:
+    std::string text_;
+    std::shared_ptr<UIFont> font_;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <imgui/imgui.h>
+
+#include <functional>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+#include "engine/gui/GUI.h"
+#include "engine/input/Input.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+using test::StepFrames;
+
+namespace {
+
+TEST_RESET_HOOK(ResetGUI) {
+    GUI::Reset();
+}
+
+// Runs a drawing routine in the engine's GUI pass, like the editor's components.
+class Drawer : public Behaviour {
+public:
+    std::function<void()> draw;
+    void OnGUI() override {
+        if (draw) draw();
+    }
+};
+
+class GUITest : public testing::Test {
+protected:
+    void SetUp() override {
+        GUI::InstallHook();
+        drawer = SceneObject::Create("Editor")->AddComponent<Drawer>();
+        drawer->draw = [this] {
+            window = GUI::Window(
+                3, window, [this](int) { Content(); }, "Tile Inspector");
+        };
+    }
+
+    void Content() {
+        GUI::DragWindow(Rect(0, 0, 300, 24));
+        GUI::BeginHorizontal();
+        GUI::Label("Name:");
+        GUI::SetNextControlName("NameField");
+        name = GUI::TextField(name, {GUIOption::Width(120)});
+        fieldRect = GUI::GetLastRect();
+        GUI::EndHorizontal();
+        committed = committed || GUI::lastFieldCommitted();
+        focused = GUI::GetNameOfFocusedControl();
+        GUI::Space(8);
+        selected = GUI::SelectionGrid(selected, {"City", "Park", "Tunnel", "Bridge"}, 2);
+        gridRect = GUI::GetLastRect();
+        if (GUI::changed()) ++changedFrames;
+    }
+
+    // A point in window coordinates as an engine mouse position (origin bottom-left).
+    Vector2 MouseAt(Vector2 inWindow) const {
+        return {window.x + inWindow.x, static_cast<float>(Screen::height()) - (window.y + inWindow.y)};
+    }
+    void ClickAt(Vector2 inWindow) {
+        Input::SetMousePosition(MouseAt(inWindow));
+        StepFrames(1);
+        Input::QueueMouseButton(0, true);
+        StepFrames(1);
+        Input::QueueMouseButton(0, false);
+        StepFrames(1);
+    }
+    void PressKey(KeyCode k) {
+        Input::QueueKeyDown(k);
+        StepFrames(1);
+        Input::QueueKeyUp(k);
+        StepFrames(1);
+    }
+
+    Drawer* drawer = nullptr;
+    Rect window{40, 60, 300, 240};
+    std::string name = "New Tile 0";
+    std::string focused;
+    bool committed = false;
+    int selected = 0;
+    int changedFrames = 0;
+    Rect fieldRect, gridRect;
+};
+
+TEST_F(GUITest, HeadlessWindowKeepsItsPlaceAndLaysOutControls) {
+    StepFrames(2);
+    EXPECT_EQ(window, Rect(40, 60, 300, 240));
+    ASSERT_NE(GUI::drawData(), nullptr);
+    EXPECT_GT(GUI::drawData()->CmdListsCount, 0);
+    // The field sits right of its label, in window coordinates, and the grid below both.
+    EXPECT_GT(fieldRect.x, 40.0f);
+    EXPECT_EQ(fieldRect.width, 120.0f);
+    EXPECT_GT(gridRect.y, fieldRect.yMax());
+    EXPECT_TRUE(focused.empty());
+}
+
+TEST_F(GUITest, TextFieldTakesTypingAndReturnCommitsAndDropsFocus) {
+    StepFrames(2);
+    ClickAt(fieldRect.center());
+    EXPECT_EQ(focused, "NameField");
+    // Select what is there and type over it.
+    Input::QueueKeyDown(KeyCode::LeftControl);
+    PressKey(KeyCode::A);
+    Input::QueueKeyUp(KeyCode::LeftControl);
+    Input::QueueText("Bridge 2");
+    StepFrames(1);
+    EXPECT_EQ(name, "Bridge 2");
+    EXPECT_EQ(focused, "NameField");
+    EXPECT_FALSE(committed);
+
+    PressKey(KeyCode::Return);
+    EXPECT_TRUE(committed);
+    EXPECT_TRUE(focused.empty());
+    EXPECT_EQ(name, "Bridge 2");
+    EXPECT_FALSE(GUI::textInputActive());
+
+    // Dropping the focus from code ends an edit too.
+    committed = false;
+    ClickAt(fieldRect.center());
+    EXPECT_EQ(focused, "NameField");
+    GUI::DropKeyboardFocus();
+    StepFrames(1);
+    EXPECT_TRUE(focused.empty());
+}
+
+TEST_F(GUITest, SelectionGridPicksTheClickedCellAndDragStripMovesTheWindow) {
+    StepFrames(2);
+    // Two columns, two rows: the lower-right cell is item 3.
+    ClickAt({gridRect.x + gridRect.width * 0.75f, gridRect.y + gridRect.height * 0.75f});
+    EXPECT_EQ(selected, 3);
+    EXPECT_EQ(changedFrames, 1);
+    ClickAt({gridRect.x + gridRect.width * 0.25f, gridRect.y + gridRect.height * 0.25f});
+    EXPECT_EQ(selected, 0);
+
+    Input::SetMousePosition(MouseAt({150, 10}));
+    StepFrames(1);
+    Input::QueueMouseButton(0, true);
+    StepFrames(1);
+    Vector2 m = Input::mousePosition();
+    Input::SetMousePosition(m + Vector2(30, -40));  // right and down on screen
+    StepFrames(1);
+    Input::QueueMouseButton(0, false);
+    StepFrames(1);
+    EXPECT_EQ(window, Rect(70, 100, 300, 240));
+}
+
+}  // namespace
