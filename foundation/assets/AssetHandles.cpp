@@ -62,7 +62,8 @@ std::shared_ptr<engine::Texture2D> QVSmartMaterial::LoadTextureFromString(const 
 QVSmartMaterial::SmartTexture QVSmartMaterial::LoadNewTextureFromRes(const std::string& texName) {
     SmartTexture entry;
     entry.Tex = engine::Resources::Load<engine::Texture2D>(texName);
-    if (!entry.Tex) QVUtils::EditorDebug::LogError("QVSmartMaterial: Problem loading texture from path: " + texName);
+    if (!entry.Tex)
+        QVUtils::EditorDebug::LogError("QVSmartMaterial: Problem loading texture from path: " + texName);
     return entry;
 }
 
@@ -79,7 +80,9 @@ int QVSmartMaterial::CachedRefCount(const std::string& texName) {
     return it == m_CachedTextures().end() ? -1 : it->second.RefCount;
 }
 
-void QVSmartMaterial::ClearCacheForTests() { m_CachedTextures().clear(); }
+void QVSmartMaterial::ClearCacheForTests() {
+    m_CachedTextures().clear();
+}
 
 int SmartTexture2D::m_LoadedTextures = 0;
 

@@ -77,7 +77,9 @@ bool EnsureParentFolder(const std::string& path, std::string& reason) {
     return true;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 }  // namespace
 
@@ -137,7 +139,8 @@ bool IOUtilities::GetDataAtPath(const std::string& path, std::string& data) {
     if (f) {
         uint8_t buffer[65536];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
         ok = std::ferror(f) == 0;
         std::fclose(f);
     }
@@ -220,8 +223,8 @@ bool IOUtilities::GenerateOverwritePath(std::string& path) {
 bool IOUtilities::ReplaceFile(const std::string& path, const uint8_t* data, size_t size) {
     fs::path target(path);
     fs::path folder = target.parent_path();
-    std::string pattern = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX"))
-                              .string();
+    std::string pattern =
+        ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -254,7 +257,8 @@ bool IOUtilities::ReplaceFile(const std::string& path, const uint8_t* data, size
     return ok;
 }
 
-bool IOUtilities::CreateDataAtPath(const std::string& path, const std::vector<uint8_t>& data, bool overwrite) {
+bool IOUtilities::CreateDataAtPath(const std::string& path, const std::vector<uint8_t>& data,
+                                   bool overwrite) {
     std::string target = path;
     if (!DoesFileExist(target)) {
         std::string reason;
@@ -313,7 +317,7 @@ bool IOUtilities::AppendToLog(FileLogger::FileLoggerClassification classificatio
                               std::string_view data, bool create) {
     const char* name = classification == FileLogger::FileLoggerClassification::WARNING ? "WARNING"
                        : classification == FileLogger::FileLoggerClassification::ERROR ? "ERROR"
-                                                                                         : "LOG";
+                                                                                       : "LOG";
     std::time_t t = std::chrono::system_clock::to_time_t(engine::Time::Now());
     std::tm local{};
     localtime_r(&t, &local);
@@ -358,8 +362,8 @@ bool IOUtilities::GetCreationTime(const std::string& path, std::chrono::system_c
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0) return false;
     auto toTime = [](const struct statx_timestamp& ts) {
         return std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(ts.tv_sec) +
-                                                                            std::chrono::nanoseconds(ts.tv_nsec)));
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
     };
     time = toTime(info.stx_mtime);
     if (info.stx_mask & STATX_BTIME) time = std::min(time, toTime(info.stx_btime));
@@ -391,7 +395,8 @@ void IOUtilities::DeleteDirectoryDataOlderThanTimeSpan(const std::string& dir, T
         if (GetCreationTime(f.string(), created) && created + timespan < now) DeleteDataAtPath(f.string());
     if (!deleteDirectories) return;
     for (const auto& d : folders)
-        if (GetCreationTime(d.string(), created) && created + timespan < now) DeleteDirectoryAtPath(d.string());
+        if (GetCreationTime(d.string(), created) && created + timespan < now)
+            DeleteDirectoryAtPath(d.string());
 }
 
 }  // namespace QVUtils

@@ -30,24 +30,31 @@ const std::string& FileLogger::LogDate() {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%s-%02d %02d-%02d-%02d", local.tm_year + 1900, kMonths[local.tm_mon],
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "%04d-%s-%02d %02d-%02d-%02d", local.tm_year + 1900,
+                  kMonths[local.tm_mon], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     date = text;
     return date;
 }
 
-std::string FileLogger::LogFileName() { return "Log " + LogDate() + ".txt"; }
-
-std::string FileLogger::LogPath() {
-    return (std::filesystem::path(engine::Application::persistentDataPath()) / "Logs" / LogFileName()).string();
+std::string FileLogger::LogFileName() {
+    return "Log " + LogDate() + ".txt";
 }
 
-std::string FileLogger::LogDirectory() { return std::filesystem::path(LogPath()).parent_path().string(); }
+std::string FileLogger::LogPath() {
+    return (std::filesystem::path(engine::Application::persistentDataPath()) / "Logs" / LogFileName())
+        .string();
+}
+
+std::string FileLogger::LogDirectory() {
+    return std::filesystem::path(LogPath()).parent_path().string();
+}
 
 void FileLogger::ClearOldLogs() {
     IOUtilities::DeleteDirectoryDataOlderThanTimeSpan(LogDirectory(), std::chrono::hours(24 * 24), false);
 }
 
-void FileLogger::ResetForTests() { CachedLogDate().clear(); }
+void FileLogger::ResetForTests() {
+    CachedLogDate().clear();
+}
 
 }  // namespace QVUtils

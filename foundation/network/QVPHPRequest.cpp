@@ -27,7 +27,8 @@ std::string QueryEscape(const std::string& text) {
 
 QVPHPRequest::QVPHPRequest(std::string baseURL) : m_BaseURL(std::move(baseURL)) {}
 
-QVPHPRequest::QVPHPRequest(std::string baseURL, const std::string& functionName) : QVPHPRequest(std::move(baseURL)) {
+QVPHPRequest::QVPHPRequest(std::string baseURL, const std::string& functionName)
+    : QVPHPRequest(std::move(baseURL)) {
     AddKeyValue("_f", functionName);
 }
 
@@ -35,7 +36,8 @@ void QVPHPRequest::AddKeyValue(const std::string& key, const std::string& value)
     QVDebug::LogNetworkAction("Adding key value to php request: " + key + " / " +
                               (QVUtils::IsSecretField(key) ? std::string("[redacted]") : value));
     for (const auto& pair : m_KeyValues)
-        if (pair.first == key) throw std::invalid_argument("An item with the same key has already been added. Key: " + key);
+        if (pair.first == key)
+            throw std::invalid_argument("An item with the same key has already been added. Key: " + key);
     m_KeyValues.emplace_back(key, value);
 }
 
@@ -63,8 +65,8 @@ bool QVPHPRequest::DidErrorOccur() {
 }
 
 bool QVPHPRequest::TryParseResponseType(const std::string& word, PHPResponseType& out) {
-    static const char* const kNames[] = {"BadParse", "dns", "bad_input", "name_in_use", "not_found", "failed",
-                                         "success"};
+    static const char* const kNames[] = {"BadParse",  "dns",    "bad_input", "name_in_use",
+                                         "not_found", "failed", "success"};
     for (int i = 0; i < 7; ++i)
         if (word == kNames[i]) {
             out = static_cast<PHPResponseType>(i);
@@ -112,8 +114,8 @@ engine::Routine QVPHPRequest::PerformRequest(bool post) {
         QVDebug::LogNetworkAction("QVPHPRequest.PerformRequest Error: " + m_Error, true);
         co_return;
     }
-    QVDebug::LogNetworkAction("QVPHPRequest.PerformRequest Response: " + request->text() + " [from url: " +
-                              loggedUrl + "]");
+    QVDebug::LogNetworkAction("QVPHPRequest.PerformRequest Response: " + request->text() +
+                              " [from url: " + loggedUrl + "]");
 
     nlohmann::json parsed = nlohmann::json::parse(request->text(), nullptr, false);
     std::string failure;
@@ -122,7 +124,8 @@ engine::Routine QVPHPRequest::PerformRequest(bool post) {
     } else {
         JSONData = parsed;
         const nlohmann::json* result = parsed.is_object() && parsed.contains("fR") ? &parsed["fR"] : nullptr;
-        const nlohmann::json* word = result && result->is_object() && result->contains("m") ? &(*result)["m"] : nullptr;
+        const nlohmann::json* word =
+            result && result->is_object() && result->contains("m") ? &(*result)["m"] : nullptr;
         PHPResponseType type;
         if (!result)
             failure = "the reply has no \"fR\"";

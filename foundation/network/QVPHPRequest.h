@@ -16,8 +16,15 @@ namespace Quorvel::Network {
 class QVPHPRequest {
 public:
     // The result words as the scripts send them.
-    enum class PHPResponseType { BadParse = 0, dns = 1, bad_input = 2, name_in_use = 3, not_found = 4, failed = 5,
-                                 success = 6 };
+    enum class PHPResponseType {
+        BadParse = 0,
+        dns = 1,
+        bad_input = 2,
+        name_in_use = 3,
+        not_found = 4,
+        failed = 5,
+        success = 6
+    };
 
     explicit QVPHPRequest(std::string baseURL);
     QVPHPRequest(std::string baseURL, const std::string& functionName);

@@ -91,8 +91,8 @@ WebRequest::HttpRequest WebRequest::UploadData(const std::string& url, std::vect
 WebRequest::HttpRequest WebRequest::GetGeoData(TextCallback callback) {
     std::string base = engine::Settings::Get("geo_service.url");
     while (!base.empty() && base.back() == '/') base.pop_back();
-    auto request =
-        engine::WebRequest::Get(base + "/?api-key=" + engine::UrlEscape(engine::Settings::Get("geo_service.key")));
+    auto request = engine::WebRequest::Get(
+        base + "/?api-key=" + engine::UrlEscape(engine::Settings::Get("geo_service.key")));
     request->SetRequestHeader("Cookie", "");
     Instance()->DownloadData(request, std::move(callback));
     return request;
@@ -121,7 +121,9 @@ std::shared_ptr<engine::Texture2D> WebRequest::PullImageFromRequest(const HttpRe
     return texture;
 }
 
-void WebRequest::ClearCookieCache() { engine::WebRequest::ClearCookieCache(); }
+void WebRequest::ClearCookieCache() {
+    engine::WebRequest::ClearCookieCache();
+}
 
 void WebRequest::DownloadData(HttpRequest request, TextCallback callback) {
     Request record;
@@ -157,7 +159,8 @@ void WebRequest::DownloadImageAndSave(const std::string& url, const std::string&
     DownloadImage(url, [path](const std::string&, std::shared_ptr<engine::Texture2D> texture, bool failed) {
         if (failed || !texture) return;
         std::string png = texture->EncodeToPNG();
-        if (!png.empty()) IOUtilities::CreateDataAtPath(path, std::vector<uint8_t>(png.begin(), png.end()), true);
+        if (!png.empty())
+            IOUtilities::CreateDataAtPath(path, std::vector<uint8_t>(png.begin(), png.end()), true);
     });
 }
 
@@ -265,17 +268,20 @@ engine::Routine WebRequest::Perform(Request record) {
     co_await engine::WaitRequest(request);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    const bool hasCallback = performing->type == Request::RequestType::bytes     ? bool(performing->byteAction)
-                             : performing->type == Request::RequestType::texture ? bool(performing->textureAction)
-                                                                                 : bool(performing->generalAction);
+    const bool hasCallback = performing->type == Request::RequestType::bytes ? bool(performing->byteAction)
+                             : performing->type == Request::RequestType::texture
+                                 ? bool(performing->textureAction)
+                                 : bool(performing->generalAction);
     auto logSuccess = [&](Request::RequestType type) {
         if (type == Request::RequestType::bytes)
-            FileLogger::LogToFile("Downloaded Bytes from @\"{0}\" Time passed: {1:0.00}s", loggedUrl, elapsed);
+            FileLogger::LogToFile("Downloaded Bytes from @\"{0}\" Time passed: {1:0.00}s", loggedUrl,
+                                  elapsed);
         else if (type == Request::RequestType::texture)
-            FileLogger::LogToFile("Downloaded Image from @\"{0}\" Time passed: {1:0.00}s", loggedUrl, elapsed);
+            FileLogger::LogToFile("Downloaded Image from @\"{0}\" Time passed: {1:0.00}s", loggedUrl,
+                                  elapsed);
         else
-            FileLogger::LogToFile("Downloaded string from @\"{0}\" Time passed: {1:0.00}s\n[TEXT]\n{2}", loggedUrl,
-                                  elapsed, request->text());
+            FileLogger::LogToFile("Downloaded string from @\"{0}\" Time passed: {1:0.00}s\n[TEXT]\n{2}",
+                                  loggedUrl, elapsed, request->text());
     };
     current_.reset();
     if (hasCallback) {

@@ -23,7 +23,8 @@ namespace QVUtils {
 
 class WebRequest : public Singleton<WebRequest> {
 public:
-    using TextCallback = std::function<void(const std::string& passedURL, const std::string& text, bool failed)>;
+    using TextCallback =
+        std::function<void(const std::string& passedURL, const std::string& text, bool failed)>;
     // data is none for a failed request; it lives for the callback only.
     using BytesCallback =
         std::function<void(const std::string& passedURL, const std::vector<uint8_t>* data, bool failed)>;

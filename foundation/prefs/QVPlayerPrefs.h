@@ -23,13 +23,14 @@ namespace detail {
 template <class T>
 std::string TypeName() {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : typeid(T).name();
 }
 template <class T>
 void WarnUnreadable(const std::string& key, const std::exception& e) {
-    EditorDebug::LogWarning("SetUpPref:\"{0}\" of type {1} caught exception:\n{2}", key, TypeName<T>(), e.what());
+    EditorDebug::LogWarning("SetUpPref:\"{0}\" of type {1} caught exception:\n{2}", key, TypeName<T>(),
+                            e.what());
 }
 }  // namespace detail
 
@@ -59,8 +60,10 @@ public:
     }
 
 protected:
-    QVPrefScalar(const char* className, std::string key, T defaultVal) : QVPref(std::move(key)), data(defaultVal) {
-        EditorDebug::Log(std::string(className) + ": " + this->key + "\nDefault:" + FormatArg(defaultVal).Text());
+    QVPrefScalar(const char* className, std::string key, T defaultVal)
+        : QVPref(std::move(key)), data(defaultVal) {
+        EditorDebug::Log(std::string(className) + ": " + this->key +
+                         "\nDefault:" + FormatArg(defaultVal).Text());
     }
     static T Read(const std::string& key, const T& fallback);
     static void Store(const std::string& key, const T& value);
@@ -121,7 +124,8 @@ public:
 };
 class QVPrefFloat : public QVPrefScalar<float> {
 public:
-    QVPrefFloat(std::string key, float defaultVal) : QVPrefScalar("QVPrefFloat", std::move(key), defaultVal) {}
+    QVPrefFloat(std::string key, float defaultVal)
+        : QVPrefScalar("QVPrefFloat", std::move(key), defaultVal) {}
 };
 class QVPrefString : public QVPrefScalar<std::string> {
 public:
@@ -134,7 +138,9 @@ public:
 template <class T>
 class QVPrefC : public QVPref {
 public:
-    explicit QVPrefC(std::string key) : QVPref(std::move(key)) { EditorDebug::Log("QVPrefC:" + this->key + "\n"); }
+    explicit QVPrefC(std::string key) : QVPref(std::move(key)) {
+        EditorDebug::Log("QVPrefC:" + this->key + "\n");
+    }
 
     void SaveData() override {
         EditorDebug::Log("QVPrefC SaveData:" + key);
@@ -266,7 +272,9 @@ template <class T>
 class QVPrefListDirty : public QVPrefList<T> {
 public:
     using typename QVPrefList<T>::List;
-    QVPrefListDirty(std::string key, bool autosave) : QVPrefList<T>(std::move(key), autosave) { this->SetUpPref(); }
+    QVPrefListDirty(std::string key, bool autosave) : QVPrefList<T>(std::move(key), autosave) {
+        this->SetUpPref();
+    }
     std::shared_ptr<List> Value() override { return this->data; }
     void Value(std::shared_ptr<List> list) override { this->Replace(std::move(list)); }
 };
@@ -276,7 +284,9 @@ public:
 template <class T>
 class QVPrefS : public QVPref {
 public:
-    explicit QVPrefS(std::string key) : QVPref(std::move(key)) { EditorDebug::Log("QVPrefS:" + this->key + "\n"); }
+    explicit QVPrefS(std::string key) : QVPref(std::move(key)) {
+        EditorDebug::Log("QVPrefS:" + this->key + "\n");
+    }
     void SaveData() override {
         EditorDebug::Log("QVPrefS SaveData:" + key);
         engine::Prefs::SetString(key, nlohmann::json(data).dump());
@@ -302,7 +312,9 @@ protected:
 template <class T>
 class QVPrefSClean : public QVPrefS<T> {
 public:
-    QVPrefSClean(std::string key, T defaultVal) : QVPrefS<T>(std::move(key)) { this->data = std::move(defaultVal); }
+    QVPrefSClean(std::string key, T defaultVal) : QVPrefS<T>(std::move(key)) {
+        this->data = std::move(defaultVal);
+    }
     T Value() override { return firstGet ? SetUpPref() : this->data; }
     void Value(T value) override {
         firstGet = false;

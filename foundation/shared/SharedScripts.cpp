@@ -12,18 +12,28 @@ int Prefs::m_KeysSaved = 0;
 std::string Prefs::sb;
 
 namespace {
-std::string Scrambled(const std::string& key) { return QVUtility::ScrambleStringFlip(key); }
+std::string Scrambled(const std::string& key) {
+    return QVUtility::ScrambleStringFlip(key);
+}
 }  // namespace
 
-bool Prefs::HasKey(const std::string& key) { return engine::Prefs::HasKey(key); }
-void Prefs::DeleteKey(const std::string& key) { engine::Prefs::DeleteKey(key); }
-void Prefs::DeleteAll() { engine::Prefs::DeleteAll(); }
+bool Prefs::HasKey(const std::string& key) {
+    return engine::Prefs::HasKey(key);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    engine::Prefs::DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    engine::Prefs::DeleteAll();
+}
 
 void Prefs::SetBool(const std::string& key, bool val) {
     ++m_KeysSaved;
     SetBoolSecure(key, val);
 }
-void Prefs::SetBoolSecure(const std::string& val, bool flag) { engine::Prefs::SetInt(Scrambled(val), flag ? 1 : 0); }
+void Prefs::SetBoolSecure(const std::string& val, bool flag) {
+    engine::Prefs::SetInt(Scrambled(val), flag ? 1 : 0);
+}
 bool Prefs::GetBoolSecure(const std::string& val, bool defaultVal) {
     std::string key = Scrambled(val);
     if (!engine::Prefs::HasKey(key)) return defaultVal;
@@ -47,7 +57,9 @@ void Prefs::SetFloat(const std::string& key, float value) {
     ++m_KeysSaved;
     engine::Prefs::SetFloat(key, value);
 }
-float Prefs::GetFloat(const std::string& key, float defaultValue) { return engine::Prefs::GetFloat(key, defaultValue); }
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    return engine::Prefs::GetFloat(key, defaultValue);
+}
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
     ++m_KeysSaved;
@@ -88,8 +100,8 @@ bool Prefs::ParseDateTime(std::string_view text, DateTime& out) {
         return r.ec == std::errc() && r.ptr == text.data() + at + len;
     };
     int y, mo, d, h, mi, s;
-    if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) || !number(14, 2, mi) ||
-        !number(17, 2, s))
+    if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) ||
+        !number(14, 2, mi) || !number(17, 2, s))
         return false;
     year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
@@ -102,7 +114,9 @@ Prefs::DateTime Prefs::MinValue() {
     return local_days{year{1} / January / 1} + seconds{0};
 }
 
-void Prefs::SetDateTimeSecure(const std::string& key, DateTime value) { SetStringSecure(key, FormatDateTime(value)); }
+void Prefs::SetDateTimeSecure(const std::string& key, DateTime value) {
+    SetStringSecure(key, FormatDateTime(value));
+}
 
 Prefs::DateTime Prefs::GetDateTimeSecure(const std::string& key, DateTime defaultValue) {
     std::string text = GetStringSecure(key, "");
@@ -111,7 +125,9 @@ Prefs::DateTime Prefs::GetDateTimeSecure(const std::string& key, DateTime defaul
     return parsed;
 }
 
-Prefs::DateTime Prefs::GetDateTimeSecure(const std::string& key) { return GetDateTimeSecure(key, MinValue()); }
+Prefs::DateTime Prefs::GetDateTimeSecure(const std::string& key) {
+    return GetDateTimeSecure(key, MinValue());
+}
 
 void Prefs::SaveIntArray(const std::string& key, const std::vector<int>* array) {
     if (!array) return;
@@ -126,15 +142,16 @@ std::vector<int> Prefs::LoadIntArray(const std::string& key) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
-        std::string_view piece(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+        std::string_view piece(text.data() + start,
+                               (comma == std::string::npos ? text.size() : comma) - start);
         if (!piece.empty()) {
             int value = 0;
             auto r = std::from_chars(piece.data(), piece.data() + piece.size(), value);
             if (r.ec == std::errc() && r.ptr == piece.data() + piece.size())
                 values.push_back(value);
             else
-                QVUtils::EditorDebug::LogWarning("Prefs.LoadIntArray: skipped \"{0}\" in \"{1}\": not a number",
-                                                 std::string(piece), key);
+                QVUtils::EditorDebug::LogWarning(
+                    "Prefs.LoadIntArray: skipped \"{0}\" in \"{1}\": not a number", std::string(piece), key);
         }
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -26,7 +26,9 @@ public:
 
     static void SetBool(const std::string& key, bool val);
     static void SetBoolSecure(const std::string& val, bool flag);
-    static bool GetBool(const std::string& key, bool defaultValue) { return GetBoolSecure(key, defaultValue); }
+    static bool GetBool(const std::string& key, bool defaultValue) {
+        return GetBoolSecure(key, defaultValue);
+    }
     static bool GetBoolSecure(const std::string& val, bool defaultVal);
     static bool GetBoolSecure(const std::string& val) { return GetBoolSecure(val, false); }
 
@@ -57,7 +59,9 @@ public:
 
     // "1,2,3," under the plain key.
     static void SaveIntArray(const std::string& key, const std::vector<int>* array);
-    static void SaveIntArray(const std::string& key, const std::vector<int>& array) { SaveIntArray(key, &array); }
+    static void SaveIntArray(const std::string& key, const std::vector<int>& array) {
+        SaveIntArray(key, &array);
+    }
     // A piece that is not a number is skipped with a warning.
     static std::vector<int> LoadIntArray(const std::string& key);
 
@@ -106,7 +110,9 @@ public:
     static void LogIOAction(std::string_view) {}
     static void LogNetworkAction(std::string_view) {}
     static void LogUnitTest(std::string_view) {}
-    static void LogNetworkAction(std::string_view output, bool error) { ::QVDebug::LogNetworkAction(output, error); }
+    static void LogNetworkAction(std::string_view output, bool error) {
+        ::QVDebug::LogNetworkAction(output, error);
+    }
     static void DumpException(const std::exception& ex) { ::QVDebug::DumpException(ex); }
     static void WriteExceptionInfo(const std::exception& ex) { ::QVDebug::WriteExceptionInfo(ex); }
 };

@@ -14,7 +14,9 @@
 #define GAME_COMPILE_TIME_FILE "Scripts/Config/CurrentCompileTime.h"
 #endif
 
-const char* CompileTimeChecker::TargetCodeFile() { return GAME_COMPILE_TIME_FILE; }
+const char* CompileTimeChecker::TargetCodeFile() {
+    return GAME_COMPILE_TIME_FILE;
+}
 
 CompileTimeChecker::CompileTimeChecker() : CompileTimeChecker(TargetCodeFile(), CurrentCompileTime::Time) {}
 

@@ -18,5 +18,6 @@ public:
 
 private:
     static constexpr const char* ClassName = "CurrentCompileTime";
-    static std::string CreateNewBuildVersionClassFile(const std::string& path, const std::string& bundleVersion);
+    static std::string CreateNewBuildVersionClassFile(const std::string& path,
+                                                      const std::string& bundleVersion);
 };

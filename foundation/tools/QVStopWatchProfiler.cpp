@@ -12,7 +12,8 @@ void QVStopWatchProfiler::Stop() {
         m_Running = false;
     }
     // Ticks of 100 ns, as a float, over 10000: milliseconds.
-    float ticks = static_cast<float>(std::chrono::duration_cast<std::chrono::nanoseconds>(m_Elapsed).count() / 100);
+    float ticks =
+        static_cast<float>(std::chrono::duration_cast<std::chrono::nanoseconds>(m_Elapsed).count() / 100);
     float ms = ticks / 10000.0f;
     engine::Log::Info("Profiler Stopping [" + m_Name + "]: " + QVUtils::FormatArg(ms).Text() + " ms");
 }

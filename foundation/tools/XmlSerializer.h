@@ -21,8 +21,8 @@
 template <class T>
 std::string XmlRootName() {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? name.get() : typeid(T).name();
     size_t colon = full.rfind("::");
     return colon == std::string::npos ? full : full.substr(colon + 2);

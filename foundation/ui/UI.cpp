@@ -16,8 +16,12 @@ engine::UIRect* ParentRect(engine::UIRect* rect) {
     return parent ? parent->sceneObject()->GetComponent<engine::UIRect>() : nullptr;
 }
 
-float Along(engine::Vector2 v, bool vertical) { return vertical ? v.y : v.x; }
-float Size(engine::UIRect* r, bool vertical) { return vertical ? r->rect().height : r->rect().width; }
+float Along(engine::Vector2 v, bool vertical) {
+    return vertical ? v.y : v.x;
+}
+float Size(engine::UIRect* r, bool vertical) {
+    return vertical ? r->rect().height : r->rect().width;
+}
 
 // Both axes share these texts.
 float NormalizedCentre(engine::UIRect* item, engine::UIScrollArea* scrollRect, bool vertical) {
@@ -27,7 +31,8 @@ float NormalizedCentre(engine::UIRect* item, engine::UIScrollArea* scrollRect, b
     }
     engine::UIRect* content =
         scrollRect && scrollRect->content ? scrollRect->content->GetComponent<engine::UIRect>() : nullptr;
-    engine::UIRect* viewport = scrollRect ? scrollRect->sceneObject()->GetComponent<engine::UIRect>() : nullptr;
+    engine::UIRect* viewport =
+        scrollRect ? scrollRect->sceneObject()->GetComponent<engine::UIRect>() : nullptr;
     float depth = 0.0f;
     engine::UIRect* current = item;
     while (true) {
@@ -65,8 +70,10 @@ void UI::AnchorsToCorners(const std::vector<engine::UIRect*>& rectTransforms) {
         if (!parent) return;
         engine::Rect area = parent->rect();
         engine::Vector2 offsetMin = t->offsetMin(), offsetMax = t->offsetMax();
-        engine::Vector2 newMin(t->anchorMin().x + offsetMin.x / area.width, t->anchorMin().y + offsetMin.y / area.height);
-        engine::Vector2 newMax(t->anchorMax().x + offsetMax.x / area.width, t->anchorMax().y + offsetMax.y / area.height);
+        engine::Vector2 newMin(t->anchorMin().x + offsetMin.x / area.width,
+                               t->anchorMin().y + offsetMin.y / area.height);
+        engine::Vector2 newMax(t->anchorMax().x + offsetMax.x / area.width,
+                               t->anchorMax().y + offsetMax.y / area.height);
         t->setAnchorMin(newMin);
         t->setAnchorMax(newMax);
         t->setOffsetMax(engine::Vector2(0.0f));
@@ -78,7 +85,8 @@ void UI::AnchorsToCornersAllChildren(engine::UIRect* rectTransform) {
     if (!rectTransform || !rectTransform->sceneObject()->activeInHierarchy()) return;
     AnchorsToCorners({rectTransform});
     for (engine::Transform* child : rectTransform->transform()->children())
-        if (auto* rect = child->sceneObject()->GetComponent<engine::UIRect>()) AnchorsToCornersAllChildren(rect);
+        if (auto* rect = child->sceneObject()->GetComponent<engine::UIRect>())
+            AnchorsToCornersAllChildren(rect);
 }
 
 engine::Rect UI::GetScreenCoordinates(engine::UIRect* uiElement) {

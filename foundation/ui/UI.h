@@ -18,8 +18,10 @@ class UI {
 public:
     // From 0 (item at the top) to 1 (at the bottom) for a content laid out
     // downwards from its top edge; 0 after an error.
-    static float ScrollRect_GetVerticalNormalizedCentre(engine::UIRect* item, engine::UIScrollArea* scrollRect);
-    static float ScrollRect_GetHorizontalNormalizedCentre(engine::UIRect* item, engine::UIScrollArea* scrollRect);
+    static float ScrollRect_GetVerticalNormalizedCentre(engine::UIRect* item,
+                                                        engine::UIScrollArea* scrollRect);
+    static float ScrollRect_GetHorizontalNormalizedCentre(engine::UIRect* item,
+                                                          engine::UIScrollArea* scrollRect);
     // Each rectangle keeps its place and size and from then on stretches with
     // its parent; stops at the first without a rectangle parent.
     static void AnchorsToCorners(const std::vector<engine::UIRect*>& rectTransforms);

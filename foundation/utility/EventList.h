@@ -46,7 +46,8 @@ public:
         Changed();
     }
     void RemoveRange(size_t index, size_t count) {
-        if (index > items_.size() || count > items_.size() - index) throw std::out_of_range("EventList::RemoveRange");
+        if (index > items_.size() || count > items_.size() - index)
+            throw std::out_of_range("EventList::RemoveRange");
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index),
                      items_.begin() + static_cast<std::ptrdiff_t>(index + count));
         Changed();
@@ -73,7 +74,9 @@ public:
     const T& operator[](size_t index) const { return items_.at(index); }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
-    bool Contains(const T& item) const { return std::find(items_.begin(), items_.end(), item) != items_.end(); }
+    bool Contains(const T& item) const {
+        return std::find(items_.begin(), items_.end(), item) != items_.end();
+    }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
     const std::vector<T>& items() const { return items_; }

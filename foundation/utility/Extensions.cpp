@@ -42,7 +42,7 @@ std::shared_ptr<engine::Texture2D> Sprites::SpriteExtension::TextureFromSprite(c
 }
 
 std::vector<engine::Transform*> Transforms::TransformExtension::AllChildren(engine::Transform* transform,
-                                                                           bool includeInactive) {
+                                                                            bool includeInactive) {
     std::vector<engine::Transform*> children;
     if (!transform) return children;
     const auto& all = transform->children();

@@ -34,12 +34,13 @@ void Generic::DestroyChildren(engine::Transform* transform) {
 }
 
 std::string Generic::FixURL(std::string url) {
-    size_t at = 0;
-    while ((at = url.find("\\/", at)) != std::string::npos) {
-        url.replace(at, 2, "/");
-        ++at;
+    std::string fixed;
+    fixed.reserve(url.size());
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '\\' && i + 1 < url.size() && url[i + 1] == '/') continue;  // keep only the slash
+        fixed.push_back(url[i]);
     }
-    return url;
+    return fixed;
 }
 
 float Generic::GetDT(AnimatorUpdateMode mode) {
@@ -55,7 +56,8 @@ float Generic::GetDT(AnimatorUpdateMode mode) {
 
 std::string Generic::TypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? name.get() : type.name();
 }
 

@@ -4,9 +4,9 @@
 // the frame time for an animator mode and an object dump.
 #include <algorithm>
 #include <iterator>
-#include <typeinfo>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -62,7 +62,8 @@ public:
         nlohmann::json j = givenObject;
         if (j.is_object())
             for (auto it = j.begin(); it != j.end(); ++it)
-                text += it.key() + ": " + (it->is_string() ? it->template get<std::string>() : it->dump()) + "\n";
+                text +=
+                    it.key() + ": " + (it->is_string() ? it->template get<std::string>() : it->dump()) + "\n";
         EditorDebug::Log(text);
     }
 

@@ -1,10 +1,9 @@
-#include "foundation/assets/AssetHandles.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "foundation/assets/AssetHandles.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "foundation/io/IOUtilities.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -11,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
+#include "foundation/io/IOUtilities.h"
 #include "tests/support/TestSupport.h"
 
 using QVUtils::IOUtilities;
@@ -19,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 void Write(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
@@ -114,7 +115,8 @@ TEST_F(IOUtilitiesTest, LogLinesCarryClassificationLocalTimeAndOffset) {
     auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
     engine::Time::SetClock([when] { return when; });
     std::string path = dir.File("l.txt");
-    bool ok = IOUtilities::AppendToLog(QVUtils::FileLogger::FileLoggerClassification::WARNING, path, "disk low", true);
+    bool ok = IOUtilities::AppendToLog(QVUtils::FileLogger::FileLoggerClassification::WARNING, path,
+                                       "disk low", true);
     IOUtilities::AppendToLog(QVUtils::FileLogger::FileLoggerClassification::ERROR, path, "gone", false);
     if (oldTz)
         setenv("TZ", savedTz.c_str(), 1);
@@ -155,7 +157,8 @@ TEST_F(IOUtilitiesTest, TextureFromImageFileOrNone) {
     EXPECT_EQ(texture->GetPixel(2, 1), engine::Color(0, 1, 0, 1));
     engine::LogCapture log(true);
     EXPECT_EQ(IOUtilities::GetTextureAtPath(dir.File("bad.png")), nullptr);
-    EXPECT_TRUE(log.Contains("FAILED - GetTextureFromPath: " + dir.File("bad.png"), engine::LogType::Warning));
+    EXPECT_TRUE(
+        log.Contains("FAILED - GetTextureFromPath: " + dir.File("bad.png"), engine::LogType::Warning));
 }
 
 TEST_F(IOUtilitiesTest, ExtensionSearchIsCaseSensitive) {
@@ -211,7 +214,8 @@ TEST_F(IOUtilitiesTest, DeletingByAge) {
     EXPECT_TRUE(fs::exists(dir.File("d/emptyold")));
     IOUtilities::DeleteDirectoryDataOlderThanTimeSpan(dir.File("d"), hours(24), true);
     EXPECT_FALSE(fs::exists(dir.File("d/emptyold")));
-    EXPECT_TRUE(fs::exists(dir.File("d/sub/deep.txt")));  // a folder with entries stays, and nothing below is looked at
+    EXPECT_TRUE(fs::exists(
+        dir.File("d/sub/deep.txt")));  // a folder with entries stays, and nothing below is looked at
 }
 
 }  // namespace

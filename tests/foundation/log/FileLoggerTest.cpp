@@ -1,5 +1,3 @@
-#include "foundation/log/FileLogger.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -9,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "foundation/io/IOUtilities.h"
+#include "foundation/log/FileLogger.h"
 #include "tests/support/TestSupport.h"
 
 using QVUtils::FileLogger;
@@ -16,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST_RESET_HOOK(ResetFileLogger) { FileLogger::ResetForTests(); }
+TEST_RESET_HOOK(ResetFileLogger) {
+    FileLogger::ResetForTests();
+}
 
 TEST(FileLogger, FormatsToTheConsoleByLevel) {
     engine::LogCapture log(true);
@@ -33,7 +34,8 @@ TEST(FileLogger, FormatsToTheConsoleByLevel) {
 
 TEST(FileLogger, ClassifiedLinesWriteNoFile) {
     test::TempDir dir;
-    EXPECT_TRUE(FileLogger::LogToFile(FileLogger::FileLoggerClassification::ERROR, dir.File("x.log"), "data"));
+    EXPECT_TRUE(
+        FileLogger::LogToFile(FileLogger::FileLoggerClassification::ERROR, dir.File("x.log"), "data"));
     EXPECT_FALSE(fs::exists(dir.File("x.log")));
 }
 
@@ -53,8 +55,9 @@ TEST(FileLogger, LogFileIsNamedAfterTheLaunchAndStaysFixed) {
     EXPECT_EQ(FileLogger::LogFileName(), "Log 2024-May-01 14-03-22.txt");
     now += std::chrono::minutes(7);
     EXPECT_EQ(FileLogger::LogFileName(), "Log 2024-May-01 14-03-22.txt");
-    EXPECT_EQ(FileLogger::LogPath(),
-              (fs::path(engine::Application::persistentDataPath()) / "Logs" / FileLogger::LogFileName()).string());
+    EXPECT_EQ(
+        FileLogger::LogPath(),
+        (fs::path(engine::Application::persistentDataPath()) / "Logs" / FileLogger::LogFileName()).string());
 }
 
 TEST(FileLogger, ClearOldLogsDeletesFilesOlderThan24Days) {

@@ -1,10 +1,9 @@
-#include "foundation/network/QVPHPRequest.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "foundation/network/QVPHPRequest.h"
 #include "tests/foundation/network/NetworkTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/testserver/TestServer.h"
@@ -15,7 +14,9 @@ using testserver::Reply;
 
 namespace {
 
-TEST_RESET_HOOK(ResetPhpNet) { nettest::ResetNet(); }
+TEST_RESET_HOOK(ResetPhpNet) {
+    nettest::ResetNet();
+}
 
 class QVPHPRequestTest : public testing::Test {
 protected:
@@ -46,7 +47,8 @@ TEST_F(QVPHPRequestTest, PostSendsFunctionFirstAndEveryFieldIntact) {
     EXPECT_EQ(request.ResponseType, Type::success);
     EXPECT_EQ(request.JSONData["fR"]["id"], 7);
     EXPECT_FALSE(request.DidErrorOccur());
-    for (const auto& line : log.lines()) EXPECT_EQ(line.message.find("secret-token-value"), std::string::npos);
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.message.find("secret-token-value"), std::string::npos);
 }
 
 TEST_F(QVPHPRequestTest, GetEscapesEachKeyAndValue) {

@@ -61,8 +61,8 @@ TEST_F(WebRequestQueueTest, RequestsRunOneAfterAnotherInQueueOrder) {
     WebRequest::DownloadData(server.Url("/b"), Record("b"));
     WebRequest::DownloadData(server.Url("/c"), Record("c"));
     ASSERT_TRUE(nettest::StepUntil([&] { return Idle(); }));
-    EXPECT_EQ(events.Get(), (std::vector<std::string>{"HEAD /a", "GET /a", "cb a a!", "HEAD /b", "GET /b", "cb b b!",
-                                                       "HEAD /c", "GET /c", "cb c c!"}));
+    EXPECT_EQ(events.Get(), (std::vector<std::string>{"HEAD /a", "GET /a", "cb a a!", "HEAD /b", "GET /b",
+                                                      "cb b b!", "HEAD /c", "GET /c", "cb c c!"}));
 }
 
 TEST_F(WebRequestQueueTest, RequestQueuedByACallbackRunsAfterThoseWaiting) {
@@ -73,8 +73,8 @@ TEST_F(WebRequestQueueTest, RequestQueuedByACallbackRunsAfterThoseWaiting) {
     });
     WebRequest::DownloadData(server.Url("/b"), Record("b"));
     ASSERT_TRUE(nettest::StepUntil([&] { return Idle(); }));
-    EXPECT_EQ(events.Get(), (std::vector<std::string>{"HEAD /a", "GET /a", "cb a", "HEAD /b", "GET /b", "cb b b",
-                                                       "HEAD /c", "GET /c", "cb c c"}));
+    EXPECT_EQ(events.Get(), (std::vector<std::string>{"HEAD /a", "GET /a", "cb a", "HEAD /b", "GET /b",
+                                                      "cb b b", "HEAD /c", "GET /c", "cb c c"}));
 }
 
 TEST_F(WebRequestQueueTest, SizeQueryLogsTheLengthInUnits) {
@@ -102,19 +102,23 @@ TEST_F(WebRequestQueueTest, FailedTransfersReportEmptyResults) {
     server.On("/missing", Reply::Status(404));
     std::vector<std::string> seen;
     engine::LogCapture log(true);
-    WebRequest::DownloadData(server.Url("/missing"), [&](const std::string& url, const std::string& text, bool failed) {
-        seen.push_back("text[" + text + "]" + (failed ? " failed" : "") + (url == server.Url("/missing") ? "" : " url?"));
-    });
-    WebRequest::DownloadData(server.Url("/missing"), [&](const std::string&, const std::vector<uint8_t>* data, bool failed) {
-        seen.push_back(std::string("bytes ") + (data ? "data" : "none") + (failed ? " failed" : ""));
-    });
-    WebRequest::DownloadImage(server.Url("/missing"),
-                              [&](const std::string&, std::shared_ptr<engine::Texture2D> t, bool failed) {
-                                  seen.push_back(std::string("image ") + (t ? "data" : "none") + (failed ? " failed" : ""));
-                              });
+    WebRequest::DownloadData(server.Url("/missing"),
+                             [&](const std::string& url, const std::string& text, bool failed) {
+                                 seen.push_back("text[" + text + "]" + (failed ? " failed" : "") +
+                                                (url == server.Url("/missing") ? "" : " url?"));
+                             });
+    WebRequest::DownloadData(
+        server.Url("/missing"), [&](const std::string&, const std::vector<uint8_t>* data, bool failed) {
+            seen.push_back(std::string("bytes ") + (data ? "data" : "none") + (failed ? " failed" : ""));
+        });
+    WebRequest::DownloadImage(
+        server.Url("/missing"), [&](const std::string&, std::shared_ptr<engine::Texture2D> t, bool failed) {
+            seen.push_back(std::string("image ") + (t ? "data" : "none") + (failed ? " failed" : ""));
+        });
     ASSERT_TRUE(nettest::StepUntil([&] { return Idle(); }));
     EXPECT_EQ(seen, (std::vector<std::string>{"text[] failed", "bytes none failed", "image none failed"}));
-    EXPECT_TRUE(log.Contains("Web request failed @\"" + server.Url("/missing") + "\"", engine::LogType::Error));
+    EXPECT_TRUE(
+        log.Contains("Web request failed @\"" + server.Url("/missing") + "\"", engine::LogType::Error));
     EXPECT_TRUE(log.Contains("Error retrieving size of data", engine::LogType::Error));
 }
 
@@ -170,8 +174,9 @@ TEST_F(WebRequestQueueTest, StoppedRequestFailsAndTheRestWaitForTheNextQueueing)
 TEST_F(WebRequestQueueTest, ThrowingCallbackIsLoggedAndTheQueueMovesOn) {
     Serve("/a", "a");
     Serve("/b", "b");
-    WebRequest::DownloadData(server.Url("/a"),
-                             [](const std::string&, const std::string&, bool) { throw std::runtime_error("boom"); });
+    WebRequest::DownloadData(server.Url("/a"), [](const std::string&, const std::string&, bool) {
+        throw std::runtime_error("boom");
+    });
     WebRequest::DownloadData(server.Url("/b"), Record("b"));
     engine::LogCapture log(true);
     ASSERT_TRUE(nettest::StepUntil([&] { return Idle(); }));
@@ -205,7 +210,8 @@ TEST_F(WebRequestQueueTest, GeoLookupSendsTheKeyFromSettingsAndNeverLogsIt) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().Param("api-key"), "k3y-s3cret");
     EXPECT_EQ(sent.back().Header("Cookie"), "");
-    for (const auto& line : log.lines()) EXPECT_EQ(line.message.find("k3y-s3cret"), std::string::npos) << line.message;
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.message.find("k3y-s3cret"), std::string::npos) << line.message;
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "foundation/prefs/QVPlayerPrefs.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "foundation/prefs/QVPlayerPrefs.h"
 #include "tests/support/TestSupport.h"
 
 using namespace QVUtils::QVPlayerPrefs;
@@ -91,7 +90,9 @@ TEST(QVPrefObjects, UnreadableTextKeepsTheDefaultWithOneWarning) {
     for (const auto& l : log.lines())
         if (l.type == engine::LogType::Warning) {
             ++warnings;
-            EXPECT_EQ(l.message.rfind("SetUpPref:\"profile\" of type prefstest::Profile caught exception:\n", 0), 0u);
+            EXPECT_EQ(
+                l.message.rfind("SetUpPref:\"profile\" of type prefstest::Profile caught exception:\n", 0),
+                0u);
         }
     EXPECT_EQ(warnings, 2);
     EXPECT_EQ(Prefs::GetString("profile"), "{not json");

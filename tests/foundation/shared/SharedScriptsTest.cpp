@@ -1,11 +1,10 @@
-#include "foundation/shared/SharedScripts.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "foundation/shared/SharedScripts.h"
 #include "tests/support/TestSupport.h"
 
 using QVSharedScripts::Prefs;
@@ -13,7 +12,9 @@ using QVSharedScripts::Utility;
 
 namespace {
 
-TEST_RESET_HOOK(ResetSharedPrefs) { Prefs::Save(); }
+TEST_RESET_HOOK(ResetSharedPrefs) {
+    Prefs::Save();
+}
 
 TEST(SharedPrefs, NeverWrittenKeysReadTheirDefaults) {
     EXPECT_EQ(Prefs::GetString("absent", "fallback"), "fallback");

@@ -40,7 +40,9 @@ bool ReadXml(const pugi::xml_node& node, Settings& s) {
 }
 struct Other {};
 void WriteXml(pugi::xml_node&, const Other&) {}
-bool ReadXml(const pugi::xml_node&, Other&) { return true; }
+bool ReadXml(const pugi::xml_node&, Other&) {
+    return true;
+}
 }  // namespace toolstest
 
 namespace {

@@ -1,5 +1,3 @@
-#include "foundation/ui/UI.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -7,6 +5,7 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIRect.h"
+#include "foundation/ui/UI.h"
 #include "tests/support/TestSupport.h"
 
 using engine::SceneObject;
@@ -55,8 +54,10 @@ protected:
 
 TEST_F(ScrollCentreTest, TopGivesZeroAndBottomGivesOne) {
     EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), 0), scroll), 0.0f);
-    EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), -100), scroll), 1.0f);
-    EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), -50), scroll), 0.5f);
+    EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), -100), scroll),
+                    1.0f);
+    EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), -50), scroll),
+                    0.5f);
     // Nested one level, the group's own depth adds up: the centre lies 40 + 10 + 10 below the top.
     UIRect* group = Item(content->transform(), -40, {100, 150});
     EXPECT_NEAR(UI::ScrollRect_GetVerticalNormalizedCentre(Item(group->transform(), -10, {100, 20}), scroll),
@@ -65,7 +66,8 @@ TEST_F(ScrollCentreTest, TopGivesZeroAndBottomGivesOne) {
 
 TEST_F(ScrollCentreTest, ContentAsTallAsTheViewportGivesZero) {
     content->SetSize({100, 100});
-    EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), -30), scroll), 0.0f);
+    EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), -30), scroll),
+                    0.0f);
 }
 
 TEST_F(ScrollCentreTest, ItemsOutsideTheViewAreErrors) {
@@ -75,8 +77,10 @@ TEST_F(ScrollCentreTest, ItemsOutsideTheViewAreErrors) {
     EXPECT_EQ(UI::ScrollRect_GetHorizontalNormalizedCentre(stray, scroll), 0.0f);
     EXPECT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(nullptr, scroll), 0.0f);
     ASSERT_EQ(log.lines().size(), 3u);
-    EXPECT_EQ(log.lines()[0].message, "GetNormalizedVerticalPosition:/ Item passed was outside of scrollview");
-    EXPECT_EQ(log.lines()[1].message, "GetNormalizedVerticalPosition:/ Item passed was outside of scrollview");
+    EXPECT_EQ(log.lines()[0].message,
+              "GetNormalizedVerticalPosition:/ Item passed was outside of scrollview");
+    EXPECT_EQ(log.lines()[1].message,
+              "GetNormalizedVerticalPosition:/ Item passed was outside of scrollview");
     EXPECT_EQ(log.lines()[2].message, "GetNormalizedVerticalPosition:/ Item passed was null");
 }
 

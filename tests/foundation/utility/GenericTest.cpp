@@ -1,5 +1,3 @@
-#include "foundation/utility/Generic.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
@@ -8,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "foundation/utility/Extensions.h"
+#include "foundation/utility/Generic.h"
 #include "tests/support/TestSupport.h"
 
 using namespace QVUtils;
@@ -40,7 +39,8 @@ class Marker : public engine::Cloneable<Marker, engine::Behaviour> {};
 class Holder : public engine::Cloneable<Holder, engine::Behaviour> {};
 
 TEST(Generic, EnumValuesAscend) {
-    EXPECT_EQ(Generic::GetEnumValues<Channel>(), (std::vector<Channel>{Channel::Early, Channel::Middle, Channel::Late}));
+    EXPECT_EQ(Generic::GetEnumValues<Channel>(),
+              (std::vector<Channel>{Channel::Early, Channel::Middle, Channel::Late}));
 }
 
 TEST(Generic, DurationShowsTotalHours) {
