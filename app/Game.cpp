@@ -26,6 +26,8 @@ void Configure(const Options& o) {
     engine::Prefs::OpenDefault();
     // A headless run never touches the network unless a setting asks for it.
     if (o.headless && engine::Settings::Get("net.offline").empty()) engine::Settings::Set("net.offline", "true");
+    // Nor the sound device: the silent backend keeps sound state in game time, so seeded runs repeat exactly.
+    if (o.headless && engine::Settings::Get("audio.backend").empty()) engine::Settings::Set("audio.backend", "silent");
 }
 
 int RunHeadless(const Options& o) {

@@ -11,11 +11,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/gui/GUI.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Model.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/UIRenderGL.h"
 #include "engine/window/Window.h"
 
 namespace app {
@@ -25,7 +29,7 @@ constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 960;
 
 // A scene without a camera would show nothing: give it one, and when it has nothing to draw
-// either, a ground and a few boxes standing where the track's tiles go.
+// either, a stretch of track built from the tile and cat models.
 void EnsurePicture() {
     if (engine::World::FindObjectOfType<engine::Camera>()) return;
     auto* camObj = engine::SceneObject::Create("Main Camera");
@@ -34,24 +38,21 @@ void EnsurePicture() {
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = engine::Color(0.53f, 0.78f, 0.95f);
     cam->fieldOfView = 45.0f;
-    camObj->transform()->setPosition({0.0f, 5.0f, -9.0f});
-    camObj->transform()->setEulerAngles({18.0f, 0.0f, 0.0f});
+    camObj->transform()->setPosition({0.0f, 3.0f, -17.0f});
+    camObj->transform()->setEulerAngles({12.0f, 0.0f, 0.0f});
     if (!engine::World::FindObjectsOfType<engine::MeshRenderer>().empty()) return;
 
-    auto* ground = engine::CreatePrimitive(engine::PrimitiveType::Plane);
-    ground->setName("Ground");
-    ground->transform()->setLocalScale({4.0f, 1.0f, 30.0f});
-    ground->transform()->setPosition({0.0f, 0.0f, 140.0f});
-    ground->GetComponent<engine::MeshRenderer>()->sharedMaterial()->setColor({0.35f, 0.55f, 0.3f});
-    const engine::Color colours[] = {{0.8f, 0.3f, 0.25f}, {0.9f, 0.75f, 0.3f}, {0.35f, 0.45f, 0.8f}};
+    const char* tiles[] = {"Env/Start/StartTile",          "Env/City1/City_Var1_Straight", "Env/City1/City_Var1_Crossroad",
+                           "Env/City1/City_Var1_to_Park1", "Env/Park1/Park_Var1_Straight", "Env/Park1/Park_Var1_Crossroad",
+                           "Env/Park1/Park_Var1_Straight"};
     for (int i = 0; i < 7; ++i) {
-        auto* box = engine::CreatePrimitive(engine::PrimitiveType::Cube);
-        box->setName("Block " + std::to_string(i));
-        float side = (i % 2 == 0) ? -6.0f : 6.0f;
-        box->transform()->setPosition({side, 2.0f, 10.0f + 20.0f * static_cast<float>(i)});
-        box->transform()->setLocalScale({6.0f, 4.0f + static_cast<float>(i % 3) * 2.0f, 10.0f});
-        box->GetComponent<engine::MeshRenderer>()->sharedMaterial()->setColor(colours[i % 3]);
+        auto model = engine::Resources::Load<engine::ModelAsset>(tiles[i]);
+        if (model && model->templateObject())
+            engine::World::Instantiate(model->templateObject(), {0.0f, 0.0f, 39.99f * static_cast<float>(i)},
+                                       engine::math::Identity());
     }
+    if (auto cat = engine::Resources::Load<engine::ModelAsset>("Characters/Cat1"); cat && cat->templateObject())
+        engine::World::Instantiate(cat->templateObject(), {0.0f, 0.0f, -8.0f}, engine::math::Identity());
 }
 }  // namespace
 
@@ -64,7 +65,6 @@ int RunWindowed(const Options& o) {
     }
     // The game always sees the portrait logical screen; the window only letterboxes it.
     engine::Screen::SetSize(kLogicalWidth, kLogicalHeight);
-    engine::Application::setRecordOpenedURLs(false);
 
     engine::WindowOptions wo;
     wo.title = engine::Application::productName();
@@ -83,6 +83,9 @@ int RunWindowed(const Options& o) {
     }
     engine::GLBackend* backend = gl.get();
     engine::Renderer::Install(std::move(gl));
+    // The 2D UI and the tool GUI draw over the scene as overlay passes.
+    engine::UIRenderGL::Enable();
+    engine::GUI::SetGLEnabled(true);
 
     std::string screenshot;
     if (!o.screenshot.empty()) {
@@ -122,6 +125,8 @@ int RunWindowed(const Options& o) {
         }
     }
     engine::World::SendApplicationQuit();
+    engine::GUI::SetGLEnabled(false);
+    engine::UIRenderGL::Disable();
     engine::Renderer::Uninstall();
     engine::Window::Close();
     std::printf("%s\n", Summary::Line(ran).c_str());

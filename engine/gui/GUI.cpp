@@ -5,6 +5,7 @@
 #include <imgui/imgui_stdlib.h>
 
 #include <cfloat>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -12,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
 
 // The OpenGL 3 renderer backend ships compiled in the ImGui library.
 bool ImGui_ImplOpenGL3_Init(const char* glsl_version);
@@ -41,6 +44,8 @@ struct State {
     bool gl = false;
     bool glReady = false;
     int hook = 0;
+    int overlay = 0;
+    int frameRun = -1;
     std::vector<Layout> layout;
     std::string pendingName;
     std::map<ImGuiID, std::string> names, previousNames;
@@ -123,6 +128,12 @@ struct StyleScope {
     }
 };
 
+// Controls placed by rectangle leave the layout cursor where it was.
+struct CursorKeeper {
+    ImVec2 saved = ImGui::GetCursorPos();
+    ~CursorKeeper() { ImGui::SetCursorPos(saved); }
+};
+
 void FeedInput() {
     ImGuiIO& io = ImGui::GetIO();
     State& s = S();
@@ -194,7 +205,32 @@ void FeedInput() {
 }
 
 void RunHook() {
-    GUI::RunFrame();
+    GUI::RunFrameOnce();
+}
+
+// Draws the frame's draw data into the letterboxed logical screen of the window.
+void DrawOverlay(const OverlayContext& ctx) {
+    State& s = S();
+    if (std::strcmp(ctx.backend, "opengl") != 0 || !s.ctx || !s.glReady) return;
+    if (s.hook == 0 || !World::HasFrameHook(s.hook)) return;  // no GUI in this scene
+    GUI::RunFrameOnce();
+    ImDrawData* dd = ImGui::GetDrawData();
+    const Rect& vp = ctx.windowViewport;
+    if (!dd || !dd->Valid || dd->DisplaySize.x <= 0 || dd->DisplaySize.y <= 0 || vp.width <= 0 ||
+        vp.height <= 0)
+        return;
+    float fbW = Window::isOpen() ? static_cast<float>(Window::drawableWidth()) : vp.x * 2 + vp.width;
+    float fbH = Window::isOpen() ? static_cast<float>(Window::drawableHeight()) : vp.y * 2 + vp.height;
+    float sx = vp.width / dd->DisplaySize.x, sy = vp.height / dd->DisplaySize.y;
+    // The backend draws over the whole framebuffer: widen the display so the GUI lands in the viewport.
+    ImVec2 pos = dd->DisplayPos, size = dd->DisplaySize, scale = dd->FramebufferScale;
+    dd->FramebufferScale = ImVec2(sx, sy);
+    dd->DisplaySize = ImVec2(fbW / sx, fbH / sy);
+    dd->DisplayPos = ImVec2(pos.x - vp.x / sx, pos.y - (fbH - (vp.y + vp.height)) / sy);
+    ImGui_ImplOpenGL3_RenderDrawData(dd);
+    dd->DisplayPos = pos;
+    dd->DisplaySize = size;
+    dd->FramebufferScale = scale;
 }
 
 }  // namespace
@@ -245,14 +281,21 @@ void GUI::Init() {
 
 void GUI::Shutdown() {
     State& s = S();
-    if (!s.ctx) return;
-    if (s.glReady) ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext(s.ctx);
+    if (s.inFrame) EndFrame();
+    SetGLEnabled(false);
+    if (s.ctx) ImGui::DestroyContext(s.ctx);
     s = State{};
 }
 
 void GUI::SetGLEnabled(bool enabled) {
-    S().gl = enabled;
+    State& s = S();
+    s.gl = enabled;
+    Renderer::RemoveOverlayPass(s.overlay);
+    s.overlay = enabled ? Renderer::AddOverlayPass(DrawOverlay) : 0;
+    if (!enabled && s.glReady) {
+        ImGui_ImplOpenGL3_Shutdown();
+        s.glReady = false;
+    }
 }
 
 void GUI::InstallHook() {
@@ -293,13 +336,17 @@ void GUI::EndFrame() {
     ImGui::End();  // the root
     ImGui::Render();
     s.inFrame = false;
-    if (s.glReady) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void GUI::RunFrame() {
+    S().frameRun = Time::frameCount();
     BeginFrame();
     World::SendGUI();
     EndFrame();
+}
+
+void GUI::RunFrameOnce() {
+    if (S().frameRun != Time::frameCount()) RunFrame();
 }
 
 ImDrawData* GUI::drawData() {
@@ -522,6 +569,7 @@ int GUI::SelectionGrid(int selected, const std::vector<std::string>& items, int 
 }
 
 void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle* style) {
+    CursorKeeper keep;
     StyleScope scope(style);
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     ImGui::PushTextWrapPos(rect.x + rect.width);
@@ -531,6 +579,7 @@ void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle* style
 }
 
 bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* style) {
+    CursorKeeper keep;
     StyleScope scope(style);
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     std::string label = text + NextId("rbutton");
@@ -541,6 +590,7 @@ bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* styl
 }
 
 float GUI::HorizontalScrollbar(const Rect& rect, float value, float size, float left, float right) {
+    CursorKeeper keep;
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     ImGui::SetNextItemWidth(rect.width);
     float lo = std::min(left, right - size), hi = std::max(left, right - size);
@@ -614,23 +664,8 @@ bool GUI::textInputActive() {
 }
 
 void GUI::Reset() {
-    State& s = S();
-    if (s.inFrame) EndFrame();
-    s.windowRects.clear();
-    s.scrolls.clear();
-    s.names.clear();
-    s.previousNames.clear();
-    s.pendingName.clear();
-    s.hook = 0;
-    s.color = Color::White();
-    if (s.ctx) {
-        if (s.glReady) ImGui_ImplOpenGL3_Shutdown();
-        // Forget windows between tests, so each starts where its code puts it.
-        ImGui::DestroyContext(s.ctx);
-        s.ctx = nullptr;
-        s.regular = s.bold = nullptr;
-        s.glReady = false;
-    }
+    // Forgets windows, names and hooks too, so each test starts where its code puts things.
+    Shutdown();
 }
 
 }  // namespace engine

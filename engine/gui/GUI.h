@@ -67,13 +67,17 @@ public:
     // Creates the context and bakes the fonts; safe to call again.
     static void Init();
     static void Shutdown();
-    // Begins a frame with this frame's engine input, runs every OnGUI, ends and renders it.
+    // Begins a frame with this frame's engine input, runs every OnGUI and ends it.
     static void RunFrame();
+    // RunFrame unless this engine frame already ran one.
+    static void RunFrameOnce();
     static void BeginFrame();
     static void EndFrame();
-    // Adds a Render-phase world hook that runs RunFrame every frame (again after a world reset).
+    // Adds a Render-phase world hook that runs the GUI frame every frame (again after a world reset).
     static void InstallHook();
-    // The windowed driver turns this on once a GL context exists.
+    // The windowed driver turns this on once a GL context exists: the frame's draw data is then
+    // drawn by a renderer overlay pass, over the scene and the 2D UI. Turning it off frees the GL
+    // objects (the context must still be current).
     static void SetGLEnabled(bool enabled);
     static ImDrawData* drawData();
 

@@ -57,6 +57,15 @@ Mesh& Mesh::operator=(const Mesh& o) {
 Mesh::~Mesh() = default;
 
 void Mesh::setVertices(std::vector<Vector3> v) {
+    // Triangles that would point past the new vertices are never left behind.
+    int highest = -1;
+    for (auto& sub : subMeshes_)
+        for (int i : sub) highest = std::max(highest, i);
+    if (highest >= static_cast<int>(v.size())) {
+        Log::Error("Mesh: " + std::to_string(v.size()) + " vertices are too few for the triangles of \"" +
+                   name + "\"; clear the mesh first");
+        return;
+    }
     vertices_ = std::move(v);
     RecalculateBounds();
     Touch();
@@ -179,8 +188,9 @@ std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
     Vector3 h = size * 0.5f;
     // Each face: its normal and two in-plane axes u, v with cross(u, v) = normal.
     const Vector3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     std::vector<Vector3> v, n;
     std::vector<Vector2> uv;

@@ -26,6 +26,7 @@ public:
     const std::vector<Vector3>& normals() const { return normals_; }
     const std::vector<Vector2>& uv() const { return uv_; }
     const std::vector<Color>& colors() const { return colors_; }
+    // Refused (logged) when the triangles refer to more vertices than given: Clear() first.
     void setVertices(std::vector<Vector3> v);
     void setNormals(std::vector<Vector3> n);
     void setUV(std::vector<Vector2> uv);
@@ -34,7 +35,8 @@ public:
     // Sub-meshes: one triangle list each, drawn with the renderer's material of the same index.
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     void setSubMeshCount(int count);
-    // Indices into the vertices, three per triangle. Out-of-range indices are rejected (logged).
+    // Indices into the vertices (set those first), three per triangle. Out-of-range indices are
+    // rejected (logged).
     bool setTriangles(std::vector<int> triangles, int subMesh = 0);
     const std::vector<int>& triangles(int subMesh) const;
     // Every sub-mesh's triangles, one after the other.

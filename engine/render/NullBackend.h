@@ -1,6 +1,7 @@
 #pragma once
-// A backend that draws nothing and records what it was asked to draw: for
-// tests and runs without a window.
+// A backend that draws no geometry and records what it was asked to draw: for
+// tests and runs without a window. Its picture holds only the cameras' clears
+// over black, so screenshots still come out (the size of the logical screen).
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     void Draw(const CameraView& view, const DrawItem& item) override;
     void DrawLines(const CameraView& view, const std::vector<LineSegment>& lines) override;
     void EndFrame() override { ++frames; }
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     // The last frame's requests, in order.
     std::vector<Drawn> drawn;

@@ -246,8 +246,12 @@ void Renderer::RenderFrame() {
     World::SendPostRender();
     const auto& lines = LineDrawer::pending();
     if (!lines.empty()) {
+        // Looked up again: an after-render callback may have removed a camera.
         Camera* cam = Camera::main();
-        if (!cam && !cameras.empty()) cam = cameras.back();
+        if (!cam) {
+            auto now = Camera::allCameras();
+            if (!now.empty()) cam = now.back();
+        }
         if (cam) {
             s.backend->DrawLines(MakeView(*cam), lines);
             s.stats.lines = static_cast<int>(lines.size());

@@ -17,7 +17,7 @@ enum class FilterMode { Point, Bilinear };
 class Texture2D : public Asset {
 public:
     // A new texture is transparent black.
-    Texture2D(int width = 1, int height = 1);
+    explicit Texture2D(int width = 1, int height = 1);
     ~Texture2D() override;
 
     std::string name;

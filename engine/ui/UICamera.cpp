@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIItems.h"
@@ -92,8 +93,8 @@ struct SystemState {
     int inputHook = 0;
     int renderHook = 0;
     UIDrawList list;
+    int listFrame = -1;
     std::map<int, Capture> captures;
-    UISystem::Renderer renderer;
 };
 
 SystemState& S() {
@@ -207,10 +208,7 @@ void UISystem::EnsureInstalled() {
     if (s.inputHook == 0 || !World::HasFrameHook(s.inputHook))
         s.inputHook = World::AddFrameHook(World::Phase::PreUpdate, [] { ProcessInput(); });
     if (s.renderHook == 0 || !World::HasFrameHook(s.renderHook))
-        s.renderHook = World::AddFrameHook(World::Phase::Render, [] {
-            const UIDrawList& list = BuildDrawList();
-            if (S().renderer) S().renderer(list);
-        });
+        s.renderHook = World::AddFrameHook(World::Phase::Render, [] { FrameDrawList(); });
 }
 
 UIItem* UISystem::HitTest(Vector2 p) {
@@ -246,18 +244,29 @@ void UISystem::ProcessInput() {
     bool mouseCaptured = s.captures.count(kMouseFinger) != 0;
     if (anyTouch && !mouseCaptured) return;
     Vector2 m = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0) && !mouseCaptured)
+    if (Input::GetMouseButtonDown(0)) {
+        // A press while one is still held means its release was missed: that one ends unclicked.
+        if (mouseCaptured) OnPointer(kMouseFinger, TouchPhase::Canceled, m);
         OnPointer(kMouseFinger, TouchPhase::Began, m);
-    else if (Input::GetMouseButtonUp(0) && mouseCaptured)
-        OnPointer(kMouseFinger, TouchPhase::Ended, m);
-    else if (Input::GetMouseButton(0) && mouseCaptured)
-        OnPointer(kMouseFinger, TouchPhase::Moved, m);
-    else if (mouseCaptured && !Input::GetMouseButton(0))
-        OnPointer(kMouseFinger, TouchPhase::Canceled, m);
+    } else if (mouseCaptured) {
+        if (Input::GetMouseButtonUp(0))
+            OnPointer(kMouseFinger, TouchPhase::Ended, m);
+        else if (Input::GetMouseButton(0))
+            OnPointer(kMouseFinger, TouchPhase::Moved, m);
+        else
+            OnPointer(kMouseFinger, TouchPhase::Canceled, m);
+    }
+}
+
+const UIDrawList& UISystem::FrameDrawList() {
+    SystemState& s = S();
+    if (s.listFrame != Time::frameCount()) BuildDrawList();
+    return s.list;
 }
 
 const UIDrawList& UISystem::BuildDrawList() {
     SystemState& s = S();
+    s.listFrame = Time::frameCount();
     s.list.Clear();
     for (UIRoot* r : World::FindObjectsOfType<UIRoot>())
         if (r->isActiveAndEnabled()) r->ApplyScale();
@@ -273,11 +282,14 @@ const UIDrawList& UISystem::BuildDrawList() {
         }
         std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         UIDrawContext ctx;
-        ctx.toScreen = [cam](const Vector3& p) { return cam->WorldToLogical(p); };
+        ctx.viewCentre = Vector2(cam->transform()->position());
+        ctx.screenCentre = Vector2(UICamera::kLogicalWidth, UICamera::kLogicalHeight) * 0.5f;
+        ctx.pixelsPerUnit = 1.0f / cam->unitsPerPixel();
         for (auto& [key, w] : order) {
             ctx.alpha = UIPanel::EffectiveAlpha(w->sceneObject());
             ctx.clip = ClipOf(*cam, w->sceneObject());
             if (ctx.clip.width <= 0.0f || ctx.clip.height <= 0.0f) continue;
+            ctx.model = w->transform()->localToWorldMatrix();
             w->AppendQuads(ctx, s.list.quads);
         }
     }
@@ -288,14 +300,11 @@ const UIDrawList& UISystem::drawList() {
     return S().list;
 }
 
-void UISystem::SetRenderer(Renderer renderer) {
-    S().renderer = std::move(renderer);
-}
-
 void UISystem::Reset() {
     SystemState& s = S();
     s.captures.clear();
     s.list.Clear();
+    s.listFrame = -1;
     s.inputHook = s.renderHook = 0;
 }
 

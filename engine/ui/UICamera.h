@@ -3,7 +3,6 @@
 // logical screen) and the UI system that lays the tree out, routes touches and
 // the mouse to items, and builds the frame's draw list after the 3D scene.
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/UIDrawList.h"
@@ -52,20 +51,18 @@ public:
 
 class UISystem {
 public:
-    using Renderer = std::function<void(const UIDrawList&)>;
-
-    // Registers the input and draw steps with the world (again after a world reset).
+    // Registers the input and draw-list steps with the world (again after a world reset).
     static void EnsureInstalled();
-    // Lays out grids and builds the draw list now; the render step does it every frame.
+    // Lays out roots and grids and builds the draw list now.
     static const UIDrawList& BuildDrawList();
+    // This frame's draw list, built once per frame (by the render step or the GL overlay pass,
+    // whichever comes first).
+    static const UIDrawList& FrameDrawList();
     static const UIDrawList& drawList();
     // Routes this frame's touches and mouse to items; the input step does it every frame.
     static void ProcessInput();
     // The topmost touchable item at a logical point.
     static UIItem* HitTest(Vector2 logical);
-
-    // Draws each frame's list (the GL pass registers itself here when a window exists).
-    static void SetRenderer(Renderer renderer);
     static void Reset();
 };
 

@@ -72,6 +72,18 @@ std::shared_ptr<UIFont> UIFont::Load(const std::string& ttfPath) {
         g.advance = static_cast<float>(adv) * im.scale;
     }
     font->atlas_ = std::make_shared<UITexture>(kAtlasSize, kAtlasSize, 1, std::move(pixels));
+    const int n = kLastChar - kFirstChar + 1;
+    std::vector<int> index(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        index[static_cast<size_t>(i)] = stbtt_FindGlyphIndex(&im.info, kFirstChar + i);
+    font->kerning_.assign(static_cast<size_t>(n * n), 0.0f);
+    if (im.info.kern || im.info.gpos)
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b)
+                font->kerning_[static_cast<size_t>(a * n + b)] =
+                    static_cast<float>(stbtt_GetGlyphKernAdvance(&im.info, index[static_cast<size_t>(a)],
+                                                                 index[static_cast<size_t>(b)])) *
+                    im.scale;
     return font;
 }
 
@@ -86,9 +98,11 @@ const UIFont::Glyph& UIFont::GetGlyph(char32_t c) const {
 }
 
 float UIFont::Kerning(char32_t a, char32_t b) const {
-    return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
-           impl_->scale;
+    auto slot = [](char32_t c) {
+        if (c < static_cast<char32_t>(kFirstChar) || c > static_cast<char32_t>(kLastChar)) c = U'?';
+        return static_cast<size_t>(c) - kFirstChar;
+    };
+    return kerning_[slot(a) * static_cast<size_t>(kLastChar - kFirstChar + 1) + slot(b)];
 }
 
 float UIFont::MeasureLine(const std::u32string& line, float size) const {

@@ -49,7 +49,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<UITexture> atlas_;
-    std::vector<Glyph> glyphs_;  // first kFirstChar .. kLastChar
+    std::vector<Glyph> glyphs_;   // first kFirstChar .. kLastChar
+    std::vector<float> kerning_;  // every pair of those, looked up once at load (the font's tables are slow)
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
 };
 

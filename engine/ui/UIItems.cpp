@@ -86,7 +86,7 @@ void UIToggle::setIsOn(bool on) {
     if (on == on_) return;
     on_ = on;
     ApplyLook();
-    onChange.Invoke(on_);
+    onChange.Invoke(this);
 }
 
 void UIToggle::SetIsOnWithoutNotify(bool on) {
@@ -114,6 +114,26 @@ float UIScrollArea::viewLength() const {
 void UIScrollArea::setPosition(float p) {
     position_ = math::Clamp01(p);
     ApplyContent();
+}
+
+float UIScrollArea::MeasureContentLength() {
+    if (!content) return contentLength;
+    Transform* ct = content->transform();
+    bool any = false;
+    float lo = 0.0f, hi = 0.0f;
+    for (UIWidget* w : content->GetComponentsInChildren<UIWidget>()) {
+        Rect r = w->localRect();
+        for (Vector3 corner : {Vector3(r.x, r.y, 0.0f), Vector3(r.xMax(), r.yMax(), 0.0f)}) {
+            Vector3 p = ct->InverseTransformPoint(w->transform()->TransformPoint(corner));
+            float v = axis == UIScrollAxis::Vertical ? p.y : p.x;
+            lo = any ? std::min(lo, v) : v;
+            hi = any ? std::max(hi, v) : v;
+            any = true;
+        }
+    }
+    contentLength = any ? hi - lo : 0.0f;
+    ApplyContent();
+    return contentLength;
 }
 
 void UIScrollArea::DragBy(Vector2 d) {
@@ -151,16 +171,30 @@ int UIGrid::ActiveChildren() const {
     return n;
 }
 
+int UIGrid::Columns(int n) const {
+    if (constraint == Constraint::FixedColumns) return std::max(1, count);
+    UIRect* r = GetComponent<UIRect>();
+    float width = r ? r->rect().width : 0.0f;
+    int fit = static_cast<int>((width + spacing.x) / std::max(1e-3f, cellSize.x + spacing.x));
+    return std::clamp(fit, 1, std::max(1, n));
+}
+
 int UIGrid::columns() const {
-    int n = ActiveChildren(), k = std::max(1, count);
+    int n = ActiveChildren();
     if (n == 0) return 0;
-    return constraint == Constraint::FixedColumns ? std::min(n, k) : (n + k - 1) / k;
+    if (constraint == Constraint::FixedRows) {
+        int k = std::max(1, count);
+        return (n + k - 1) / k;
+    }
+    return std::min(n, Columns(n));
 }
 
 int UIGrid::rows() const {
-    int n = ActiveChildren(), k = std::max(1, count);
+    int n = ActiveChildren();
     if (n == 0) return 0;
-    return constraint == Constraint::FixedRows ? std::min(n, k) : (n + k - 1) / k;
+    if (constraint == Constraint::FixedRows) return std::min(n, std::max(1, count));
+    int c = Columns(n);
+    return (n + c - 1) / c;
 }
 
 Vector2 UIGrid::contentSize() const {
@@ -173,12 +207,13 @@ void UIGrid::Reposition() {
     // The block starts at the top-left of the grid's own box (or of its position without one).
     Vector2 origin(0.0f);
     if (UIRect* r = GetComponent<UIRect>()) origin = {r->rect().x, r->rect().yMax()};
-    int k = std::max(1, count);
+    bool byRows = constraint != Constraint::FixedRows;
+    int k = byRows ? Columns(ActiveChildren()) : std::max(1, count);
     int i = 0;
     for (Transform* child : transform()->children()) {
         if (!child->sceneObject()->activeSelf()) continue;
-        int col = constraint == Constraint::FixedColumns ? i % k : i / k;
-        int row = constraint == Constraint::FixedColumns ? i / k : i % k;
+        int col = byRows ? i % k : i / k;
+        int row = byRows ? i / k : i % k;
         ++i;
         Vector2 centre(origin.x + col * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
                        origin.y - row * (cellSize.y + spacing.y) - cellSize.y * 0.5f);

@@ -55,6 +55,13 @@ private:
     bool pressed_ = false;
 };
 
+// Base of components that act on a UI item held by reference (click sounds and the like).
+class UIItemControl : public Behaviour {
+public:
+    Ref<UIItem> uiItem;
+    void RemapReferences(const RefRemap& map) override { map.Apply(uiItem); }
+};
+
 // A button: swaps to a pressed sprite and/or colour while held.
 class UIButton : public Cloneable<UIButton, UIItem> {
 public:
@@ -79,7 +86,7 @@ private:
 // An on/off item: a click flips it. Optional objects show each state.
 class UIToggle : public Cloneable<UIToggle, UIItem> {
 public:
-    EventList<bool> onChange;
+    EventList<UIToggle*> onChange;  // handlers read isOn()
 
     bool isOn() const { return on_; }
     // Raises the change event when the state changes.
@@ -123,6 +130,8 @@ public:
     // Distance the content travels between positions 0 and 1.
     float range() const { return std::max(0.0f, contentLength - viewLength()); }
 
+    // Sets the content length from the extent of the content's active widgets along the axis.
+    float MeasureContentLength();
     // Moves by a drag in the area's local units (positive y = up, positive x = right).
     void DragBy(Vector2 localDelta);
     void RemapReferences(const RefRemap& map) override { map.Apply(content); }
@@ -137,11 +146,12 @@ private:
     bool restKnown_ = false;
 };
 
-// Lays out its direct active children on a grid, filling rows (fixed columns)
-// or columns (fixed rows) from the top-left of its box.
+// Lays out its direct active children on a grid, filling rows (fixed columns,
+// or as many columns as fit the box when flexible) or columns (fixed rows)
+// from the top-left of its box.
 class UIGrid : public Cloneable<UIGrid, Behaviour> {
 public:
-    enum class Constraint { FixedColumns, FixedRows };
+    enum class Constraint { Flexible, FixedColumns, FixedRows };
     Constraint constraint = Constraint::FixedColumns;
     int count = 1;
     Vector2 cellSize{100.0f, 100.0f};
@@ -157,6 +167,14 @@ public:
 
 private:
     int ActiveChildren() const;
+    int Columns(int n) const;  // per row, for fixed columns and flexible
+};
+
+// Preferred size of a rectangle for layout code (below 0: none).
+class UILayoutElement : public Cloneable<UILayoutElement, Behaviour> {
+public:
+    float preferredWidth = -1.0f;
+    float preferredHeight = -1.0f;
 };
 
 }  // namespace engine

@@ -2,12 +2,13 @@
 
 #include <GL/glew.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UICamera.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ struct GLState {
     bool ready = false;
     GLuint program = 0, vao = 0, vbo = 0;
     GLint uLogical = -1, uTex = -1, uCoverage = -1;
+    int overlay = 0;
     // Uploaded textures, dropped when the texture goes.
     std::map<const UITexture*, std::pair<std::weak_ptr<UITexture>, GLuint>> textures;
 };
@@ -155,13 +157,18 @@ void DropDeadTextures() {
 
 bool UIRenderGL::Enable() {
     if (!Setup()) return false;
-    UISystem::SetRenderer([](const UIDrawList& list) { Draw(list); });
+    GLState& g = G();
+    Renderer::RemoveOverlayPass(g.overlay);
+    g.overlay = Renderer::AddOverlayPass([](const OverlayContext& ctx) {
+        if (std::strcmp(ctx.backend, "opengl") == 0) Draw(UISystem::FrameDrawList(), ctx.windowViewport);
+    });
     return true;
 }
 
 void UIRenderGL::Disable() {
-    UISystem::SetRenderer(nullptr);
     GLState& g = G();
+    Renderer::RemoveOverlayPass(g.overlay);
+    g.overlay = 0;
     if (!g.ready) return;
     for (auto& [k, v] : g.textures) glDeleteTextures(1, &v.second);
     g.textures.clear();
@@ -171,11 +178,10 @@ void UIRenderGL::Disable() {
     g = GLState{};
 }
 
-void UIRenderGL::Draw(const UIDrawList& list) {
-    if (!Setup() || list.quads.empty()) return;
+void UIRenderGL::Draw(const UIDrawList& list, const Rect& vp) {
+    if (!Setup() || list.quads.empty() || vp.width <= 0.0f || vp.height <= 0.0f) return;
     GLState& g = G();
     DropDeadTextures();
-    Rect vp = UICamera::LetterboxViewport();
     float sx = vp.width / UICamera::kLogicalWidth, sy = vp.height / UICamera::kLogicalHeight;
 
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
@@ -225,8 +231,6 @@ void UIRenderGL::Draw(const UIDrawList& list) {
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glViewport(0, 0, std::max(1, Screen::width()), std::max(1, Screen::height()));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -28,6 +29,16 @@ std::shared_ptr<UITexture> UITexture::SolidColor(int width, int height, Color c)
     return std::make_shared<UITexture>(width, height, 4, std::move(px));
 }
 
+std::shared_ptr<UITexture> UITexture::FromTexture(const Texture2D& t) {
+    const auto& src = t.pixels();
+    size_t row = static_cast<size_t>(t.width()) * 4;
+    std::vector<uint8_t> px(src.size());
+    for (int y = 0; y < t.height(); ++y)
+        std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(t.height() - 1 - y) * row),
+                    row, px.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    return std::make_shared<UITexture>(t.width(), t.height(), 4, std::move(px));
+}
+
 const std::shared_ptr<UITexture>& UITexture::White() {
     static std::shared_ptr<UITexture> white = SolidColor(1, 1, Color::White());
     return white;
@@ -46,8 +57,21 @@ UISpriteSet::UISpriteSet(std::string name, std::shared_ptr<UITexture> texture, f
       texture_(texture ? std::move(texture) : UITexture::White()),
       pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
-void UISpriteSet::AddSprite(const std::string& sprite, Rect texels) {
+int UISpriteSet::AddSprite(const std::string& sprite, Rect texels) {
+    if (!HasSprite(sprite)) order_.push_back(sprite);
     sprites_[sprite] = texels;
+    return GetSpriteId(sprite);
+}
+
+int UISpriteSet::GetSpriteId(const std::string& sprite) const {
+    for (size_t i = 0; i < order_.size(); ++i)
+        if (order_[i] == sprite) return static_cast<int>(i);
+    return -1;
+}
+
+std::string UISpriteSet::GetSpriteName(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < order_.size() ? order_[static_cast<size_t>(id)]
+                                                              : std::string();
 }
 
 bool UISpriteSet::GetSprite(const std::string& sprite, Rect& out) const {
@@ -55,12 +79,6 @@ bool UISpriteSet::GetSprite(const std::string& sprite, Rect& out) const {
     if (it == sprites_.end()) return false;
     out = it->second;
     return true;
-}
-
-std::vector<std::string> UISpriteSet::spriteNames() const {
-    std::vector<std::string> names;
-    for (const auto& [k, v] : sprites_) names.push_back(k);
-    return names;
 }
 
 namespace {

@@ -11,11 +11,15 @@
 
 namespace engine {
 
+class Texture2D;
+
 class UITexture {
 public:
     // channels: 4 (RGBA) or 1 (coverage, used by glyph atlases).
     UITexture(int width, int height, int channels, std::vector<uint8_t> pixels);
     static std::shared_ptr<UITexture> SolidColor(int width, int height, Color color);
+    // A copy of a loaded texture (an atlas from the resources), rows turned top-down.
+    static std::shared_ptr<UITexture> FromTexture(const Texture2D& texture);
     // The shared 1x1 white texture behind untextured quads.
     static const std::shared_ptr<UITexture>& White();
 
@@ -44,11 +48,15 @@ public:
     // Texels per UI unit: a sprite's natural size is its rectangle divided by this.
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 
-    void AddSprite(const std::string& sprite, Rect texels);
+    // Adds (or replaces) a sprite; returns its id, the order in which it was first added.
+    int AddSprite(const std::string& sprite, Rect texels);
     bool HasSprite(const std::string& sprite) const { return sprites_.count(sprite) != 0; }
     // The texel rectangle of a sprite; false when the set has no such sprite.
     bool GetSprite(const std::string& sprite, Rect& out) const;
-    std::vector<std::string> spriteNames() const;
+    // Id of a sprite, or -1; the name of an id, or empty.
+    int GetSpriteId(const std::string& sprite) const;
+    std::string GetSpriteName(int id) const;
+    const std::vector<std::string>& spriteNames() const { return order_; }
 
     // Sets by name, for sprites that name their set.
     static void Register(std::shared_ptr<UISpriteSet> set);
@@ -60,6 +68,7 @@ private:
     std::shared_ptr<UITexture> texture_;
     float pixelsPerUnit_;
     std::map<std::string, Rect> sprites_;
+    std::vector<std::string> order_;
 };
 
 }  // namespace engine

@@ -66,12 +66,9 @@ Rect UIWidget::localRect() const {
 void UIWidget::EmitQuad(const UIDrawContext& ctx, const Rect& r, Vector2 uvMin, Vector2 uvMax, const Color& c,
                         std::shared_ptr<UITexture> texture, bool glyph, std::vector<UIQuad>& out) const {
     if (r.width <= 0.0f || r.height <= 0.0f) return;
-    const Transform* t = transform();
     UIQuad q;
-    q.corners = {ctx.toScreen(t->TransformPoint(Vector3(r.x, r.y, 0.0f))),
-                 ctx.toScreen(t->TransformPoint(Vector3(r.x, r.yMax(), 0.0f))),
-                 ctx.toScreen(t->TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f))),
-                 ctx.toScreen(t->TransformPoint(Vector3(r.xMax(), r.y, 0.0f)))};
+    q.corners = {ctx.ToScreen(Vector3(r.x, r.y, 0.0f)), ctx.ToScreen(Vector3(r.x, r.yMax(), 0.0f)),
+                 ctx.ToScreen(Vector3(r.xMax(), r.yMax(), 0.0f)), ctx.ToScreen(Vector3(r.xMax(), r.y, 0.0f))};
     q.uvMin = uvMin;
     q.uvMax = uvMax;
     q.color = Color(c.r, c.g, c.b, c.a * ctx.alpha);
@@ -87,6 +84,16 @@ void UIWidget::EmitQuad(const UIDrawContext& ctx, const Rect& r, Vector2 uvMin, 
 void UISprite::setSpriteName(const std::string& name) {
     if (set_ && !name.empty() && !set_->HasSprite(name))
         Log::Warning("UISprite: sprite set " + set_->name() + " has no sprite " + name);
+    sprite_ = name;
+}
+
+void UISprite::setSpriteId(int id) {
+    std::string name = set_ ? set_->GetSpriteName(id) : std::string();
+    if (name.empty()) {
+        Log::Warning("UISprite: no sprite with id " + std::to_string(id) +
+                     (set_ ? " in " + set_->name() : ""));
+        return;
+    }
     sprite_ = name;
 }
 

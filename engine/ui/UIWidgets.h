@@ -1,6 +1,5 @@
 #pragma once
 // Drawable UI items: panels (alpha and depth for a subtree), sprites and text labels.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +29,20 @@ private:
     float alpha_ = 1.0f;
 };
 
-// Maps world positions of the UI tree to logical screen pixels while drawing.
+// What a widget needs to draw itself: its local-to-logical-screen mapping (the
+// object's world matrix followed by the UI camera's view), clip and alpha.
 struct UIDrawContext {
-    std::function<Vector2(const Vector3&)> toScreen;
+    Matrix4 model{1.0f};         // the widget's local to world
+    Vector2 viewCentre{0.0f};    // the camera's position, in world units
+    Vector2 screenCentre{0.0f};  // where it lands, in logical pixels
+    float pixelsPerUnit = 1.0f;
     Rect clip;
     float alpha = 1.0f;
+
+    Vector2 ToScreen(const Vector3& local) const {
+        Vector4 w = model * Vector4(local, 1.0f);
+        return screenCentre + (Vector2(w.x, w.y) - viewCentre) * pixelsPerUnit;
+    }
 };
 
 // Base of drawn items: colour, depth, and a box (from a UIRect on the object,
@@ -74,6 +82,9 @@ public:
     const std::string& spriteName() const { return sprite_; }
     // A name the set lacks is logged and drawn as nothing.
     void setSpriteName(const std::string& name);
+    // By the sprite's id in its set; an id out of range is logged and changes nothing.
+    int spriteId() const { return set_ ? set_->GetSpriteId(sprite_) : -1; }
+    void setSpriteId(int id);
 
     // Visible part as (x, y, width, height) fractions of the box, from its lower-left.
     Rect clipRect{0.0f, 0.0f, 1.0f, 1.0f};

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ struct State {
     WindowOptions options;
     int drawableW = 0, drawableH = 0;
     Rect viewport;
+    std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners;
+    int nextListener = 1;
 };
 State& S() {
     static State s;
@@ -71,7 +75,7 @@ bool Window::Open(const WindowOptions& o) {
     while (glGetError() != GL_NO_ERROR) {
     }
     if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync)
-        Log::Warning(std::string("Window: no vsync: ") + SDL_GetError());
+        Log::Info(std::string("Window: no vsync: ") + SDL_GetError());
     Measure();
     Log::Info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -93,11 +97,13 @@ bool Window::isOpen() {
 
 void Window::PumpEvents() {
     State& s = S();
+    auto listeners = s.listeners;  // a listener may add or remove listeners
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             Measure();
+        for (auto& [id, listener] : listeners) listener(e);
         s.input.Handle(e);
     }
 }

@@ -5,6 +5,7 @@
 // pixels with the origin at the bottom-left.
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -79,6 +80,10 @@ public:
     static int drawableHeight();
     static Rect viewport();
     static SDL_Window* handle();
+    static SDL_GLContext glContext();
+    // Sees every SDL event before the input bridge (the immediate-mode GUI's platform layer needs them).
+    static int AddEventListener(std::function<void(const SDL_Event&)> listener);
+    static void RemoveEventListener(int id);
 };
 
 }  // namespace engine

@@ -12,9 +12,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UITexture.h"
 
 namespace test {
 
@@ -44,6 +47,9 @@ void ResetAll() {
     engine::Prefs::UseMemory();
     engine::Resources::Reset();
     engine::Settings::Clear();
+    engine::UISystem::Reset();
+    engine::UISpriteSet::ClearRegistry();
+    engine::GUI::Reset();
     for (auto& h : Hooks()) h();
 }
 

@@ -15,10 +15,6 @@ using test::StepFrames;
 
 namespace {
 
-TEST_RESET_HOOK(ResetGUI) {
-    GUI::Reset();
-}
-
 // Runs a drawing routine in the engine's GUI pass, like the editor's components.
 class Drawer : public Behaviour {
 public:
@@ -49,6 +45,7 @@ protected:
         GUI::EndHorizontal();
         committed = committed || GUI::lastFieldCommitted();
         focused = GUI::GetNameOfFocusedControl();
+        if (GUI::currentEvent().type == GUIEventType::KeyDown) lastKey = GUI::currentEvent().keyCode;
         GUI::Space(8);
         selected = GUI::SelectionGrid(selected, {"City", "Park", "Tunnel", "Bridge"}, 2);
         gridRect = GUI::GetLastRect();
@@ -81,6 +78,7 @@ protected:
     bool committed = false;
     int selected = 0;
     int changedFrames = 0;
+    KeyCode lastKey = KeyCode::None;
     Rect fieldRect, gridRect;
 };
 
@@ -111,6 +109,7 @@ TEST_F(GUITest, TextFieldTakesTypingAndReturnCommitsAndDropsFocus) {
     EXPECT_FALSE(committed);
 
     PressKey(KeyCode::Return);
+    EXPECT_EQ(lastKey, KeyCode::Return);
     EXPECT_TRUE(committed);
     EXPECT_TRUE(focused.empty());
     EXPECT_EQ(name, "Bridge 2");
@@ -144,6 +143,27 @@ TEST_F(GUITest, SelectionGridPicksTheClickedCellAndDragStripMovesTheWindow) {
     Input::QueueMouseButton(0, false);
     StepFrames(1);
     EXPECT_EQ(window, Rect(70, 100, 300, 240));
+}
+
+TEST(GUIScreenTest, RectangleButtonTakesATouchAndTheScrollbarKeepsItsThumbInRange) {
+    GUI::InstallHook();
+    auto* d = SceneObject::Create("Editor")->AddComponent<Drawer>();
+    const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+    int plays = 0;
+    float speed = 0.9f;
+    d->draw = [&] {
+        speed =
+            GUI::HorizontalScrollbar(Rect(0.2f * W, 0.2f * H, 0.6f * W, 0.3f * H), speed, 0.1f, 0.3f, 0.65f);
+        if (GUI::Button(Rect(0, H / 2, W, H / 2), "Play! ")) ++plays;
+    };
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(speed, 0.55f);
+    // A finger on the lower half of the screen (engine y runs upwards).
+    Input::TouchDown(0, {W / 2, H / 4});
+    StepFrames(1);
+    Input::TouchUp(0, {W / 2, H / 4});
+    StepFrames(2);
+    EXPECT_EQ(plays, 1);
 }
 
 }  // namespace

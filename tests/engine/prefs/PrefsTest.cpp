@@ -113,7 +113,10 @@ TEST(PrefsTest, ProcessKilledDuringSavesLosesNothingCommitted) {
             Prefs::Save();
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Kill it once a few generations are committed, whatever the machine's load.
+    int seen = 0;
+    for (int i = 0; i < 1000 && !(CommittedInt(file, "generation", seen) && seen >= 3); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -47,7 +47,8 @@ TEST(Camera, WorldScreenRoundTrip) {
         cam->transform()->setPosition({3.0f, 5.0f, -9.0f});
         cam->transform()->setEulerAngles({12.5f, 30.0f, 5.0f});
         const Vector3 screens[] = {{0, 0, 1}, {640, 960, 50}, {100, 700, 2}, {320, 480, 0.5f}};
-        for (const Vector3& s : screens) ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(s)), s, 2e-2f);
+        for (const Vector3& s : screens)
+            ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(s)), s, 2e-2f);
         const Vector3 worlds[] = {{3, 5, 0}, {0, 0, 20}, {10, -3, 40}};
         for (const Vector3& w : worlds)
             if (cam->WorldToScreenPoint(w).z > 0.0f)

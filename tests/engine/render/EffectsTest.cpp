@@ -48,7 +48,7 @@ TEST(ParticleSystem, EmitWorksWithoutPlayingAndParticlesDieAtTheirLifetime) {
     ASSERT_EQ(ps->particleCount(), 15);
     for (auto& p : ps->particles()) {
         EXPECT_NEAR(glm::length(p.position), 0.6f, 1e-3f);  // 0.3 s at 2 units/s
-        EXPECT_GT(p.velocity.z, 0.0f);                       // inside the cone around +z
+        EXPECT_GT(p.velocity.z, 0.0f);                      // inside the cone around +z
     }
     test::StepFrames(5, 0.05f);
     EXPECT_EQ(ps->particleCount(), 0);

@@ -29,8 +29,8 @@ struct PrimitiveCase {
     PrimitiveType type;
     int triangles;  // -1: only more than zero
     Vector3 size;
-    bool closed;    // faces point away from the centre
-    Vector3 facing; // for open shapes: the one direction every face points to
+    bool closed;     // faces point away from the centre
+    Vector3 facing;  // for open shapes: the one direction every face points to
 };
 
 TEST(MeshPrimitives, ShapeSizeAndOutwardFaces) {
@@ -65,7 +65,8 @@ TEST(MeshPrimitives, ShapeSizeAndOutwardFaces) {
 
 TEST(MeshPrimitives, RecalculatedNormalsAgreeWithTheBuiltOnes) {
     // Flat shapes keep their normals exactly; the sphere's smooth ones stay close to radial.
-    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad, PrimitiveType::Sphere}) {
+    for (PrimitiveType type :
+         {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad, PrimitiveType::Sphere}) {
         SCOPED_TRACE(static_cast<int>(type));
         auto m = Mesh::CreatePrimitive(type);
         auto built = m->normals();
@@ -105,6 +106,13 @@ TEST(Mesh, BadTriangleListsAreRejectedAndLogged) {
     EXPECT_FALSE(m.setTriangles({0, 1, 2}, 1));
     EXPECT_EQ(log.Count(LogType::Error), 4);
     EXPECT_EQ(m.triangles(0), (std::vector<int>{0, 1, 2}));
+    // Fewer vertices than the triangles use would leave indices pointing nowhere.
+    m.setVertices({{0, 0, 0}, {1, 0, 0}});
+    EXPECT_EQ(m.vertexCount(), 3);
+    EXPECT_TRUE(log.Contains("too few", LogType::Error));
+    m.Clear();
+    m.setVertices({{0, 0, 0}});
+    EXPECT_EQ(m.vertexCount(), 1);
 }
 
 TEST(Mesh, SubMeshesCountTogether) {
@@ -126,9 +134,27 @@ TEST(MeshFilter, OwnMeshLeavesTheSharedOneAlone) {
     auto own = filter->mesh();
     EXPECT_NE(own, shared);
     EXPECT_NE(own->id(), shared->id());
-    own->setVertices({});
+    own->Clear();
     EXPECT_EQ(shared->vertexCount(), 24);
     EXPECT_EQ(filter->mesh(), own);  // made once
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeshRenderer, WorldBoundsFollowTheTransform) {
+    auto* obj = CreatePrimitive(PrimitiveType::Cube);
+    obj->transform()->setPosition({10, 0, 5});
+    obj->transform()->setLocalScale({2, 4, 1});
+    obj->transform()->setEulerAngles({0, 90, 0});  // x and z swap
+    Bounds b = obj->GetComponent<MeshRenderer>()->bounds();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(b.center[i], Vector3(10, 0, 5)[i], 1e-4f);
+        EXPECT_NEAR(b.size()[i], Vector3(1, 4, 2)[i], 1e-4f);
+    }
+    obj->GetComponent<MeshFilter>()->setSharedMesh(nullptr);
+    EXPECT_EQ(obj->GetComponent<MeshRenderer>()->bounds().size(), Vector3(0.0f));
 }
 
 }  // namespace

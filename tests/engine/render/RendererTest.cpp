@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Effects.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -33,8 +36,7 @@ Camera* MakeCamera(const std::string& name, Vector3 at = {0, 0, -10}) {
     return obj->AddComponent<Camera>();
 }
 
-SceneObject* Box(const std::string& name, Vector3 at, int layer = 0,
-                 ShaderKind shader = ShaderKind::Lit) {
+SceneObject* Box(const std::string& name, Vector3 at, int layer = 0, ShaderKind shader = ShaderKind::Lit) {
     auto* obj = CreatePrimitive(PrimitiveType::Cube);
     obj->setName(name);
     obj->setLayer(layer);
@@ -128,7 +130,9 @@ TEST(Renderer, SkyClearTakesTheSkyMaterialsColour) {
 
 class GridLines : public Behaviour {
 public:
-    void OnPostRender() override { LineDrawer::DrawLines({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {5, 5, 5}}, Color::Green()); }
+    void OnPostRender() override {
+        LineDrawer::DrawLines({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {5, 5, 5}}, Color::Green());
+    }
 };
 
 TEST(Renderer, LinesAreDrawnOnceAfterTheSceneThenOverlays) {
@@ -178,17 +182,49 @@ TEST(Renderer, TrailsAndParticlesDrawAsCameraFacingGeometry) {
     EXPECT_EQ(Names(*null), (std::vector<std::string>{"runner"}));
 }
 
-TEST(ScreenCapture, WithoutAPictureNothingIsWritten) {
+TEST(ScreenCapture, WritesThePictureOnceTheFrameIsDrawn) {
+    // The null backend's picture holds the cameras' clears: enough to see what was captured.
     test::TempDir dir;
     InstallNull();
-    MakeCamera("cam");
-    LogCapture log;
-    ScreenCapture::CaptureScreenshot(dir.File("shot.png"));
+    Camera* left = MakeCamera("left");
+    left->clearFlags = CameraClearFlags::SolidColor;
+    left->backgroundColor = Color::Red();
+    left->rect = Rect(0.0f, 0.0f, 0.5f, 1.0f);
+    Camera* right = MakeCamera("right");
+    right->clearFlags = CameraClearFlags::SolidColor;
+    right->backgroundColor = Color::Blue();
+    right->rect = Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    std::string path = dir.File("Screenshots/Screenshot-1.png");
+    std::filesystem::create_directories(dir.File("Screenshots"));
+    { std::ofstream(path) << "an older, longer file that must not survive the capture"; }
+
+    ScreenCapture::CaptureScreenshot(path);
     EXPECT_EQ(ScreenCapture::pendingCount(), 1);
+    EXPECT_FALSE(Texture2D::Decode(test::ReadFile(path)));  // written only at the end of the frame
     World::Step(1.0f / 60.0f);
     EXPECT_EQ(ScreenCapture::pendingCount(), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("shot.png")));
-    EXPECT_TRUE(log.Contains("ScreenCapture: nothing is drawn", LogType::Warning));
+    auto shot = Texture2D::Decode(test::ReadFile(path));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 640);
+    EXPECT_EQ(shot->height(), 960);
+    EXPECT_EQ(shot->GetPixel(10, 10), Color::Red());
+    EXPECT_EQ(shot->GetPixel(630, 950), Color::Blue());
+}
+
+TEST(ScreenCapture, RelativePathsGoToTheDataFolderAndNeedARenderer) {
+    std::string data = Application::persistentDataPath();
+    std::filesystem::remove_all(data + "/Screenshots");
+    {
+        LogCapture log;
+        ScreenCapture::CaptureScreenshot("Screenshots/Screenshot-0.png");
+        EXPECT_EQ(ScreenCapture::pendingCount(), 0);
+        EXPECT_TRUE(log.Contains("ScreenCapture: nothing is rendered", LogType::Warning));
+    }
+    InstallNull();
+    ScreenCapture::CaptureScreenshot("Screenshots/Screenshot-0.png");
+    World::Step(1.0f / 60.0f);
+    EXPECT_TRUE(std::filesystem::exists(data + "/Screenshots/Screenshot-0.png"));
+    std::filesystem::remove_all(data + "/Screenshots");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST(Texture2D, BadImageDataLeavesTheTextureAsItWas) {
     Texture2D t = Sample();
     auto before = t.pixels();
     std::string png = t.EncodeToPNG();
-    for (const std::string& bad : {std::string(), std::string("not an image"), png.substr(0, png.size() / 2)}) {
+    for (const std::string& bad :
+         {std::string(), std::string("not an image"), png.substr(0, png.size() / 2)}) {
         EXPECT_FALSE(t.LoadImage(bad));
         EXPECT_EQ(t.width(), 3);
         EXPECT_EQ(t.pixels(), before);

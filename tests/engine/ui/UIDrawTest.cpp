@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UITexture.h"
 #include "tests/engine/ui/UITestFixture.h"
@@ -234,6 +235,33 @@ TEST_F(UIDrawTest, GridPlacesActiveChildrenRowByRow) {
     grid->Reposition();
     EXPECT_EQ(at(2), Vector2(50, -80));
     EXPECT_EQ(at(3), Vector2(160, -25));
+
+    // Flexible: as many columns as fit the grid's own box (here three of 100 + 10).
+    auto* box = g->AddComponent<UIRect>();
+    box->setPivot({0, 1});
+    box->SetSize({340, 200});
+    grid->constraint = UIGrid::Constraint::Flexible;
+    grid->Reposition();
+    EXPECT_EQ(grid->columns(), 3);
+    EXPECT_EQ(at(3), Vector2(270, -25));
+}
+
+TEST_F(UIDrawTest, SpritesAreChosenByNameOrByIdInTheirSet) {
+    auto set =
+        std::make_shared<UISpriteSet>("Portraits", UITexture::SolidColor(64, 16, Color::White()), 2.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(set->AddSprite("cat" + std::to_string(i), Rect(16.0f * i, 0, 16, 16)), i);
+    auto* s = SceneObject::Create("portrait", root->transform())->AddComponent<UISprite>(set, "cat0");
+    s->setSpriteId(2);
+    EXPECT_EQ(s->spriteName(), "cat2");
+    EXPECT_EQ(s->naturalSize(), Vector2(8, 8));  // 16 texels at 2 per unit
+    const UIQuad* q = OnlyQuad(s);
+    ASSERT_NE(q, nullptr);
+    EXPECT_FLOAT_EQ(q->uvMin.x, 0.5f);
+    LogCapture log;
+    s->setSpriteId(12);
+    EXPECT_EQ(s->spriteName(), "cat2");
+    EXPECT_TRUE(log.Contains("no sprite with id 12", LogType::Warning));
 }
 
 }  // namespace

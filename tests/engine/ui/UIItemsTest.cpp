@@ -9,11 +9,6 @@ using uitest::Counts;
 
 namespace {
 
-TEST_RESET_HOOK(ResetUISystem) {
-    UISystem::Reset();
-    UISpriteSet::ClearRegistry();
-}
-
 class UIItemsTest : public uitest::UIFixture {};
 
 TEST_F(UIItemsTest, TouchAndMouseClickAButtonAndAReleaseOutsideIsNoClick) {
@@ -128,7 +123,7 @@ TEST_F(UIItemsTest, ToggleFlipsOnClickAndCodeCanSetItSilently) {
     t->onObject = onLook;
     t->offObject = offLook;
     std::vector<bool> changes;
-    t->onChange.Add([&](bool v) { changes.push_back(v); });
+    t->onChange.Add([&](UIToggle* sender) { changes.push_back(sender->isOn()); });
 
     t->SetIsOnWithoutNotify(true);
     EXPECT_TRUE(changes.empty());
@@ -139,6 +134,22 @@ TEST_F(UIItemsTest, ToggleFlipsOnClickAndCodeCanSetItSilently) {
     EXPECT_TRUE(offLook->activeSelf());
     t->setIsOn(false);  // no change, no event
     EXPECT_EQ(changes, std::vector<bool>{false});
+}
+
+TEST_F(UIItemsTest, HandlersOfADestroyedOwnerAreDroppedAndRemoveUndoesOne) {
+    UIButton* b = MakeButton("b", {0, 0});
+    SceneObject* menu = SceneObject::Create("menu");
+    int menuClicks = 0, soundClicks = 0;
+    b->onClick.Add([&] { ++menuClicks; }, menu);
+    int sound = b->onClick.Add([&] { ++soundClicks; });
+    b->onClick.Remove(sound);
+    b->onClick.Add([&] { ++soundClicks; });
+    EXPECT_EQ(b->onClick.size(), 2u);
+    World::DestroyImmediate(menu);
+    EXPECT_EQ(b->onClick.size(), 1u);
+    Tap(ScreenOf({0, 0}), ScreenOf({0, 0}));
+    EXPECT_EQ(menuClicks, 0);
+    EXPECT_EQ(soundClicks, 1);
 }
 
 class ScrollAreaTest : public uitest::UIFixture {
@@ -165,6 +176,9 @@ protected:
 };
 
 TEST_F(ScrollAreaTest, PositionFromCodeMovesTheContentWithoutTheChangeEvent) {
+    // Rows from y 70 down to -270 measure 340.
+    EXPECT_FLOAT_EQ(area->MeasureContentLength(), 340.0f);
+    area->contentLength = 600;
     area->setPosition(0.5f);
     EXPECT_FLOAT_EQ(content->transform()->localPosition().y, 200.0f);  // half of 600 - 200
     area->setPosition(3.0f);

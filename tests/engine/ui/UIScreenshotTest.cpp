@@ -1,79 +1,65 @@
-// Renders the UI (and the tool GUI) with the real GL passes into an offscreen
-// framebuffer under Xvfb and checks pixels. Runs only when the screenshot
-// registration asks for it (tests.cmake); elsewhere it is skipped.
-#include <GL/glew.h>
-#include <SDL.h>
+// Renders the 2D UI and the tool GUI through the renderer's overlay passes into
+// a real window (under Xvfb in the test suite) and checks the picture. The window
+// is wider than the logical screen, so both passes must land in the letterbox.
+// Skipped without a display, unless GAME_REQUIRE_GL asks for it to fail instead.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <vector>
+#include <functional>
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UIRenderGL.h"
+#include "engine/window/Window.h"
 #include "tests/engine/ui/UITestFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kW = 640, kH = 960;
 const Color kClear(0.2f, 0.4f, 0.8f, 1.0f);
 
 class UIScreenshotTest : public uitest::UIFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("GAME_SCREENSHOT_TESTS")) GTEST_SKIP() << "screenshot tests run under xvfb-run only";
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("ui", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        ASSERT_NE(context_, nullptr) << SDL_GetError();
+        WindowOptions options;
+        options.title = "ui screenshot test";
+        options.width = 800;  // 80 pixels of bars each side of the 640 x 960 screen
+        options.height = 960;
+        options.vsync = false;
+        if (!std::getenv("DISPLAY") || !Window::Open(options)) {
+            if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
+            GTEST_SKIP() << "no display";
+        }
+        open_ = true;
+        Screen::SetSize(640, 960);
+        auto gl = std::make_unique<GLBackend>();
+        ASSERT_TRUE(gl->ok());
+        gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
+        Renderer::Install(std::move(gl));
         ASSERT_TRUE(UIRenderGL::Enable());
-        // Draw offscreen: a hidden window's own framebuffer holds no defined pixels.
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &color_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        Screen::SetSize(kW, kH);
-        // The cleared 3D view, as the scene renderer leaves it before the overlays
-        // (its hook comes first, as the renderer's is made with the window).
-        World::AddFrameHook(World::Phase::Render, [] {
-            glViewport(0, 0, kW, kH);
-            glClearColor(kClear.r, kClear.g, kClear.b, kClear.a);
-            glClear(GL_COLOR_BUFFER_BIT);
-        });
+        // The 3D view: a camera that only clears.
+        auto* cam = SceneObject::Create("Main Camera")->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = kClear;
         UIFixture::SetUp();
     }
     void TearDown() override {
-        if (!context_) return;
+        if (!open_) return;
         GUI::Reset();
         UIRenderGL::Disable();
-        glDeleteFramebuffers(1, &fbo_);
-        glDeleteRenderbuffers(1, &color_);
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
+        Renderer::Uninstall();
+        Window::Close();
     }
 
-    void Capture() {
-        pixels_.assign(static_cast<size_t>(kW * kH * 4), 0);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    // Logical pixel, origin bottom-left (GL's order).
-    Color At(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-        return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
-                pixels_[i + 3] / 255.0f};
-    }
+    void Capture() { ASSERT_TRUE(Renderer::ReadPixels(shot_)); }
+    // Logical pixel, origin bottom-left.
+    Color At(int x, int y) const { return shot_.GetPixel(x, y); }
     int CountIn(Rect r, const std::function<bool(Color)>& pred) const {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
@@ -87,10 +73,8 @@ protected:
         EXPECT_NEAR(got.b, want.b, 0.02f);
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    GLuint fbo_ = 0, color_ = 0;
-    std::vector<uint8_t> pixels_;
+    bool open_ = false;
+    Texture2D shot_;
 };
 
 TEST_F(UIScreenshotTest, PanelWithLabelAndButtonOverTheClearedView) {
@@ -109,8 +93,10 @@ TEST_F(UIScreenshotTest, PanelWithLabelAndButtonOverTheClearedView) {
     test::StepFrames(1);
     Capture();
 
-    ExpectColor(At(20, 20), kClear);                               // outside the panel
-    ExpectColor(At(320 - 180, 480), Color(0.1f, 0.2f, 0.4f));      // the half-black panel over it
+    ExpectColor(At(20, 20), kClear);                           // outside the panel
+    ExpectColor(At(320 - 180, 480), Color(0.1f, 0.2f, 0.4f));  // the half-black panel over it
+    ExpectColor(At(515, 480), Color(0.1f, 0.2f, 0.4f));        // its right edge, in the letterbox
+    ExpectColor(At(525, 480), kClear);
     ExpectColor(At(320 - 90, 480 - 60), Color(1.0f, 0.5f, 0.0f));  // the button
     Rect titleBox(320 - 120, 480 + 80 - 30, 240, 60);
     int white = CountIn(titleBox, [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
@@ -131,11 +117,12 @@ TEST_F(UIScreenshotTest, ToolWindowIsDrawnOverTheView) {
     test::StepFrames(2);
     Capture();
     // The window's background covers its rectangle (GUI rows run top-down, GL's bottom-up).
-    int covered = CountIn(Rect(110, kH - 290, 280, 170), [](Color c) {
+    int covered = CountIn(Rect(110, 960 - 290, 280, 170), [](Color c) {
         return std::fabs(c.r - kClear.r) > 0.05f || std::fabs(c.b - kClear.b) > 0.05f;
     });
     EXPECT_GT(covered, 280 * 170 * 9 / 10);
     ExpectColor(At(20, 20), kClear);
+    ExpectColor(At(95, 760), kClear);  // just left of the window, inside the letterbox
 }
 
 }  // namespace

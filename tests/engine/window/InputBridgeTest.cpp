@@ -50,11 +50,9 @@ TEST(Letterbox, FitsThePortraitScreenIntoAnyWindow) {
         int w, h;
         Rect expected;
     } cases[] = {
-        {640, 960, {0, 0, 640, 960}},
-        {1280, 960, {320, 0, 640, 960}},    // bars left and right
-        {640, 1920, {0, 480, 640, 960}},    // bars above and below
-        {320, 480, {0, 0, 320, 480}},
-        {0, 100, {0, 0, 0, 0}},
+        {640, 960, {0, 0, 640, 960}},    {1280, 960, {320, 0, 640, 960}},  // bars left and right
+        {640, 1920, {0, 480, 640, 960}},                                   // bars above and below
+        {320, 480, {0, 0, 320, 480}},    {0, 100, {0, 0, 0, 0}},
     };
     for (auto& c : cases) EXPECT_EQ(FitLetterbox(c.w, c.h, 640, 960), c.expected) << c.w << "x" << c.h;
 }
@@ -64,7 +62,7 @@ TEST(InputBridge, WindowPointsMapIntoLogicalPixelsFromTheBottomLeft) {
     b.SetMapping(1280, 1920, 640, 960);  // twice the size: one logical pixel is two window pixels
     EXPECT_EQ(b.ToLogical(0, 1919), Vector2(0.25f, 0.25f));
     EXPECT_EQ(b.ToLogical(1279, 0), Vector2(639.75f, 959.75f));
-    b.SetMapping(1280, 960, 640, 960);   // pillarboxed: the picture starts at x = 320
+    b.SetMapping(1280, 960, 640, 960);  // pillarboxed: the picture starts at x = 320
     EXPECT_EQ(b.ToLogical(320, 480).x, 0.5f);
     EXPECT_EQ(b.ToLogical(10, 480).x, 0.0f);  // on the bar: clamped to the edge
     EXPECT_EQ(b.ToLogical(1270, 480).x, 640.0f);
@@ -74,9 +72,15 @@ TEST(InputBridge, KeysKeepTheirCodes) {
     struct Case {
         SDL_Keycode sdl;
         KeyCode key;
-    } cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_p, KeyCode::P}, {SDLK_LSHIFT, KeyCode::LeftShift},
-                 {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_7, KeyCode::Alpha7},
-                 {SDLK_F3, KeyCode::F3}, {SDLK_RETURN, KeyCode::Return}, {SDLK_CAPSLOCK, KeyCode::None}};
+    } cases[] = {{SDLK_ESCAPE, KeyCode::Escape},
+                 {SDLK_p, KeyCode::P},
+                 {SDLK_LSHIFT, KeyCode::LeftShift},
+                 {SDLK_RSHIFT, KeyCode::RightShift},
+                 {SDLK_LEFT, KeyCode::LeftArrow},
+                 {SDLK_7, KeyCode::Alpha7},
+                 {SDLK_F3, KeyCode::F3},
+                 {SDLK_RETURN, KeyCode::Return},
+                 {SDLK_CAPSLOCK, KeyCode::None}};
     for (auto& c : cases) EXPECT_EQ(MapSDLKey(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 
     InputBridge b;
@@ -166,7 +170,8 @@ TEST(InputBridge, ArrowsAndWasdSwipeSpaceDoubleTaps) {
         for (auto& t : Input::touches()) phases.push_back(t.phase);
     }
     using P = TouchPhase;
-    EXPECT_EQ(phases, (std::vector<P>{P::Began, P::Ended, P::Began, P::Ended, P::Began, P::Moved, P::Moved, P::Ended}));
+    EXPECT_EQ(phases, (std::vector<P>{P::Began, P::Ended, P::Began, P::Ended, P::Began, P::Moved, P::Moved,
+                                      P::Ended}));
     EXPECT_FALSE(b.gestureActive());
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// Physics queries over every collider in the world: ray casts and sphere tests
+// with layer masks. Brute force over the registered colliders; a query never
+// allocates (RaycastAll and OverlapSphere fill a buffer the caller keeps).
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/maths/Maths.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// Whether trigger colliders answer a query.
+enum class QueryTriggers { Collide, Ignore };
+
+struct RaycastHit {
+    Vector3 point{0.0f};
+    Vector3 normal{0.0f};
+    float distance = 0.0f;
+    Ref<Collider> collider;
+
+    // The hit collider's object, its transform (for the parent), tag and layer;
+    // none, empty and 0 once the object is gone.
+    SceneObject* sceneObject() const;
+    Transform* transform() const;
+    const std::string& tag() const;
+    int layer() const;
+};
+
+class Physics {
+public:
+    static constexpr int kAllLayers = -1;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // The nearest hit along the ray within maxDistance on the layers of layerMask; hit is cleared on a miss.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                        RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Collide);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, int layerMask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
+    // Every hit along the ray, nearest first, into hits (cleared first; its capacity is reused).
+    static int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
+                          float maxDistance = kInfinity, int layerMask = kAllLayers,
+                          QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Whether any collider on the layers touches the sphere.
+    static bool CheckSphere(const Vector3& position, float radius, int layerMask = kAllLayers,
+                            QueryTriggers triggers = QueryTriggers::Collide);
+    // The colliders touching the sphere, in no set order, into results (cleared first).
+    static int OverlapSphere(const Vector3& position, float radius, std::vector<Ref<Collider>>& results,
+                             int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Colliders the queries see (enabled, on an active object).
+    static int ColliderCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// Renders through OpenGL into a real window; runs where a display exists (under Xvfb in the
+// test suite). Elsewhere it is skipped, unless GAME_REQUIRE_GL asks for it to fail instead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+bool Near(const Color& a, const Color& b) {
+    return std::fabs(a.r - b.r) < 0.02f && std::fabs(a.g - b.g) < 0.02f && std::fabs(a.b - b.b) < 0.02f;
+}
+
+// Opens the window and installs the OpenGL backend; skips (or fails when required) without a display.
+class GLScreenshot : public testing::Test {
+protected:
+    void SetUp() override {
+        bool required = std::getenv("GAME_REQUIRE_GL") != nullptr;
+        WindowOptions options;
+        options.title = "screenshot test";
+        options.vsync = false;
+        if (!std::getenv("DISPLAY") || !Window::Open(options)) {
+            if (required) FAIL() << "no display for the OpenGL test";
+            GTEST_SKIP() << "no display";
+        }
+        Screen::SetSize(640, 960);
+        auto gl = std::make_unique<GLBackend>();
+        ASSERT_TRUE(gl->ok());
+        gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
+        Renderer::Install(std::move(gl));
+    }
+    void TearDown() override {
+        Renderer::Uninstall();
+        Window::Close();
+    }
+
+    Camera* MakeCamera(const Color& sky) {
+        auto* obj = SceneObject::Create("Main Camera");
+        obj->setTag("MainCamera");
+        obj->transform()->setPosition({0, 0, -10});
+        auto* cam = obj->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = sky;
+        return cam;
+    }
+
+    // Renders one frame and reads back the PNG it wrote.
+    std::shared_ptr<Texture2D> Shoot() {
+        ScreenCapture::CaptureScreenshot(dir_.File("shots/frame.png"));
+        World::Step(1.0f / 60.0f);
+        return Texture2D::Decode(test::ReadFile(dir_.File("shots/frame.png")));
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(GLScreenshot, SkyAndBoxAppearWhereTheCameraSeesThem) {
+    const Color sky(0.2f, 0.6f, 1.0f), red(0.9f, 0.1f, 0.1f);
+    MakeCamera(sky);
+    auto* box = CreatePrimitive(PrimitiveType::Cube);
+    box->transform()->setPosition({0, -2.5f, 0});
+    box->transform()->setLocalScale({3, 3, 3});
+    auto mat = std::make_shared<Material>(ShaderKind::Unlit);
+    mat->setColor(red);
+    box->GetComponent<MeshRenderer>()->setSharedMaterial(mat);
+
+    auto shot = Shoot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 640);
+    EXPECT_EQ(shot->height(), 960);
+    long skyPixels = 0, boxPixels = 0, boxRows = 0;
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x) {
+            Color c = shot->GetPixel(x, y);
+            if (Near(c, sky)) ++skyPixels;
+            if (Near(c, red)) {
+                ++boxPixels;
+                boxRows += y;
+            }
+        }
+    EXPECT_GT(skyPixels, 640 * 960 / 2);
+    ASSERT_GT(boxPixels, 10000);
+    // The box sits below the view axis: its pixels are in the lower half (rows count from the bottom).
+    EXPECT_LT(boxRows / boxPixels, 480);
+}
+
+TEST_F(GLScreenshot, ShaderKindsTexturesAndLines) {
+    const Color sky(0.0f, 0.0f, 1.0f);
+    Camera* cam = MakeCamera(sky);
+    cam->orthographic = true;
+    auto quad = [](Vector3 at, ShaderKind kind) {
+        auto* q = CreatePrimitive(PrimitiveType::Quad);
+        q->transform()->setPosition(at);
+        q->transform()->setLocalScale({2.5f, 2.5f, 1.0f});
+        auto mat = std::make_shared<Material>(kind);
+        q->GetComponent<MeshRenderer>()->setSharedMaterial(mat);
+        return mat;
+    };
+    auto halves = [](Color left, Color right) {
+        auto t = std::make_shared<Texture2D>(2, 1);
+        t->filterMode = FilterMode::Point;
+        t->wrapMode = TextureWrapMode::Clamp;
+        t->SetPixel(0, 0, left);
+        t->SetPixel(1, 0, right);
+        t->Apply();
+        return t;
+    };
+    quad({-1.6f, 2.5f, 0}, ShaderKind::Unlit)->setMainTexture(halves(Color::Red(), Color::Green()));
+    auto glass = quad({1.6f, 2.5f, 0}, ShaderKind::UnlitTransparent);
+    glass->SetFloat("_Alpha", 0.5f);
+    auto fence = quad({-1.6f, -2.5f, 0}, ShaderKind::AlphaCutout);
+    fence->setMainTexture(halves(Color(1, 1, 1, 0.2f), Color(1, 1, 0, 1)));
+    fence->setColor(Color(1, 1, 0, 1));
+    quad({1.6f, -2.5f, 0}, ShaderKind::Lit);
+    RenderSettings::lightDirection = {0, 0, 1};  // straight onto the quad's face
+    RenderSettings::lightColor = Color(0.5f, 0.5f, 0.5f);
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+    LineDrawer::DrawLine({-4, 0, 0}, {4, 0, 0}, Color::Green());
+
+    auto shot = Shoot();
+    ASSERT_TRUE(shot);
+    auto at = [&](Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    struct Case {
+        const char* what;
+        Vector3 where;
+        Color expected;
+    } cases[] = {
+        {"texture, left half", {-2.2f, 2.5f, 0}, Color::Red()},
+        {"texture, right half", {-1.0f, 2.5f, 0}, Color::Green()},
+        {"blended by _Alpha over the sky", {1.6f, 2.5f, 0}, Color(0.5f, 0.5f, 1.0f)},
+        {"cut out", {-2.2f, -2.5f, 0}, sky},
+        {"kept by the cutout", {-1.0f, -2.5f, 0}, Color(1, 1, 0)},
+        {"lit: ambient plus light", {1.6f, -2.5f, 0}, Color(0.7f, 0.7f, 0.7f)},
+        {"sky", {0.0f, 4.5f, 0}, sky},
+    };
+    for (auto& c : cases) {
+        Color got = at(c.where);
+        EXPECT_TRUE(Near(got, c.expected)) << c.what << ": " << got.r << " " << got.g << " " << got.b;
+    }
+    // A one-pixel line lands on one of the rows next to its height.
+    Vector3 line = cam->WorldToScreenPoint({0, 0, 0});
+    int green = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        if (Near(shot->GetPixel(static_cast<int>(line.x), static_cast<int>(line.y) + dy), Color::Green()))
+            ++green;
+    EXPECT_GE(green, 1);
+}
+
+}  // namespace
