@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Application.h"
+#include "engine/resources/Model.h"
 #include "engine/resources/Resources.h"
 #include "foundation/log/EditorDebug.h"
 
@@ -120,4 +121,21 @@ void SmartTexture2D::Unload() {
     engine::Resources::Unload(loadedPath_);
     loadedPath_.clear();
     loaded_ = false;
+}
+
+engine::SceneObject* QVSmartPrefab::GetPrefab() {
+    if (!prefabObject) Load();
+    return prefabObject;
+}
+
+void QVSmartPrefab::Load() {
+    if (prefabName.empty()) return;
+    asset_ = engine::Resources::Load<engine::ModelAsset>(prefabName);
+    prefabObject = asset_ ? asset_->templateObject() : nullptr;
+    if (!prefabObject) QVUtils::EditorDebug::LogError("QVSmartPrefab: no template at path: " + prefabName);
+}
+
+void QVSmartPrefab::Unload() {
+    prefabObject = nullptr;
+    asset_.reset();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -74,6 +75,27 @@ private:
     std::shared_ptr<engine::Texture2D> m_BaseTex;
     std::string loadedPath_;
     bool loaded_ = false;
+};
+
+namespace engine {
+class ModelAsset;
+}
+
+// A scene component that loads one template by resource path on first request.
+class QVSmartPrefab : public engine::Cloneable<QVSmartPrefab, engine::Behaviour> {
+public:
+    engine::SceneObject* prefabObject = nullptr;
+    std::string prefabName;
+
+    // The template, loaded when none is held; none when loading failed.
+    engine::SceneObject* GetPrefab();
+    // Nothing for an empty name; a path that holds no template is logged.
+    void Load();
+    // Forgets the template; the engine keeps model templates loaded.
+    void Unload();
+
+private:
+    std::shared_ptr<engine::ModelAsset> asset_;
 };
 
 class QVSmartMesh {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Model.h"
 #include "engine/resources/Resources.h"
 #include "foundation/assets/AssetHandles.h"
 #include "tests/support/TestSupport.h"
@@ -122,6 +123,28 @@ TEST(QVSmartMesh, TextForm) {
     EXPECT_EQ(mesh.ToString(), "Unset");
     mesh.MeshPath = "Models/Bin";
     EXPECT_EQ(mesh.ToString(), "Models/Bin");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QVSmartPrefab, LoadsItsTemplateOnFirstRequest) {
+    engine::ModelAsset::RegisterResourceLoader();
+    auto* prefab = engine::SceneObject::Create("holder")->AddComponent<QVSmartPrefab>();
+    EXPECT_EQ(prefab->GetPrefab(), nullptr);  // no name: nothing is loaded
+    prefab->prefabName = "Obstacles/Hoop";
+    engine::SceneObject* hoop = prefab->GetPrefab();
+    ASSERT_NE(hoop, nullptr);
+    EXPECT_EQ(prefab->GetPrefab(), hoop);
+    prefab->Unload();
+    EXPECT_EQ(prefab->prefabObject, nullptr);
+
+    prefab->prefabName = "Obstacles/NoSuchModel";
+    engine::LogCapture log(true);
+    EXPECT_EQ(prefab->GetPrefab(), nullptr);
+    EXPECT_TRUE(
+        log.Contains("QVSmartPrefab: no template at path: Obstacles/NoSuchModel", engine::LogType::Error));
 }
 
 }  // namespace
