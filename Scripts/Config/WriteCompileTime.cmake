@@ -9,5 +9,7 @@ if(EXISTS "${OUT}")
   file(READ "${OUT}" _old)
 endif()
 if(NOT _old STREQUAL _code)
-  file(WRITE "${OUT}" "${_code}")
+  # Written beside it and renamed over it, so a compile never reads half a file.
+  file(WRITE "${OUT}.tmp" "${_code}")
+  file(RENAME "${OUT}.tmp" "${OUT}")
 endif()

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
+#include <cctype>
 #include <filesystem>
 #include <thread>
 
@@ -49,10 +48,25 @@ namespace {
 
 using toolstest::Settings;
 
-TEST(CompileTimeChecker, GeneratedHeaderIsWhatTheCheckerWrites) {
+// "MM/dd/yyyy HH:mm:ss"
+bool IsStamp(const std::string& text) {
+    const std::string shape = "00/00/0000 00:00:00";
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+            return false;
+    return true;
+}
+
+TEST(CompileTimeChecker, BuildWritesTheHeaderTheCheckerWould) {
+    EXPECT_TRUE(IsStamp(CurrentCompileTime::Time)) << CurrentCompileTime::Time;
+    // The build may have written a newer stamp since this test was compiled: read it from the file.
     std::string written = test::ReadFile(CompileTimeChecker::TargetCodeFile());
-    EXPECT_EQ(written, CompileTimeChecker::GenerateCode(CurrentCompileTime::Time) + "\n");
-    EXPECT_EQ(std::string(CurrentCompileTime::Time).size(), std::string("04/20/2015 10:27:40").size());
+    size_t open = written.find('"'), close = written.rfind('"');
+    ASSERT_NE(open, close);
+    std::string stamp = written.substr(open + 1, close - open - 1);
+    EXPECT_TRUE(IsStamp(stamp)) << stamp;
+    EXPECT_EQ(written, CompileTimeChecker::GenerateCode(stamp) + "\n");
 }
 
 TEST(CompileTimeChecker, RewritesOnlyWhenTheSecondDiffers) {
