@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -97,6 +98,32 @@ TEST_F(IOUtilitiesTest, AppendCreatesOnlyWhenAsked) {
     ASSERT_TRUE(IOUtilities::AppendToFileAtPath(path, Bytes("ab"), true));
     ASSERT_TRUE(IOUtilities::AppendToFileAtPath(path, "cd", false));
     EXPECT_EQ(test::ReadFile(path), "abcd");
+}
+
+TEST_F(IOUtilitiesTest, ParallelAppendsKeepEveryLineWhole) {
+    // Threads append to files of their own (filling the lock table at once) and
+    // to one shared file under two spellings of its path.
+    std::string shared = dir.File("shared.log");
+    std::string relative = fs::relative(shared).string();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            std::string line(99, static_cast<char>('a' + t));
+            line += '\n';
+            for (int i = 0; i < 50; ++i) {
+                IOUtilities::AppendToFileAtPath(
+                    dir.File("own/" + std::to_string(t) + "-" + std::to_string(i)), "x", true);
+                IOUtilities::AppendToFileAtPath(i % 2 ? shared : relative, line, true);
+            }
+        });
+    for (auto& th : threads) th.join();
+    std::string all = test::ReadFile(shared);
+    ASSERT_EQ(all.size(), 8u * 50u * 100u);
+    for (size_t at = 0; at < all.size(); at += 100) {
+        EXPECT_EQ(all.find_first_not_of(all[at], at), at + 99) << "line at " << at;
+        EXPECT_EQ(all[at + 99], '\n');
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("own")), fs::directory_iterator()), 400);
 }
 
 TEST_F(IOUtilitiesTest, LogLinesCarryClassificationLocalTimeAndOffset) {

@@ -64,6 +64,16 @@ TEST_F(ScrollCentreTest, TopGivesZeroAndBottomGivesOne) {
                 (60.0f - 50.0f) / 100.0f, 1e-5f);
 }
 
+TEST_F(ScrollCentreTest, HorizontalUsesTheWidths) {
+    scroll->axis = engine::UIScrollAxis::Horizontal;
+    content->SetSize({300, 100});
+    // Pivot at the right edge: the distance to it is 0, so the depth is |x|.
+    UIRect* item = MakeRect("item", content->transform(), {100, 100});
+    item->setPivot({1, 0.5f});
+    item->setAnchoredPosition({-150, 0});
+    EXPECT_FLOAT_EQ(UI::ScrollRect_GetHorizontalNormalizedCentre(item, scroll), (200.0f - 50.0f) / 200.0f);
+}
+
 TEST_F(ScrollCentreTest, ContentAsTallAsTheViewportGivesZero) {
     content->SetSize({100, 100});
     EXPECT_FLOAT_EQ(UI::ScrollRect_GetVerticalNormalizedCentre(Item(content->transform(), -30), scroll),
