@@ -165,6 +165,10 @@ void WebRequest::DownloadImageAndSave(const std::string& url, const std::string&
 }
 
 void WebRequest::Enqueue(Request record) {
+    if (!record.request) {
+        EditorDebug::LogError("WebRequest: no request to queue");
+        return;
+    }
     {
         std::lock_guard guard(requestsLock());
         requests().push_back(std::move(record));

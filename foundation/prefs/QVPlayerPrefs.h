@@ -209,6 +209,9 @@ public:
     QVPrefList(std::string key, bool autosave) : QVPref(std::move(key)), autosave(autosave) {
         EditorDebug::Log("QVPrefList Create:" + this->key);
     }
+    // The held list's autosave listener points at this object.
+    QVPrefList(const QVPrefList&) = delete;
+    QVPrefList& operator=(const QVPrefList&) = delete;
 
     void SaveData() override {
         EditorDebug::Log("QVPrefList SaveData:" + key);
