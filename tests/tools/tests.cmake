@@ -1,0 +1,5 @@
+# The content test runs the generator, so it must be built first.
+if(TARGET tools_tests AND TARGET content_gen)
+  add_dependencies(tools_tests content_gen)
+  target_compile_definitions(tools_tests PRIVATE CONTENT_GEN_PATH="$<TARGET_FILE:content_gen>")
+endif()

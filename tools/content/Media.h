@@ -1,0 +1,31 @@
+#pragma once
+// Placeholder pictures and sounds: letter textures drawn with a built-in
+// stroke font, and synthesised tones. Same bytes on every run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace content {
+
+// A size x size RGBA PNG: a gold disc with the letter in the middle.
+std::vector<uint8_t> LetterPng(char letter, int size = 64);
+// A size x size RGBA PNG of one colour (r, g, b, a in 0..255).
+std::vector<uint8_t> SolidPng(int size, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+struct Tone {
+    double seconds = 0.2;
+    double startHz = 660;
+    double endHz = 660;     // linear sweep
+    double noise = 0;       // 0 = pure tone, 1 = pure noise
+    double attack = 0.005;  // seconds
+    bool sustain = false;   // loops keep full level instead of fading out
+    double volume = 0.5;
+    double tremoloHz = 0;  // amplitude wobble, for alarms and engines
+};
+
+// 16-bit mono PCM WAV at 22050 Hz.
+std::vector<uint8_t> ToneWav(const Tone& tone, uint32_t seed = 1);
+// A short looping tune of square-ish notes (MIDI note numbers; 0 = rest).
+std::vector<uint8_t> TuneWav(const std::vector<int>& notes, double noteSeconds, double volume);
+
+}  // namespace content
