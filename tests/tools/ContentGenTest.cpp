@@ -49,8 +49,9 @@ TEST(ContentGen, CommittedResourcesMatchTheGeneratorByteForByte) {
     std::set<std::string> owned;
     for (const std::string& f : generated) owned.insert(f.substr(0, f.find('/')));
     for (const std::string& f : present) {
-        if (owned.count(f.substr(0, f.find('/'))))
+        if (owned.count(f.substr(0, f.find('/')))) {
             EXPECT_TRUE(generated.count(f)) << "not written by content_gen: resources/" << f;
+        }
     }
 
     for (const std::string& f : generated) {

@@ -59,6 +59,12 @@ Cat BuildCat(const std::string& name, double r, double gr, double b) {
     return c;
 }
 
+void IdleClip(Cat& c) {
+    int a = c.g.AddAnimation("idle_anim", "loop");
+    c.g.AddChannel(a, c.tail, "rotation", Turn({0, 1, 0}, {{0, -25}, {1.0, 25}, {2.0, -25}}));
+    c.g.AddChannel(a, c.head, "rotation", Turn({0, 1, 0}, {{0, 0}, {0.8, 15}, {1.2, 15}, {2.0, 0}}));
+}
+
 // Every clip the runner asks for, with a little motion so each has a length.
 void RunnerClips(Cat& c) {
     GltfBuilder& g = c.g;
@@ -110,6 +116,14 @@ void RunnerClips(Cat& c) {
     g.AddChannel(a, c.rig, "rotation", Turn(X, {{0, -30}, {0.5, -25}, {1.0, -30}}));
     a = clip("DeathRocketEnd", "once");
     g.AddChannel(a, c.rig, "rotation", Turn(X, {{0, -30}, {0.5, 0}}));
+    // The first-play menu's clips: standing idle, and the reaction to being picked or not.
+    IdleClip(c);
+    a = clip("SelectYes", "once");
+    g.AddChannel(
+        a, c.rig, "translation",
+        Move({{0, {0, 0, 0}}, {0.25, {0, 0.4, 0}}, {0.5, {0, 0, 0}}, {0.75, {0, 0.4, 0}}, {1.0, {0, 0, 0}}}));
+    a = clip("SelectNo", "once");
+    g.AddChannel(a, c.head, "rotation", Turn(Y, {{0, 0}, {0.25, -30}, {0.5, 30}, {0.75, -30}, {1.0, 0}}));
 }
 
 struct CatColour {
@@ -132,13 +146,12 @@ void WriteCharacters(Output& out) {
         Cat c = BuildCat("Cat" + n, k.r, k.g, k.b);
         RunnerClips(c);
         out.Model("Characters/Cat" + n, c.g,
-                  std::string("cat ") + n + " (" + k.what + ") with every runner clip");
+                  std::string("cat ") + n + " (" + k.what +
+                      ") with every runner clip and the first-play menu's clips");
         Cat t = BuildCat("Cat" + n + "Title", k.r, k.g, k.b);
-        int a = t.g.AddAnimation("idle", "loop");
-        t.g.AddChannel(a, t.tail, "rotation", Turn({0, 1, 0}, {{0, -25}, {1.0, 25}, {2.0, -25}}));
-        t.g.AddChannel(a, t.head, "rotation", Turn({0, 1, 0}, {{0, 0}, {0.8, 15}, {1.2, 15}, {2.0, 0}}));
+        IdleClip(t);
         out.Model("Characters/TitleAnims/Cat" + n + "Title", t.g,
-                  std::string("title screen model of cat ") + n + ", clip \"idle\"");
+                  std::string("title screen model of cat ") + n + ", clip \"idle_anim\"");
     }
     {
         GltfBuilder g;
@@ -151,13 +164,14 @@ void WriteCharacters(Output& out) {
         g.SetMesh(h, Box({0, 1.1, 0}, {1.1, 0.08, 0.08}), wicker);
         int balloon = g.AddNode("Balloon", root);
         g.SetMesh(balloon, Sphere({0, 2.6, 0}, 1.0, 5, 10), Lit("Balloon", 0.9, 0.2, 0.3));
-        out.Model("Characters/Basket", g, "head-start basket (made inactive; shown by the head start)");
+        out.Model("Characters/Basket", g,
+                  "`BasketPrefab`: head-start basket (made inactive; shown by the head start)");
     }
     {
         GltfBuilder g;
         int root = g.AddNode("Shadow");
         g.SetMesh(root, Quad({0, 0.01, 0}, 0.9, 1.2, true), Unlit("ShadowBlob", 0, 0, 0, 0.4));
-        out.Model("Characters/Shadow", g, "blob shadow under the cat and the pedestrians");
+        out.Model("Characters/Shadow", g, "`ShadowPrefab`: blob shadow under the cat and the pedestrians");
     }
     for (int i = 1; i <= 2; ++i) {
         GltfBuilder g;
@@ -177,7 +191,8 @@ void WriteCharacters(Output& out) {
         int a = g.AddAnimation("run", "loop");
         g.AddChannel(a, legL, "rotation", Turn({1, 0, 0}, {{0, 30}, {0.3, -30}, {0.6, 30}}));
         g.AddChannel(a, legR, "rotation", Turn({1, 0, 0}, {{0, -30}, {0.3, 30}, {0.6, -30}}));
-        out.Model("Pedestrians/" + name, g, "pedestrian " + std::to_string(i) + " with clip \"run\"");
+        out.Model("Pedestrians/" + name, g,
+                  "`ChavPrefabs` entry: pedestrian " + std::to_string(i) + " with clip \"run\"");
     }
 }
 
@@ -189,14 +204,14 @@ void WritePickups(Output& out) {
         int root = g.AddNode("Coin");
         int m = g.AddNode("Mesh", root);
         g.SetMesh(m, Cylinder({0, 0, 0}, 0.35, 0.08, 2, 14), Lit("Gold", 1.0, 0.8, 0.15));
-        out.Model("Coins/Coin", g, "ordinary coin");
+        out.Model("Coins/Coin", g, "`CoinPrefab`: ordinary coin");
     }
     {
         GltfBuilder g;
         int root = g.AddNode("SpecialCoin");
         int m = g.AddNode("Mesh", root);
         g.SetMesh(m, Cylinder({0, 0, 0}, 0.42, 0.1, 2, 14), Lit("Ruby", 0.9, 0.15, 0.45));
-        out.Model("Coins/SpecialCoin", g, "special (shiny) coin");
+        out.Model("Coins/SpecialCoin", g, "`SpecialCoinPrefab`: special (shiny) coin");
     }
     struct Pickup {
         const char* name;
@@ -212,14 +227,15 @@ void WritePickups(Output& out) {
     MeshData jump = Sphere({0, -0.15, 0}, 0.2, 4, 8);
     jump.Append(Sphere({0, 0.22, 0}, 0.16, 4, 8));
     Pickup pickups[] = {
-        {"Magnet", "coin magnet pickup", Lit("MagnetRed", 0.9, 0.15, 0.15), magnet},
-        {"ScoreMultiplier", "score doubler pickup", Lit("X2Yellow", 1.0, 0.85, 0.1), x2},
-        {"DoubleJump", "double-jump pickup", Lit("JumpGreen", 0.3, 0.85, 0.35), jump},
-        {"Invincibility", "shield pickup (never placed by the tiles)", Lit("ShieldBlue", 0.3, 0.6, 1.0),
-         Sphere({0, 0, 0}, 0.35, 5, 10)},
-        {"MonthlyCollectable", "monthly collectable (never placed)", Lit("Collectable", 0.7, 0.3, 0.9),
-         Box({0, 0, 0}, {0.45, 0.45, 0.45})},
-        {"MysteryBox", "mystery box (never placed)", Lit("Mystery", 0.95, 0.55, 0.15),
+        {"Magnet", "`MagnetPrefab`: coin magnet pickup", Lit("MagnetRed", 0.9, 0.15, 0.15), magnet},
+        {"ScoreMultiplier", "`ScoreMultiplierPrefab`: score doubler pickup", Lit("X2Yellow", 1.0, 0.85, 0.1),
+         x2},
+        {"DoubleJump", "`DoubleJump`: double-jump pickup", Lit("JumpGreen", 0.3, 0.85, 0.35), jump},
+        {"Invincibility", "`InvincibilityPrefab`: shield pickup (never placed by the tiles)",
+         Lit("ShieldBlue", 0.3, 0.6, 1.0), Sphere({0, 0, 0}, 0.35, 5, 10)},
+        {"MonthlyCollectable", "`MonthlyCollectable`: monthly collectable (never placed)",
+         Lit("Collectable", 0.7, 0.3, 0.9), Box({0, 0, 0}, {0.45, 0.45, 0.45})},
+        {"MysteryBox", "`MysteryBox`: mystery box (never placed)", Lit("Mystery", 0.95, 0.55, 0.15),
          Box({0, 0, 0}, {0.6, 0.6, 0.6})},
     };
     for (const Pickup& p : pickups) {
@@ -240,7 +256,8 @@ void WritePickups(Output& out) {
         mat.shader = "cutout";
         mat.texture = "../Letters/A.png";
         g.SetMesh(m, Quad({0, 0, 0}, 0.9, 0.9, false), mat);
-        out.Model("Powerups/Letter", g, "daily-word letter pickup (texture replaced per letter)");
+        out.Model("Powerups/Letter", g,
+                  "`LetterPrefab`: daily-word letter pickup (its \"_MainTex\" is set per letter)");
     }
     {
         GltfBuilder g;
@@ -248,8 +265,9 @@ void WritePickups(Output& out) {
         Material mat = Unlit("ShieldBubble", 0.5, 0.85, 1.0, 0.5);
         mat.floats["_Alpha"] = 0;
         g.SetMesh(root, Sphere({0, 0.6, 0}, 0.9, 6, 12), mat);
-        out.Model("Powerups/Shield", g,
-                  "shield bubble around the cat; its material's \"_Alpha\" is the visibility");
+        out.Model(
+            "Powerups/Shield", g,
+            "shield bubble around the cat (`rainbowMaterial`): its material's \"_Alpha\" is the visibility");
     }
     {
         GltfBuilder g;
@@ -258,7 +276,8 @@ void WritePickups(Output& out) {
         MeshData helmet = Sphere({0, 0, 0}, 0.26, 4, 10);
         helmet.Append(Box({0, 0.3, 0}, {0.1, 0.2, 0.1}));
         g.SetMesh(m, helmet, Lit("MagnetRed", 0.9, 0.15, 0.15));
-        out.Model("Powerups/MagnetHelmet", g, "magnet helmet worn while the magnet runs");
+        out.Model("Powerups/MagnetHelmet", g,
+                  "`MagnetHelmetPrefab`: magnet helmet worn while the magnet runs");
     }
 }
 

@@ -22,7 +22,8 @@ void WriteScenery(Output& out) {
         for (const Puff& p : clouds[i]) mesh.Append(Sphere({p.x, p.y, p.z}, p.r, 4, 8));
         int m = g.AddNode("Puffs", root);
         g.SetMesh(m, mesh, cloud);
-        out.Model("Scenery/" + name, g, "cloud above the track, shape " + std::to_string(i + 1));
+        out.Model("Scenery/" + name, g,
+                  "`CloudObjects` entry: cloud above the track, shape " + std::to_string(i + 1));
     }
     {
         GltfBuilder g;
@@ -36,7 +37,7 @@ void WriteScenery(Output& out) {
         for (int i = 0; i < 4; ++i)
             w.Append(Cylinder({i < 2 ? -0.9 : 0.9, 0.3, i % 2 ? 1.3 : -1.3}, 0.3, 0.2, 0, 10));
         g.SetMesh(wheels, w, Lit("Tyre", 0.1, 0.1, 0.1));
-        out.Model("Scenery/Car", g, "car crossing a cell (scenery)");
+        out.Model("Scenery/Car", g, "`CarMeshPrefab`: car crossing a cell");
     }
     {
         GltfBuilder g;
@@ -60,7 +61,8 @@ void WriteScenery(Output& out) {
         }
         g.AddNode("particles", root, {0, 0.5, 0});
         out.Model("Effects/RainbowWall", g,
-                  "rainbow wall of the coin sprint (made inactive; children \"rainbow\" and \"particles\")");
+                  "`RainbowObject`: rainbow wall of the coin sprint (made inactive; children \"rainbow\" and "
+                  "\"particles\")");
     }
 }
 
@@ -123,10 +125,15 @@ void WriteSounds(Output& out) {
         {"BuyIAP", beep(0.5, 800, 1600), "store purchase completed"},
     };
     uint32_t seed = 1;
-    for (const Sound& s : singles) out.Write("Sounds/" + s.name + ".wav", ToneWav(s.tone, seed++), s.what);
+    // The sound player's own clip.
+    out.Write("Sounds/videoRewardClip.wav", ToneWav(beep(0.5, 700, 1400), 99),
+              "sound player's `videoRewardClip`: a rewarded video paid out");
+    for (const Sound& s : singles)
+        out.Write("Sounds/" + s.name + ".wav", ToneWav(s.tone, seed++),
+                  "audio controller `" + s.name + "`: " + s.what);
     out.Write("Sounds/MainMusic.wav",
               TuneWav({60, 64, 67, 72, 67, 64, 60, 0, 62, 65, 69, 74, 69, 65, 62, 0}, 0.25, 0.35),
-              "the music (loops)");
+              "audio controller `MainMusic`: the music (loops)");
 
     struct Array {
         std::string name;
@@ -159,7 +166,7 @@ void WriteSounds(Output& out) {
     for (const Array& a : arrays)
         for (size_t i = 0; i < a.tones.size(); ++i)
             out.Write("Sounds/" + a.name + std::to_string(i + 1) + ".wav", ToneWav(a.tones[i], seed++),
-                      a.what + " (" + a.name + " " + std::to_string(i + 1) + ")");
+                      "audio controller `" + a.name + "` entry " + std::to_string(i + 1) + ": " + a.what);
 }
 
 }  // namespace content

@@ -63,9 +63,9 @@ void Surface(GltfBuilder& g, int ground, Look look, double z0, double z1, const 
     if (look == Look::City) {
         Piece(g, ground, "Road" + suffix, Box({0, -0.05, zc}, {6, 0.1, len}),
               Lit("Asphalt", 0.25, 0.25, 0.28));
-        Piece(g, ground, "Pavement" + suffix, Box({-4.5, -0.05, zc}, {3, 0.1, len}),
+        Piece(g, ground, "Pavement" + suffix, Box({-5.5, -0.05, zc}, {5, 0.1, len}),
               Lit("Pavement", 0.62, 0.6, 0.58));
-        Piece(g, ground, "Pavement2" + suffix, Box({4.5, -0.05, zc}, {3, 0.1, len}),
+        Piece(g, ground, "Pavement2" + suffix, Box({5.5, -0.05, zc}, {5, 0.1, len}),
               Lit("Pavement", 0.62, 0.6, 0.58));
         Material line = Lit("LaneLine", 0.95, 0.95, 0.9);
         for (int s = -1; s <= 1; s += 2)
@@ -74,10 +74,8 @@ void Surface(GltfBuilder& g, int ground, Look look, double z0, double z1, const 
     } else {
         Piece(g, ground, "Path" + suffix, Box({0, -0.05, zc}, {6, 0.1, len}),
               Lit("GravelPath", 0.78, 0.68, 0.5));
-        Piece(g, ground, "Grass" + suffix, Box({-4.5, -0.05, zc}, {3, 0.1, len}),
-              Lit("Grass", 0.35, 0.7, 0.3));
-        Piece(g, ground, "Grass2" + suffix, Box({4.5, -0.05, zc}, {3, 0.1, len}),
-              Lit("Grass", 0.35, 0.7, 0.3));
+        Piece(g, ground, "Grass" + suffix, Box({-7, -0.05, zc}, {8, 0.1, len}), Lit("Grass", 0.35, 0.7, 0.3));
+        Piece(g, ground, "Grass2" + suffix, Box({7, -0.05, zc}, {8, 0.1, len}), Lit("Grass", 0.35, 0.7, 0.3));
     }
 }
 
@@ -285,9 +283,9 @@ void WriteObstacles(Output& out) {
     {
         Obstacle o("TelephoneLine");
         SlideUnder(o, 1.5);
-        o.Visual("Wire", Box({0, 1.25, 0}, {4.5, 0.05, 0.05}), dark);
-        o.Visual("PoleL", Cylinder({-2.25, 1.5, 0}, 0.08, 3, 1, 6), wood);
-        o.Visual("PoleR", Cylinder({2.25, 1.5, 0}, 0.08, 3, 1, 6), wood);
+        o.Visual("Wire", Box({0, 1.25, 0}, {1.5, 0.05, 0.05}), dark);
+        o.Visual("PoleL", Cylinder({-0.75, 0.8, 0}, 0.06, 1.6, 1, 6), wood);
+        o.Visual("PoleR", Cylinder({0.75, 0.8, 0}, 0.06, 1.6, 1, 6), wood);
         save(o, "TelephoneLine", "low telephone line: slide under (TELEPHONE_LINE)");
     }
     {
@@ -309,11 +307,13 @@ void WriteObstacles(Output& out) {
         double s = flip ? -1 : 1;
         Obstacle o(name);
         SlideUnder(o);
-        o.Visual("Trunk", Cylinder({s * 2.6, 1.5, 0}, 0.3, 3, 1, 8), wood);
-        o.Visual("Branch", Box({s * 0.9, 1.35, 0}, {3.4, 0.25, 0.25}), wood);
-        o.Visual("Leaves", Sphere({s * -0.4, 1.45, 0}, 0.45, 3, 8), leaves);
+        // Reaches over the lane from above one side, clear of the next lane at running height.
+        o.Visual("Branch", Box({0, 1.35, 0}, {1.6, 0.22, 0.22}), wood);
+        int limb = o.g.AddNode("Limb", o.root, {s * 1.5, 2.3, 0}, AxisAngle({0, 0, 1}, s * 50));
+        o.Visual("LimbMesh", Box({0, 0, 0}, {1.9, 0.28, 0.28}), wood, limb);
+        o.Visual("Leaves", Sphere({s * -0.55, 1.5, 0}, 0.45, 3, 8), leaves);
         save(o, name,
-             std::string("branch across the lane from the ") + (flip ? "left" : "right") + ": slide under (" +
+             std::string("branch across the lane from the ") + (flip ? "right" : "left") + ": slide under (" +
                  (flip ? "TREE_BRANCH_FLIPPED" : "TREE_BRANCH") + ")");
     }
     {
@@ -325,10 +325,12 @@ void WriteObstacles(Output& out) {
     {
         Obstacle o("Bunting");
         SlideUnder(o);
-        o.Visual("Cord", Box({0, 1.45, 0}, {3, 0.03, 0.03}), dark);
+        o.Visual("Cord", Box({0, 1.45, 0}, {1.5, 0.03, 0.03}), dark);
+        o.Visual("PostL", Box({-0.75, 0.75, 0}, {0.06, 1.5, 0.06}), metal);
+        o.Visual("PostR", Box({0.75, 0.75, 0}, {0.06, 1.5, 0.06}), metal);
         Material flags[3] = {red, Lit("Yellow", 0.95, 0.8, 0.15), Lit("Blue", 0.2, 0.35, 0.85)};
-        for (int i = 0; i < 6; ++i)
-            o.Visual("Flag" + std::to_string(i), Box({-1.25 + 0.5 * i, 1.3, 0}, {0.25, 0.3, 0.02}),
+        for (int i = 0; i < 4; ++i)
+            o.Visual("Flag" + std::to_string(i), Box({-0.54 + 0.36 * i, 1.3, 0}, {0.22, 0.28, 0.02}),
                      flags[i % 3]);
         save(o, "Bunting", "string of flags at head height: slide under (BUNTING)");
     }
@@ -399,7 +401,7 @@ void WriteObstacles(Output& out) {
         for (int i = 0; i < 4; ++i)
             Piece(g, root, "Wheel" + std::to_string(i),
                   Cylinder({i < 2 ? -1.2 : 1.2, 0.45, i % 2 ? 1.9 : -1.7}, 0.45, 0.3, 0, 10), dark);
-        out.Model("Truck/TrashDumper", g, "trash-dumper truck");
+        out.Model("Truck/TrashDumper", g, "`DumperPrefab`: trash-dumper truck");
     }
     {
         struct Item {
@@ -416,7 +418,7 @@ void WriteObstacles(Output& out) {
             int root = g.AddNode(items[i].name);
             Piece(g, root, "Mesh", items[i].mesh, items[i].mat);
             out.Model("Truck/TrashItem" + std::to_string(i + 1), g,
-                      std::string("trash thrown by the truck: ") + items[i].what);
+                      std::string("`TrashItemPrefabs` entry: trash thrown by the truck: ") + items[i].what);
         }
     }
 }

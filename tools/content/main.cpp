@@ -34,9 +34,13 @@ void Output::WriteManifest() {
         "Written by `content_gen` (tools/content); do not edit by hand: change the generator and run\n"
         "`cmake --build --preset dev --target content`. A test checks that these files are what the\n"
         "generator writes. JSON/LevelData/ is not generated here.\n\n"
-        "Models are glTF 2.0. Node extras: `layer` (physics layer), `tag`, `active`, `colliders`.\n"
-        "Layers: 0 harmful obstacles, 14 walkable ground, 15 slide-under, 16 spring, 17 ramp.\n"
-        "Animation extras: `wrapMode` (loop or once). Material extras: `shader`, `floats`.\n\n"
+        "Models are glTF 2.0 (right-handed; the loader mirrors x into the engine's left-handed space).\n"
+        "Node extras: `layer` (physics layer), `tag`, `active`, `colliders`. Layers: 0 obstacles the\n"
+        "run's point test answers, 14 walkable ground, 15 slide under, 16 spring, 17 ramp. Animation\n"
+        "extras: `wrapMode` (loop or once). Material extras: `shader`, `floats`.\n\n"
+        "Obstacles/<field> fills the obstacle template field of that name (one per obstacle kind).\n"
+        "Sounds/<field>.wav is a single clip of the audio controller, Sounds/<field><n>.wav entry n of\n"
+        "an array field. Letters/<letter>.png exist for both cases: letters are looked up as written.\n\n"
         "| file | stands in for |\n|---|---|\n";
     for (const Entry& e : sorted) text += "| " + e.path + " | " + e.what + " |\n";
     std::filesystem::path file = std::filesystem::path(root_) / "CONTENT.md";

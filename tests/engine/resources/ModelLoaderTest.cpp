@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resources/Model.h"
 #include "tests/support/TestSupport.h"
 
@@ -198,6 +199,93 @@ TEST_F(ModelResources, BrokenFilesGiveNoneAndALogLine) {
         EXPECT_TRUE(log.Contains("Broken.gltf"));
     }
     EXPECT_FALSE(Resources::Load<ModelAsset>("Models/Broken"));
+}
+
+std::string Base64(const std::string& in) {
+    static const char* chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < in.size(); i += 3) {
+        uint32_t v = static_cast<uint8_t>(in[i]) << 16;
+        if (i + 1 < in.size()) v |= static_cast<uint8_t>(in[i + 1]) << 8;
+        if (i + 2 < in.size()) v |= static_cast<uint8_t>(in[i + 2]);
+        for (size_t k = 0; k < 4; ++k) out += k <= (in.size() - i) ? chars[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// How a glTF material arrives: shader kind from the alpha mode (extras may name one),
+// and the colour texture from an embedded or a side image.
+TEST_F(ModelResources, MaterialsTakeShaderKindAndColourTexture) {
+    using nlohmann::json;
+    const json good = json::parse(test::ReadFile(Fixture("crate.gltf")));
+    Texture2D red(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) red.SetPixel(x, y, Color(1, 0, 0, 1));
+    const std::string png = red.EncodeToPNG();
+    std::ofstream(dir_.File("Models/red.png"), std::ios::binary) << png;
+
+    struct Case {
+        const char* name;
+        std::function<void(json&)> edit;
+        ShaderKind kind;
+        bool textured;
+    };
+    const Case cases[] = {
+        {"opaque", [](json& m) { m.erase("alphaMode"); }, ShaderKind::Lit, false},
+        {"mask",
+         [](json& m) {
+             m["alphaMode"] = "MASK";
+             m["alphaCutoff"] = 0.25;
+         },
+         ShaderKind::AlphaCutout, false},
+        {"extras name the shader",
+         [](json& m) {
+             m.erase("alphaMode");
+             m["extras"]["shader"] = "unlit";
+         },
+         ShaderKind::Unlit, false},
+        {"embedded image",
+         [&](json& m) {
+             m["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+         },
+         ShaderKind::UnlitTransparent, true},
+        {"side image",
+         [](json& m) {
+             m["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 1}};
+         },
+         ShaderKind::UnlitTransparent, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json j = good;
+        j["images"] = json::array({{{"uri", "data:image/png;base64," + Base64(png)}}, {{"uri", "red.png"}}});
+        j["textures"] = json::array({{{"source", 0}}, {{"source", 1}}});
+        c.edit(j["materials"][0]);
+        std::ofstream(dir_.File("Models/Material.gltf"), std::ios::trunc) << j.dump();
+        auto model = ModelAsset::LoadFile(dir_.File("Models/Material.gltf"));
+        ASSERT_TRUE(model);
+        auto* r =
+            model->templateObject()->transform()->Find("Lid")->sceneObject()->GetComponent<MeshRenderer>();
+        const Material& mat = *r->sharedMaterial();
+        EXPECT_EQ(mat.shader, c.kind);
+        if (c.kind == ShaderKind::AlphaCutout) {
+            EXPECT_FLOAT_EQ(mat.GetFloat("_Cutoff"), 0.25f);
+        }
+        ASSERT_EQ(static_cast<bool>(mat.mainTexture()), c.textured);
+        if (c.textured) {
+            EXPECT_EQ(mat.mainTexture()->GetPixel(1, 1), Color(1, 0, 0, 1));
+        }
+    }
+}
+
+// Tests reset the world, which takes the templates with it; the asset builds its template again.
+TEST(ModelAssetTemplate, IsBuiltAgainAfterTheWorldIsReset) {
+    auto model = ModelAsset::LoadFile(Fixture("crate.gltf"));
+    ASSERT_TRUE(model);
+    Ref<SceneObject> first = model->templateObject();
+    World::Reset(true);
+    EXPECT_FALSE(first);
+    ExpectCrate(model->templateObject());
 }
 
 }  // namespace
