@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
 
 class stCell;
 
@@ -14,6 +15,7 @@ public:
     static constexpr float kParkY = -10000.0f;
 
     engine::Transform* m_ObjectTransform = nullptr;
+    engine::MeshFilter* meshFilter = nullptr;
     engine::Vector3 Position{0.0f, kParkY, 0.0f};
     bool IsActive = false;
     std::weak_ptr<stCell> CurrentCell;

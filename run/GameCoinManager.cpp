@@ -23,6 +23,7 @@ Coin* GameCoinManager::MakeCoin(bool shiny) {
     }
     Coin* c = obj->AddComponent<Coin>();
     c->m_ObjectTransform = obj->transform();
+    c->meshFilter = obj->GetComponentInChildren<engine::MeshFilter>(true);
     c->isShiny = shiny;
     c->Deactivate();
     obj->transform()->SetParent(transform(), true);

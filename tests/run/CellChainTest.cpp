@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -113,7 +114,9 @@ TEST_F(CellChainTest, ALongRunKeepsCellsAndPooledObjectsBounded) {
     }
     EXPECT_TRUE(start.expired());
     EXPECT_EQ(PoolingManager::TotalPooled(), pooled) << "pools stop growing once the chain is full";
-    EXPECT_LE(coins->Coins.size() + coins->InactiveCoins.size(), 20u);
+    EXPECT_LE(coins->Coins.size() + coins->InactiveCoins.size(), 30u)
+        << "two coins on each of at most six cells";
+    EXPECT_LE(PoolingManager::PoolSize(pellow->Obstacles.Bench.get()), 14u);
     EXPECT_NEAR(cells()[0]->CellPosition.z, 39.99f * 400.0f, 0.5f);
 }
 
@@ -137,6 +140,8 @@ TEST_F(CellChainTest, AnAreaTransitionReplacesTheCellsQueuedForTheOldArea) {
         EXPECT_NEAR(c[i]->CellPosition.z, 39.99f * static_cast<float>(i), 1e-3f);
         EXPECT_EQ(c[i]->HasInitialized(), i < 6);
         EXPECT_TRUE(c[i]->HasInitializedObstacles());
+        EXPECT_EQ(c[i]->m_ObstacleList.size(), 1u) << "placed once, re-entry or not";
+        EXPECT_EQ(c[i]->m_Coins.size(), i < 6 ? 2u : 0u);
     }
     ASSERT_NE(c[1]->CellModel(), nullptr);
     const char* model =
@@ -205,8 +210,6 @@ TEST_F(CellChainTest, AReviveStartsAgainAtTheOriginOnEmptyStraights) {
     pellow->CreateCells();
     RunnerAt(3);
     std::weak_ptr<stCell> old = cells()[5];
-    size_t coinsOut = coins->Coins.size();
-    ASSERT_GT(coinsOut, 0u);
     pellow->CreateResurrectionCells();
     auto& c = cells();
     EXPECT_EQ(TempData::PlayerCurrentCell, c[0]);
@@ -216,17 +219,41 @@ TEST_F(CellChainTest, AReviveStartsAgainAtTheOriginOnEmptyStraights) {
     EXPECT_EQ(c[1]->TileDefinition, QVTile::StraightEmpty);
     EXPECT_EQ(c[2]->TileDefinition, QVTile::StraightEmpty);
     EXPECT_TRUE(old.expired());
-    EXPECT_TRUE(coins->Coins.empty()) << "the starting set is not placed again";
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(c[i]->m_Coins.empty()) << "no starting set again; " << i;
 }
 
 TEST_F(CellChainTest, RecreatingTheCellsReusesThePooledModels) {
     pellow->CreateCells();
     auto firstStraight = cells()[1]->CellModel();
     size_t pooled = PoolingManager::TotalPooled();
+    ZibEnvironmentManager::Instance().UnloadEnvironment(enCellTheme::NewYork);  // as the end of a game does
     pellow->RecreateCells();
     EXPECT_EQ(cells()[0]->CellType, enCellType::StartTile);
     EXPECT_EQ(PoolingManager::TotalPooled(), pooled);
     EXPECT_EQ(cells()[1]->CellModel(), firstStraight) << "the earliest made free instance first";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AreaTransitionChoice, EachAreaDrawsFromItsThreeNextAreas) {
+    using S = enCellSubTheme;
+    struct Case {
+        S from;
+        std::array<S, 3> next;
+    };
+    for (const Case& c :
+         {Case{S::Default, {S::Park1, S::City2, S::Park2}}, Case{S::City1, {S::Park1, S::City2, S::Park2}},
+          Case{S::Park1, {S::City1, S::City2, S::Park2}}, Case{S::City2, {S::Park2, S::City1, S::Park1}},
+          Case{S::Park2, {S::Park1, S::City2, S::City1}},
+          Case{S::Tutorial, {S::Park1, S::City2, S::City1}}}) {
+        for (int i = 0; i < 3; ++i) {
+            engine::Random::ScriptInts({i});
+            EXPECT_EQ(csPellow::DrawNextArea(c.from), c.next[static_cast<size_t>(i)])
+                << static_cast<int>(c.from) << " draw " << i;
+        }
+    }
 }
 
 }  // namespace

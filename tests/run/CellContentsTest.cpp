@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "run/CoinCircleGenerator.h"
 #include "run/DailyTaskManager.h"
 #include "run/KDBreakableObject.h"
 #include "run/KDObstacle.h"
+#include "run/RainbowWall.h"
 #include "run/csPellow.h"
 #include "tests/run/RunTestScene.h"
 
@@ -150,6 +153,39 @@ TEST_F(CellContentsTest, TheRainbowWallStandsOneAndAHalfCellsAheadOfTheRunnersCe
     pellow->ShowRainbow();
     EXPECT_EQ(wall->transform()->parent(), nullptr);
     EXPECT_NEAR(wall->transform()->position().z, 400 + 59.985f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CellContentsTest, TheRainbowSweepsClearsAtHalfASecondAndHidesAtThree) {
+    engine::SceneObject* wall = engine::SceneObject::Create("Rainbow");
+    engine::SceneObject* arc = engine::SceneObject::Create("Arc", wall->transform());
+    auto* rainbow = wall->AddComponent<RainbowWall>();
+    rainbow->rainbow = engine::Ref<engine::SceneObject>(arc);
+    wall->SetActive(false);
+    pellow->RainbowObject = engine::Ref<engine::SceneObject>(wall);
+    cell->SetCellModel(PoolingManager::Create(tileModel, cell->CellPosition));
+    auto beyond = AddObstacle(80 + 70);
+    auto before = AddObstacle(80 + 50);
+    pellow->m_cells = {cell};
+    TempData::PlayerCurrentCell = cell;
+
+    pellow->ShowRainbow();
+    test::StepFrames(1, 0.1f);
+    EXPECT_EQ(wall->transform()->parent(), nullptr) << "left in the world where it was put";
+    EXPECT_NEAR(wall->transform()->position().z, 80 + 59.985f, 1e-3f);
+    test::StepFrames(3, 0.1f);
+    EXPECT_NE(beyond->ObjectMesh, nullptr) << "not yet cleared at 0.4 s";
+    test::StepFrames(2, 0.1f);
+    EXPECT_EQ(beyond->ObjectMesh, nullptr);
+    EXPECT_NE(before->ObjectMesh, nullptr);
+    test::StepFrames(10, 0.1f);
+    EXPECT_NEAR(arc->transform()->localEulerAngles().z, std::fmod(270.0f + 180.0f, 360.0f), 13.0f);
+    EXPECT_TRUE(wall->activeSelf());
+    test::StepFrames(15, 0.1f);
+    EXPECT_FALSE(wall->activeSelf()) << "hidden 3 s after the start";
 }
 
 }  // namespace

@@ -60,13 +60,17 @@ protected:
     std::shared_ptr<stCell> cell;
 };
 
-TEST_F(KDObstacleTest, OnceMovesAtSpeedTimesRunSpeedAndStopsAtTheLastNode) {
+TEST_F(KDObstacleTest, OnceMovesAtSpeedTimesRunSpeedLoopsAtTheirOwnSpeed) {
     auto o = Make(Moving(WrapMode::Once, {Vector3(0), Vector3(2, 0, 0)}, 2.0f));
     EXPECT_EQ(o->WorldPosition(), Vector3(0, 0, 100));
     Frames(*o, 60);
     EXPECT_NEAR(o->WorldPosition().x, 1.0f, 1e-3f) << "2 x 0.5 = one unit a second";
     Frames(*o, 120);
-    EXPECT_EQ(o->WorldPosition(), Vector3(2, 0, 100));
+    EXPECT_EQ(o->WorldPosition(), Vector3(2, 0, 100)) << "and stays at the last node";
+
+    auto loop = Make(Moving(WrapMode::Loop, {Vector3(0), Vector3(4, 0, 0)}, 2.0f));
+    Frames(*loop, 60);
+    EXPECT_NEAR(loop->WorldPosition().x, 2.0f, 1e-3f) << "no run-speed factor";
 }
 
 TEST_F(KDObstacleTest, LoopedPathsVisitTheirNodesInOrderOneStepAFrame) {

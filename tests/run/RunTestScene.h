@@ -53,12 +53,23 @@ protected:
     }
     void TearDown() override { engine::Application::setResourcesPath(previousResources_); }
 
-    // Every area's ordinary list draws a segment of two tiles named after the area.
+    // Every area's ordinary list draws a segment of two tiles named after the area;
+    // each tile has two coins and a bench.
     void StoreAreaSegments() {
+        pellow->Obstacles.Bench =
+            engine::Ref<engine::SceneObject>(engine::SceneObject::CreateTemplate("Bench"));
         std::map<SegmentSpawnLoc, KDSegmentManager::SegmentList> lists;
         for (SegmentSpawnLoc loc : KDSegmentManager::StoredLocations) {
             std::string n(EnumToName(loc));
-            lists[loc] = {Segment({Tile(n + " a"), Tile(n + " b")})};
+            auto a = Tile(n + " a"), b = Tile(n + " b");
+            for (auto& t : {a, b}) {
+                t->CoinLocations = {engine::Vector3(0, 0.5f, -5), engine::Vector3(0, 0.5f, 5)};
+                KDObstacleDefinition bench;
+                bench.Type = KDObstacleType::BENCH;
+                bench.PositionNodes = {engine::Vector3(1.5f, 0, 0)};
+                t->Obstacles = {bench};
+            }
+            lists[loc] = {Segment({a, b})};
         }
         KDSegmentManager::StoreSegments(std::move(lists));
     }

@@ -17,10 +17,6 @@ using namespace engine;
 
 namespace {
 
-TEST_RESET_HOOK(ResetLoadedContent) {
-    Resources::Reset();
-}
-
 int AllBut(std::initializer_list<int> layers) {
     int mask = -1;
     for (int l : layers) mask &= ~(1 << l);

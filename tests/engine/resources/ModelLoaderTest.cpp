@@ -19,11 +19,6 @@ using namespace engine;
 
 namespace {
 
-// Templates live in the world, which tests reset; forget the loaded assets with it.
-TEST_RESET_HOOK(ResetLoadedModels) {
-    Resources::Reset();
-}
-
 std::string Fixture(const std::string& name) {
     return test::SourcePath("tests/engine/resources/fixtures/" + name);
 }
