@@ -225,12 +225,15 @@ void GamePlayer::SettleDead() {
 
 void GamePlayer::CalculateStep(float frameTime) {
     float remaining = frameTime;
-    // A crash inside a sub-step ends the frame's movement.
-    while (remaining > 0.0f && Alive()) {
+    m_SubStepsThisFrame = 0;
+    // A crash inside a sub-step ends the frame's movement. Float rounding can
+    // leave a sliver after whole sub-steps (0.05 - 3 * 1/60); it is not a step.
+    while (remaining > 1e-6f && Alive()) {
         const float s = std::min(remaining, kMaxSubStep);
         UpdateRunSpeed(s);
         UpdatePosition(s);
         remaining -= s;
+        ++m_SubStepsThisFrame;
     }
 }
 

@@ -171,8 +171,8 @@ public:
     void UpdateResurrectionTimers() {}
     void OnUsedResurrection() {}
 
-    // Side-wall rays and stumble counts, read by tests.
-    int stumbleCount = 0;
+    // Movement sub-steps run in the last frame.
+    int m_SubStepsThisFrame = 0;
 
 private:
     engine::Routine ResetSpring();

@@ -178,7 +178,6 @@ void GamePlayer::Stumble(bool leftOrRight, bool playAnim) {
     stumbleRot = 0.0f;
     if (playAnim && playerAnim) playerAnim->Stumble(leftOrRight);
     m_Stumble = 1.0f;
-    ++stumbleCount;
 }
 
 void GamePlayer::UpdateStumble() {
