@@ -21,7 +21,8 @@ protected:
     }
     // Puts the runner on a fresh cell made from a tile of this name.
     std::shared_ptr<stCell> OnTile(const std::string& name, float timer = 0.5f) {
-        auto cell = std::make_shared<stCell>(Vector3(0, 0, 2 * 39.99f), enCellDir::North, enCellType::Run, nullptr);
+        auto cell =
+            std::make_shared<stCell>(Vector3(0, 0, 2 * 39.99f), enCellDir::North, enCellType::Run, nullptr);
         cell->TileDefinition = tile = runtest::Tile(name);
         TempData::PlayerCurrentCell = cell;
         TempData::PlayerTimer = timer;
@@ -29,7 +30,8 @@ protected:
     }
     std::string Allowed() {
         GamePlayer::Allowed a = player->AllowedDirections();
-        return std::string(a.up ? "U" : "") + (a.down ? "D" : "") + (a.left ? "L" : "") + (a.right ? "R" : "");
+        return std::string(a.up ? "U" : "") + (a.down ? "D" : "") + (a.left ? "L" : "") +
+               (a.right ? "R" : "");
     }
     std::shared_ptr<QVTile> tile;
 };
@@ -41,12 +43,18 @@ TEST_F(ControlsTest, TutorialGatesByTileName) {
         float timer;
         const char* allowed;
     } cases[] = {
-        {"Tutorial Swipe Left", 0.1f, "L"},      {"Tut 3 Swipe Left 2", 0.1f, "L"},
-        {"Tutorial Swipe Right", 0.1f, "R"},     {"Tutorial Slow Sliding", 0.25f, ""},
-        {"Tutorial Slow Sliding", 0.26f, "D"},   {"Tutorial Jumping 2", 0.3f, ""},
-        {"Tutorial Jumping 2", 0.31f, "U"},      {"Tutorial FreeMove 1", 0.1f, "UDLR"},
-        {"Tut FreeMove", 0.1f, "UDLR"},          {"City a", 0.5f, ""},
-        {"Swipe Left", 0.5f, ""},                {"", 0.5f, ""},
+        {"Tutorial Swipe Left", 0.1f, "L"},
+        {"Tut 3 Swipe Left 2", 0.1f, "L"},
+        {"Tutorial Swipe Right", 0.1f, "R"},
+        {"Tutorial Slow Sliding", 0.25f, ""},
+        {"Tutorial Slow Sliding", 0.26f, "D"},
+        {"Tutorial Jumping 2", 0.3f, ""},
+        {"Tutorial Jumping 2", 0.31f, "U"},
+        {"Tutorial FreeMove 1", 0.1f, "UDLR"},
+        {"Tut FreeMove", 0.1f, "UDLR"},
+        {"City a", 0.5f, ""},
+        {"Swipe Left", 0.5f, ""},
+        {"", 0.5f, ""},
     };
     for (const Case& c : cases) {
         OnTile(c.name, c.timer);
@@ -67,10 +75,14 @@ TEST_F(ControlsTest, TutorialSlowDownByTileNameAndProgress) {
         const char* name;
         float t, before, want;
     } cases[] = {
-        {"Tutorial Slow Jumping", 0.37f, 1.0f, 0.0f},  {"Tutorial Slow Jumping", 0.30f, 1.0f, 0.84f},
-        {"Tutorial Slow Jumping", 0.25f, 0.7f, 0.7f},  {"Tutorial Slow Sliding 2", 0.41f, 1.0f, 0.0f},
-        {"Tutorial Slow Sliding", 0.35f, 1.0f, 0.5f},  {"Tutorial Slow Swipe Left", 0.3f, 1.0f, 0.5f},
-        {"Tutorial Slow Swipe Left", 0.2f, 0.9f, 0.9f}, {"Tutorial Swipe Left", 0.5f, 0.3f, 1.0f},
+        {"Tutorial Slow Jumping", 0.37f, 1.0f, 0.0f},
+        {"Tutorial Slow Jumping", 0.30f, 1.0f, 0.84f},
+        {"Tutorial Slow Jumping", 0.25f, 0.7f, 0.7f},
+        {"Tutorial Slow Sliding 2", 0.41f, 1.0f, 0.0f},
+        {"Tutorial Slow Sliding", 0.35f, 1.0f, 0.5f},
+        {"Tutorial Slow Swipe Left", 0.3f, 1.0f, 0.5f},
+        {"Tutorial Slow Swipe Left", 0.2f, 0.9f, 0.9f},
+        {"Tutorial Swipe Left", 0.5f, 0.3f, 1.0f},
         {"City a", 0.5f, 1.2f, 1.2f},
     };
     for (const Case& c : cases) {
@@ -193,7 +205,8 @@ TEST_F(ControlsTest, NoJumpInANoJumpZone) {
 }
 
 TEST_F(ControlsTest, SpringsLaunchHigherAndReArmAfterHalfASecondOfRunClock) {
-    auto* spring = runnertest::Box(cat() + Vector3(0, 0.05f, 4), {4, 0.1f, 1.0f}, GamePlayer::SPRING_LAYER, "Spring");
+    auto* spring =
+        runnertest::Box(cat() + Vector3(0, 0.05f, 4), {4, 0.1f, 1.0f}, GamePlayer::SPRING_LAYER, "Spring");
     RunUntil([&] { return mv().m_PlayerJumpVelocity > 5.0f; }, 1.0f / 60.0f, 120);
     EXPECT_NEAR(mv().m_PlayerJumpVelocity, 5.94f, 0.2f);
     EXPECT_FALSE(player->canSpring);
@@ -245,7 +258,8 @@ TEST_F(ControlsTest, DoubleTapRaisesTheShieldOnlyWhenItMay) {
     for (const Case& c : cases) {
         TempData::GameState = GameState::Playing;
         TempData::IsPaused = false;
-        TempData::InvincibilityCooldown = TempData::InvincibilityTimeRemaining = TempData::SuperBoostTime = 0.0f;
+        TempData::InvincibilityCooldown = TempData::InvincibilityTimeRemaining = TempData::SuperBoostTime =
+            0.0f;
         player->currentPlayerState = PlayerState::Running;
         SaveData::SetCompletedTutorial(true);
         TempData::PlayerCurrentCell = pellow->m_cells.front();

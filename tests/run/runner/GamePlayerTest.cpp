@@ -1,9 +1,8 @@
-#include "run/runner/GamePlayer.h"
-
 #include <gtest/gtest.h>
 
 #include "editor/REMain.h"
 #include "engine/core/Random.h"
+#include "run/runner/GamePlayer.h"
 #include "tests/run/runner/RunnerScene.h"
 
 using engine::Vector3;
@@ -35,8 +34,8 @@ TEST_F(GamePlayerTest, BaseSpeedFollowsTheRunningTimeAndATestSpeedIsUsedAsItIs) 
         float timeRunning;
         bool testing;
         float want;
-    } cases[] = {{0, false, 0.3f}, {120, false, 0.425f}, {240, false, 0.55f}, {1000, false, 0.55f},
-                 {50, true, 0.9f}};
+    } cases[] = {
+        {0, false, 0.3f}, {120, false, 0.425f}, {240, false, 0.55f}, {1000, false, 0.55f}, {50, true, 0.9f}};
     for (const Case& c : cases) {
         player->timeRunning = c.timeRunning;
         player->boostMult = 1.0f;

@@ -34,7 +34,9 @@ namespace {
 class ScriptedRunAtRate : public runnertest::RunnerScene, public testing::WithParamInterface<int> {
 protected:
     float dt() const { return 1.0f / static_cast<float>(GetParam()); }
-    static float CellZ() { return TempData::PlayerCurrentCell ? TempData::PlayerCurrentCell->CellPosition.z : -1.0f; }
+    static float CellZ() {
+        return TempData::PlayerCurrentCell ? TempData::PlayerCurrentCell->CellPosition.z : -1.0f;
+    }
 };
 
 TEST_P(ScriptedRunAtRate, ReachesTheSameCellAtTheSameDistanceAndTime) {
@@ -47,7 +49,8 @@ TEST_P(ScriptedRunAtRate, ReachesTheSameCellAtTheSameDistanceAndTime) {
     // Each rate lands within one of its frames, and each cell change drops at most one frame of progress.
     const float reference = 1.0f + (3.0f - 0.348f) / 0.3015f;
     EXPECT_NEAR(seconds, reference, 4 * (1.0f / 20.0f) + 0.05f) << GetParam() << " fps";
-    // The model still stands where the last sub-step put it, past the old cell's end by up to one frame of travel.
+    // The model still stands where the last sub-step put it, past the old cell's end by up to one frame of
+    // travel.
     EXPECT_GE(cat().z, 3 * 39.99f - 19.995f - 1e-3f);
     EXPECT_LE(cat().z, 3 * 39.99f - 19.995f + 0.32f * dt() * 39.99f);
 }
@@ -106,6 +109,8 @@ TEST_P(ScriptedRunAtRate, ChangesLaneJumpsOverAnObstacleAndSlidesUnderABar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ScriptedRunAtRate, testing::Values(60, 30, 20),
-                         [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "fps"; });
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::to_string(i.param) + "fps";
+                         });
 
 }  // namespace
