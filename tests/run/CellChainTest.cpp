@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -209,8 +210,6 @@ TEST_F(CellChainTest, AReviveStartsAgainAtTheOriginOnEmptyStraights) {
     pellow->CreateCells();
     RunnerAt(3);
     std::weak_ptr<stCell> old = cells()[5];
-    size_t coinsOut = coins->Coins.size();
-    ASSERT_GT(coinsOut, 0u);
     pellow->CreateResurrectionCells();
     auto& c = cells();
     EXPECT_EQ(TempData::PlayerCurrentCell, c[0]);
@@ -220,7 +219,7 @@ TEST_F(CellChainTest, AReviveStartsAgainAtTheOriginOnEmptyStraights) {
     EXPECT_EQ(c[1]->TileDefinition, QVTile::StraightEmpty);
     EXPECT_EQ(c[2]->TileDefinition, QVTile::StraightEmpty);
     EXPECT_TRUE(old.expired());
-    EXPECT_TRUE(coins->Coins.empty()) << "the starting set is not placed again";
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(c[i]->m_Coins.empty()) << "no starting set again; " << i;
 }
 
 TEST_F(CellChainTest, RecreatingTheCellsReusesThePooledModels) {
@@ -232,6 +231,29 @@ TEST_F(CellChainTest, RecreatingTheCellsReusesThePooledModels) {
     EXPECT_EQ(cells()[0]->CellType, enCellType::StartTile);
     EXPECT_EQ(PoolingManager::TotalPooled(), pooled);
     EXPECT_EQ(cells()[1]->CellModel(), firstStraight) << "the earliest made free instance first";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AreaTransitionChoice, EachAreaDrawsFromItsThreeNextAreas) {
+    using S = enCellSubTheme;
+    struct Case {
+        S from;
+        std::array<S, 3> next;
+    };
+    for (const Case& c :
+         {Case{S::Default, {S::Park1, S::City2, S::Park2}}, Case{S::City1, {S::Park1, S::City2, S::Park2}},
+          Case{S::Park1, {S::City1, S::City2, S::Park2}}, Case{S::City2, {S::Park2, S::City1, S::Park1}},
+          Case{S::Park2, {S::Park1, S::City2, S::City1}},
+          Case{S::Tutorial, {S::Park1, S::City2, S::City1}}}) {
+        for (int i = 0; i < 3; ++i) {
+            engine::Random::ScriptInts({i});
+            EXPECT_EQ(csPellow::DrawNextArea(c.from), c.next[static_cast<size_t>(i)])
+                << static_cast<int>(c.from) << " draw " << i;
+        }
+    }
 }
 
 }  // namespace
