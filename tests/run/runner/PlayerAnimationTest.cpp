@@ -77,7 +77,9 @@ TEST_F(PlayerAnimationTest, KeepingTheRightClipByStateGroundAndWhatPlays) {
         anim->CheckRightAnimationPlaying(c.ground, c.runner);
         EXPECT_EQ(a->IsPlaying("run"), c.runStarts)
             << static_cast<int>(c.state) << " " << (c.playing ? c.playing : "-");
-        if (c.runStarts) EXPECT_EQ(anim->m_playerAnimationState, AS::RUNNING);
+        if (c.runStarts) {
+            EXPECT_EQ(anim->m_playerAnimationState, AS::RUNNING);
+        }
     }
 }
 
