@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "foundation/scene/QVManagedGameObject.h"
 #include "player/Mission.h"
@@ -132,6 +133,10 @@ void GamePlayer::CreatePlayer() {
     m_Basket.reset();
     if (engine::SceneObject* bp = BasketPrefab.get()) m_Basket = engine::World::Instantiate(bp);
     playerAnim = std::make_unique<PlayerAnimation>(m_PlayerObject.get(), m_Basket.get());
+    if (engine::TrailRenderer* trail = trailEmmiter.get()) {
+        trail->transform()->SetParent(PlayerTransform ? PlayerTransform->parent() : nullptr, false);
+        trail->transform()->setLocalPosition(Vector3(0.0f, 0.05f, 0.0f));
+    }
 
     gameCamera->CreateNewCameraTarget(PlayerTransform);
 
@@ -157,6 +162,7 @@ void GamePlayer::CreatePlayer() {
 }
 
 void GamePlayer::CleanupPlayerObjects() {
+    if (engine::TrailRenderer* trail = trailEmmiter.get()) trail->transform()->SetParent(nullptr, true);
     for (engine::Ref<engine::SceneObject>* o : {&m_PlayerShadow, &m_PlayerObject, &m_Basket}) {
         if (engine::SceneObject* so = o->get()) engine::World::Destroy(so);
         o->reset();
@@ -473,8 +479,16 @@ bool GamePlayer::ShouldInstaDrop() {
 
 bool GamePlayer::IsOnGround() {
     const bool slide = ShouldInstaDrop();
-    if (!playerMovement || !playerMovement->m_GroundHit) return false;
-    return playerMovement->m_GroundRayCast.distance <= (slide ? 0.75f : 0.56f);
+    if (playerMovement && playerMovement->m_GroundHit &&
+        playerMovement->m_GroundRayCast.distance <= (slide ? 0.75f : 0.56f))
+        return true;
+    EndTrail();
+    return false;
+}
+
+void GamePlayer::EndTrail() {
+    engine::TrailRenderer* trail = trailEmmiter.get();
+    if (trail && trail->isActiveAndEnabled() && trail->emitting) trail->emitting = false;
 }
 
 void GamePlayer::KillPlayer(bool forceDeath, engine::Transform*, bool) {

@@ -25,6 +25,8 @@ class stCell;
 namespace engine {
 struct Touch;
 class Material;
+class TrailRenderer;
+class ParticleSystem;
 }  // namespace engine
 
 enum class PlayerState { Dead = 0, Running = 1, DeathRocket = 2, SuperBoost = 3 };
@@ -73,6 +75,8 @@ public:
     engine::Ref<engine::SceneObject> BasketPrefab, ShadowPrefab;
     engine::Ref<engine::SceneObject> backPlane;
     engine::Ref<engine::SceneObject> CoinParticles;
+    engine::Ref<engine::TrailRenderer> trailEmmiter;
+    std::vector<engine::Ref<engine::ParticleSystem>> SplashParticles;
     std::shared_ptr<engine::Material> rainbowMaterial;
     float PlayerUpdateTimeMultiplier = 1.0f;
 
@@ -182,6 +186,7 @@ private:
     void SuperBoostRequest();
     void SettleDead();
     bool Alive() const { return currentPlayerState != PlayerState::Dead; }
+    void EndTrail();
 
     std::weak_ptr<stCell> m_TutorialDoneCell;
     int swipeSub_ = 0, tapSub_ = 0, doubleTapSub_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Effects.h"
 #include "player/SaveData.h"
 #include "run/NoJumpZone.h"
 #include "tests/run/runner/RunnerScene.h"
@@ -225,6 +226,9 @@ TEST_F(ControlsTest, SpringsLaunchHigherAndReArmAfterHalfASecondOfRunClock) {
 
 TEST_F(ControlsTest, WaterDrownsTheCatExceptDuringAHeadStart) {
     auto* pond = runnertest::Box(cat() + Vector3(0, -0.45f, 0), {4, 1.0f, 4}, 0, "Water");
+    auto* splash = engine::SceneObject::Create("Splash")->AddComponent<engine::ParticleSystem>();
+    splash->Stop();
+    player->SplashParticles = {engine::Ref<engine::ParticleSystem>(splash)};
     TempData::SuperBoostTime = 10.0f;
     player->currentPlayerState = PlayerState::SuperBoost;
     Frames(2, 1.0f / 60.0f);
@@ -235,7 +239,9 @@ TEST_F(ControlsTest, WaterDrownsTheCatExceptDuringAHeadStart) {
     EXPECT_EQ(player->currentPlayerState, PlayerState::Dead);
     EXPECT_EQ(player->deathAnim, KDObstacleDefinition::AnimationType::SWIM);
     EXPECT_FALSE(player->m_PlayerShadow->activeSelf());
-    (void)pond;
+    EXPECT_TRUE(splash->isPlaying());
+    EXPECT_NEAR(splash->transform()->position().y, pond->transform()->position().y + 0.5f, 1e-3f)
+        << "played where the cat met the water";
 }
 
 TEST_F(ControlsTest, DoubleTapRaisesTheShieldOnlyWhenItMay) {
@@ -292,6 +298,19 @@ TEST_F(ControlsTest, DoubleTapThroughTheTouchHub) {
     }
     EXPECT_GT(TempData::InvincibilityTimeRemaining, 0.0f);
     EXPECT_EQ(SaveData::Helmet(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AJumpEndsTheTrailAndAGroundedRunLeavesItOn) {
+    auto* trail = engine::SceneObject::Create("Trail")->AddComponent<engine::TrailRenderer>();
+    player->trailEmmiter = engine::Ref<engine::TrailRenderer>(trail);
+    Frames(5, 1.0f / 60.0f);
+    EXPECT_TRUE(trail->emitting);
+    Swipe(Dir::Up);
+    EXPECT_FALSE(trail->emitting);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ TEST_F(GamePlayerTest, SubStepsAreAtMostASixtiethOfASecond) {
         player->CalculateStep(c.dt);
         EXPECT_EQ(player->m_SubStepsThisFrame, c.steps) << c.dt;
     }
+    Frames(1, 2.0f);
+    EXPECT_EQ(player->m_SubStepsThisFrame, 20) << "a stall is capped at a third of a second by the engine";
 }
 
 TEST_F(GamePlayerTest, BaseSpeedFollowsTheRunningTimeAndATestSpeedIsUsedAsItIs) {
