@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "tests/run/runner/RunnerScene.h"
 
 using engine::Vector3;
@@ -112,5 +114,27 @@ INSTANTIATE_TEST_SUITE_P(Rates, ScriptedRunAtRate, testing::Values(60, 30, 20),
                          [](const testing::TestParamInfo<int>& i) {
                              return std::to_string(i.param) + "fps";
                          });
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptedRunTest, TouchSwipesReachTheRunnerThroughTheHub) {
+    engine::Screen::SetSize(640, 960);
+    StartRun();
+    RunUntil([] { return !TempData::InCutscene; }, 1.0f / 60.0f);
+    auto drag = [&](engine::Vector2 from, engine::Vector2 to) {
+        engine::Input::TouchDown(0, from);
+        Frames(1, 1.0f / 60.0f);
+        engine::Input::TouchMove(0, to);
+        Frames(1, 1.0f / 60.0f);
+        engine::Input::TouchUp(0, to);
+        Frames(1, 1.0f / 60.0f);
+    };
+    drag({320, 480}, {420, 480});
+    EXPECT_FLOAT_EQ(mv().m_TargetTilt, 1.5f);
+    drag({320, 480}, {320, 600});
+    EXPECT_GT(mv().m_PlayerJumpVelocity, 0.0f);
+}
 
 }  // namespace
