@@ -2,6 +2,10 @@
 // Screen-size multipliers against the 640 x 960 portrait screen that pixel
 // distances are tuned on. Measured when a scene starts; later size or
 // orientation changes are not followed.
+#include <memory>
+
+#include "engine/render/Texture2D.h"
+
 enum class QVScaleType { Width = 0, Height = 1, Both = 2, NoScale = 3 };
 
 class DrawingSettings {
@@ -17,6 +21,9 @@ public:
     static float HeightMultiplier() { return _HeightMultiplier; }
     static float ScaleMultiplier() { return _ScaleMultiplier; }
     static bool IsSD() { return false; }
+    // One black pixel at _FadeTextureAlpha opacity, made on the first read and
+    // kept; a later change of the opacity does not alter it.
+    static std::shared_ptr<engine::Texture2D> FadeTexture();
 
     // Back to the values before any measurement (tests).
     static void ResetForTests();
@@ -25,4 +32,5 @@ private:
     static float _ScaleMultiplier;
     static float _WidthMultiplier;
     static float _HeightMultiplier;
+    static std::shared_ptr<engine::Texture2D> _FadeTexture;
 };

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
 #include "foundation/log/EditorDebug.h"
 #include "foundation/utility/Culture.h"
 #include "foundation/utility/DeviceProfiles.h"
@@ -86,6 +90,16 @@ char Shift(char c, int step) {
 
 }  // namespace
 
+void QVUtility::TweenPositionEaseInOut(engine::SceneObject* obj, float duration, const Vector3& position) {
+    if (!obj) return;
+    engine::TweenPosition::Begin(obj, duration, position)->ease = engine::TweenEase::EaseInOut;
+}
+
+void QVUtility::TweenScaleEaseInOut(engine::SceneObject* obj, float duration, const Vector3& position) {
+    if (!obj) return;
+    engine::TweenScale::Begin(obj, duration, position)->ease = engine::TweenEase::EaseInOut;
+}
+
 Vector3 QVUtility::Bezier(std::span<const Vector3> curvePoints, float t) {
     if (curvePoints.empty()) return Vector3(0.0f);
     // de Casteljau, one level at a time in place.
@@ -97,6 +111,34 @@ Vector3 QVUtility::Bezier(std::span<const Vector3> curvePoints, float t) {
 
 engine::Ref<engine::SceneObject> QVUtility::Instantiate(engine::SceneObject* original) {
     return engine::World::Instantiate(original);
+}
+
+engine::SceneObject* QVUtility::CreatePlane(float size) {
+    engine::SceneObject* obj = engine::SceneObject::Create("New_Plane_Fom_Script");
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "Scripted_Plane_New_Mesh";
+    mesh->setVertices(
+        {{-size, -size, 0.01f}, {size, -size, 0.01f}, {size, size, 0.01f}, {-size, size, 0.01f}});
+    // The second coordinate follows x and the first follows y.
+    mesh->setUV({{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
+    mesh->setTriangles({0, 1, 2, 0, 2, 3});
+    mesh->RecalculateNormals();
+    obj->AddComponent<engine::MeshFilter>()->setSharedMesh(std::move(mesh));
+    obj->AddComponent<engine::MeshRenderer>();
+    return obj;
+}
+
+engine::SceneObject* QVUtility::CreatePlaneWithTexture(const std::string& textureName) {
+    try {
+        engine::SceneObject* plane = engine::CreatePrimitive(engine::PrimitiveType::Plane);
+        plane->GetComponent<engine::MeshRenderer>()->material()->setMainTexture(
+            engine::Resources::Load<engine::Texture2D>(textureName));
+        return plane;
+    } catch (const std::exception& e) {
+        QVUtils::EditorDebug::LogError("QVUtility: CreatePlaneWithTexture(" + textureName +
+                                       ") - * Exception occurred:\n" + e.what() + "*");
+        return nullptr;
+    }
 }
 
 int QVUtility::RoundFloatToInt(float val) {

@@ -19,11 +19,25 @@ public:
     static const engine::Quaternion Quaternion270DegreesY;
     static constexpr float TARGET_DPI = 300.0f;
 
+    // Menu slides: the toolkit's position (local) or scale tween of the object
+    // towards the target over duration seconds, eased in and out. A new tween
+    // on the object replaces the running one.
+    static void TweenPositionEaseInOut(engine::SceneObject* obj, float duration,
+                                       const engine::Vector3& position);
+    static void TweenScaleEaseInOut(engine::SceneObject* obj, float duration,
+                                    const engine::Vector3& position);
+
     // The point at t (clamped to [0, 1]) on the Bezier curve of the control
     // points in order; no points give the zero vector.
     static engine::Vector3 Bezier(std::span<const engine::Vector3> curvePoints, float t);
 
     static engine::Ref<engine::SceneObject> Instantiate(engine::SceneObject* original);
+    // A square "New_Plane_Fom_Script" of half-side size in the plane z = 0.01,
+    // with its own mesh "Scripted_Plane_New_Mesh" and a renderer.
+    static engine::SceneObject* CreatePlane(float size);
+    // An engine plane whose material shows the texture at that resource path
+    // (none when missing); none, with an error line, when anything fails.
+    static engine::SceneObject* CreatePlaneWithTexture(const std::string& textureName);
 
     // Truncates toward zero, then adds 1 when the dropped part is above 0.5
     // (2.5 gives 2, 2.51 gives 3); negative values are only truncated.

@@ -4,21 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 
 float KDSegmentManager::timeSinceTransition = 0.0f;
 bool KDSegmentManager::HasSortedLists = false;
-const std::array<float, KDSegmentManager::kBucketCount> KDSegmentManager::spawnSpeeds = {0.45f, 0.5f, 0.55f, 0.6f,
-                                                                                         0.65f, 0.7f, 0.75f, 0.8f};
+const std::array<float, KDSegmentManager::kBucketCount> KDSegmentManager::spawnSpeeds = {
+    0.45f, 0.5f, 0.55f, 0.6f, 0.65f, 0.7f, 0.75f, 0.8f};
 std::map<SegmentSpawnLoc, std::array<KDSegmentManager::SegmentList, KDSegmentManager::kBucketCount>>
     KDSegmentManager::SortedSegments;
 std::map<SegmentSpawnLoc, KDSegmentManager::SegmentList> KDSegmentManager::Segments;
-std::function<bool()> KDSegmentManager::TutorialCompleted;
-
-const std::array<SegmentSpawnLoc, 9> KDSegmentManager::StoredLocations = {
-    SegmentSpawnLoc::City,      SegmentSpawnLoc::City2,    SegmentSpawnLoc::Park,
-    SegmentSpawnLoc::Park2,     SegmentSpawnLoc::FromCity, SegmentSpawnLoc::FromCity2,
-    SegmentSpawnLoc::FromPark,  SegmentSpawnLoc::FromPark2, SegmentSpawnLoc::Tutorial};
 
 namespace {
 // Lists already reported as having nothing to draw, so a frame loop that keeps
@@ -31,13 +26,16 @@ bool& ReportedUnloaded() {
     static bool b = false;
     return b;
 }
-std::string LocName(SegmentSpawnLoc loc) { return std::string(EnumToName(loc)); }
+std::string LocName(SegmentSpawnLoc loc) {
+    return std::string(EnumToName(loc));
+}
 }  // namespace
 
-engine::Routine KDSegmentManager::KDSegment::LockSegmentForTime(std::shared_ptr<KDSegment> segment, float t) {
-    segment->CanUseSegment = false;
+engine::Routine KDSegmentManager::KDSegment::LockSegmentForTime(float t) {
+    std::shared_ptr<KDSegment> self = shared_from_this();
+    self->CanUseSegment = false;
     co_await engine::Seconds(t);
-    segment->CanUseSegment = true;
+    self->CanUseSegment = true;
 }
 
 int KDSegmentManager::BucketForSpeed(float speed) {
@@ -135,7 +133,8 @@ void KDSegmentManager::AddSegments(int numSegments, engine::Behaviour* lockHost)
             return;
         }
 
-        const auto& segment = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+        const auto& segment =
+            list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
         if (!segment->CanUseSegment) {
             // Every segment of the list may be locked: give up after as many locked draws
             // as it holds and leave the rest to the caller's next try.
@@ -146,7 +145,7 @@ void KDSegmentManager::AddSegments(int numSegments, engine::Behaviour* lockHost)
         for (const auto& tile : segment->Definitions) TempData::TileSpawnList.push_back(tile);
         if (segment->TimeUntilNextAllowed > 0.0f) {
             if (lockHost)
-                lockHost->StartRoutine(KDSegment::LockSegmentForTime(segment, segment->TimeUntilNextAllowed));
+                lockHost->StartRoutine(segment->LockSegmentForTime(segment->TimeUntilNextAllowed));
             else
                 engine::Log::Warning("KDSegmentManager: no host for the lock of " + segment->Name);
         }
@@ -155,11 +154,13 @@ void KDSegmentManager::AddSegments(int numSegments, engine::Behaviour* lockHost)
 }
 
 void KDSegmentManager::Update() {
-    if (TempData::GameState == GameState::Playing && TutorialCompleted && TutorialCompleted() && !TempData::IsPaused)
+    if (TempData::GameState == GameState::Playing && SaveData::CompletedTutorial() && !TempData::IsPaused)
         timeSinceTransition += engine::Time::deltaTime();
 }
 
-void KDSegmentManager::ResetData() { timeSinceTransition = 0.0f; }
+void KDSegmentManager::ResetData() {
+    timeSinceTransition = 0.0f;
+}
 
 void KDSegmentManager::EditorReset() {
     SortedSegments.clear();

@@ -2,7 +2,6 @@
 // Picks the segments the endless track is made of: by area, by run speed and,
 // every TimeBetweenTransitions seconds of running, from the area's transition list.
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,17 +18,18 @@ class Behaviour;
 
 class KDSegmentManager {
 public:
-    class KDSegment {
+    // Shared by Segments, SortedSegments and a running lock.
+    class KDSegment : public std::enable_shared_from_this<KDSegment> {
     public:
         std::string Name;
         std::vector<std::shared_ptr<QVTile>> Definitions;  // tiles in running order
-        bool CanUseSegment = true;                          // false while locked
-        float TimeUntilNextAllowed = 0.0f;                  // lock seconds after each pick
-        float MinSpawnDistance = 0.0f;                      // lowest run speed
-        float MaxSpawnDistance = 10.0f;                     // highest run speed; 0 = no upper bound
+        bool CanUseSegment = true;                         // false while locked
+        float TimeUntilNextAllowed = 0.0f;                 // lock seconds after each pick
+        float MinSpawnDistance = 0.0f;                     // lowest run speed
+        float MaxSpawnDistance = 10.0f;                    // highest run speed; 0 = no upper bound
 
-        // Locks the segment for t seconds of game time. The routine keeps the segment alive.
-        static engine::Routine LockSegmentForTime(std::shared_ptr<KDSegment> segment, float t);
+        // Locks the segment for t seconds of game time; the routine keeps the segment alive.
+        engine::Routine LockSegmentForTime(float t);
     };
     using SegmentList = std::vector<std::shared_ptr<KDSegment>>;
     static constexpr int kBucketCount = 8;
@@ -45,10 +45,6 @@ public:
     // Lock routines run on lockHost (the menu manager's component); without a host a
     // picked segment is not locked. A list with nothing to draw appends nothing.
     static void AddSegments(int numSegments, engine::Behaviour* lockHost = nullptr);
-    // Whether the tutorial run is done (the saved CompletedTutorial value); set by the
-    // side that owns the saved values. Unset reads as not done.
-    static std::function<bool()> TutorialCompleted;
-
     // Once per frame: counts running time towards the next transition.
     static void Update();
     static void ResetData();
@@ -62,7 +58,10 @@ public:
     static bool TransitionListFor(enCellSubTheme area, SegmentSpawnLoc& out);
 
     // The nine locations a loaded table holds, in storing order.
-    static const std::array<SegmentSpawnLoc, 9> StoredLocations;
+    static constexpr std::array<SegmentSpawnLoc, 9> StoredLocations = {
+        SegmentSpawnLoc::City,     SegmentSpawnLoc::City2,     SegmentSpawnLoc::Park,
+        SegmentSpawnLoc::Park2,    SegmentSpawnLoc::FromCity,  SegmentSpawnLoc::FromCity2,
+        SegmentSpawnLoc::FromPark, SegmentSpawnLoc::FromPark2, SegmentSpawnLoc::Tutorial};
 
     // Replaces the table with freshly read lists (the segment reader's commit).
     static void StoreSegments(std::map<SegmentSpawnLoc, SegmentList> lists);

@@ -14,7 +14,9 @@ namespace LevelData {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
@@ -52,13 +54,15 @@ float NumberNode(const json& node) {
 // (missing, null and "" alike), errors named by record index and key path.
 class Record {
 public:
-    Record(const json& node, int index, std::string path) : node_(node), index_(index), path_(std::move(path)) {}
+    Record(const json& node, int index, std::string path)
+        : node_(node), index_(index), path_(std::move(path)) {}
 
     int index() const { return index_; }
 
     [[noreturn]] void Fail(std::string_view key, const std::string& message) const {
         std::string full = KeyPath(key);
-        throw LevelDataError("record " + std::to_string(index_) + ", key \"" + full + "\": " + message, index_, full);
+        throw LevelDataError("record " + std::to_string(index_) + ", key \"" + full + "\": " + message,
+                             index_, full);
     }
 
     // The node of a key, or none when the key is missing, null or the empty text.
@@ -110,7 +114,8 @@ public:
         if (n->is_number_integer()) {
             if (n->is_number_unsigned()) {
                 auto u = n->get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) Fail(key, "integer out of range");
+                if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                    Fail(key, "integer out of range");
                 return static_cast<int>(u);
             }
             auto v = n->get<std::int64_t>();
@@ -189,7 +194,9 @@ public:
     }
 
 private:
-    static std::string ElementKey(std::string_view key, int i) { return std::string(key) + "[" + std::to_string(i) + "]"; }
+    static std::string ElementKey(std::string_view key, int i) {
+        return std::string(key) + "[" + std::to_string(i) + "]";
+    }
 
     engine::Vector3 VectorNode(const json& n, std::string_view key) const {
         if (!n.is_string()) Fail(key, "expected a vector text");
@@ -290,7 +297,8 @@ std::shared_ptr<QVTile> ReadTile(const Record& r) {
 
     if (static_cast<int>(tile->Obstacles.size()) > kMaxObstaclesPerTile) {
         engine::Log::Warning("QVTileLoader: " + label + " has " + std::to_string(tile->Obstacles.size()) +
-                             " obstacles; only the first " + std::to_string(kMaxObstaclesPerTile) + " are kept");
+                             " obstacles; only the first " + std::to_string(kMaxObstaclesPerTile) +
+                             " are kept");
         tile->Obstacles.resize(kMaxObstaclesPerTile);
     }
 
@@ -298,8 +306,8 @@ std::shared_ptr<QVTile> ReadTile(const Record& r) {
     size_t coins = tile->CoinLocations.size();
     for (const auto& o : tile->Obstacles) coins += o.CoinLocations.size();
     if (coins > static_cast<size_t>(kMaxCoinsPerTile)) {
-        engine::Log::Warning("QVTileLoader: " + label + " has " + std::to_string(coins) + " coins; only the first " +
-                             std::to_string(kMaxCoinsPerTile) + " are kept");
+        engine::Log::Warning("QVTileLoader: " + label + " has " + std::to_string(coins) +
+                             " coins; only the first " + std::to_string(kMaxCoinsPerTile) + " are kept");
         size_t budget = kMaxCoinsPerTile;
         if (tile->CoinLocations.size() > budget) tile->CoinLocations.resize(budget);
         budget -= tile->CoinLocations.size();
@@ -316,7 +324,8 @@ void ForEachRecord(const json& root, const char* arrayKey, F&& each) {
     auto it = root.find(arrayKey);
     if (it == root.end() || it->is_null()) return;
     if (it->is_string() && it->get_ref<const std::string&>().empty()) return;
-    if (!it->is_array()) throw LevelDataError(std::string("\"") + arrayKey + "\" is not an array", -1, arrayKey);
+    if (!it->is_array())
+        throw LevelDataError(std::string("\"") + arrayKey + "\" is not an array", -1, arrayKey);
     int i = 0;
     for (const json& e : *it) {
         int index = i++;
@@ -327,7 +336,8 @@ void ForEachRecord(const json& root, const char* arrayKey, F&& each) {
     }
 }
 
-void AddToLists(SegmentLists& lists, SegmentSpawnLoc loc, const std::shared_ptr<KDSegmentManager::KDSegment>& s) {
+void AddToLists(SegmentLists& lists, SegmentSpawnLoc loc,
+                const std::shared_ptr<KDSegmentManager::KDSegment>& s) {
     if (loc == SegmentSpawnLoc::Anywhere) {
         for (const auto& nv : EnumNames<SegmentSpawnLoc>()) lists[nv.value].push_back(s);
     } else {
@@ -337,12 +347,17 @@ void AddToLists(SegmentLists& lists, SegmentSpawnLoc loc, const std::shared_ptr<
 
 }  // namespace
 
+LevelDataError InDocument(const LevelDataError& e, const std::string& reader, const std::string& document) {
+    return LevelDataError(reader + ": " + document + ": " + e.what(), e.record(), e.key());
+}
+
 float ParseNumber(std::string_view text) {
     std::string_view s = text;
     // from_chars takes a minus sign but no plus sign.
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
-        if (!s.empty() && (s.front() == '-' || s.front() == '+')) throw LevelDataError("not a number: " + Quote(text));
+        if (!s.empty() && (s.front() == '-' || s.front() == '+'))
+            throw LevelDataError("not a number: " + Quote(text));
     }
     if (s.empty()) throw LevelDataError("not a number: " + Quote(text));
     float value = 0.0f;
@@ -360,7 +375,8 @@ int ParseInteger(std::string_view text) {
     int value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range) throw LevelDataError("integer out of range: " + Quote(text));
-    if (ec != std::errc() || end != s.data() + s.size()) throw LevelDataError("not an integer: " + Quote(text));
+    if (ec != std::errc() || end != s.data() + s.size())
+        throw LevelDataError("not an integer: " + Quote(text));
     return value;
 }
 
@@ -383,7 +399,8 @@ engine::Vector3 ParseVector(std::string_view text) {
     for (int i = 0; i < 3; ++i) {
         if (start > text.size()) throw LevelDataError("vector needs three parts: " + Quote(text));
         size_t comma = text.find(',', start);
-        std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         try {
             parts[i] = ParseNumber(part);
         } catch (const LevelDataError&) {
@@ -469,6 +486,8 @@ json ParseDocument(std::string_view text) {
     if (text.size() > kMaxDocumentBytes)
         throw LevelDataError("document is " + std::to_string(text.size()) + " bytes; the limit is " +
                              std::to_string(kMaxDocumentBytes));
+    // The JSON parser takes a NUL byte for the end of the text and would ignore what follows.
+    if (text.find('\0') != std::string_view::npos) throw LevelDataError("document holds a NUL byte");
     json root = json::parse(DropEmptyCoinElements(text), nullptr, false);
     if (root.is_discarded()) throw LevelDataError("document is not well-formed JSON");
     if (!root.is_object()) throw LevelDataError("document root is not an object");
@@ -532,7 +551,8 @@ SegmentLists ReadSegments(std::string_view text, const TileTable* tiles, bool te
     });
 
     bool useTest = false;
-    for (SegmentSpawnLoc l : {SegmentSpawnLoc::City, SegmentSpawnLoc::City2, SegmentSpawnLoc::Park, SegmentSpawnLoc::Park2})
+    for (SegmentSpawnLoc l :
+         {SegmentSpawnLoc::City, SegmentSpawnLoc::City2, SegmentSpawnLoc::Park, SegmentSpawnLoc::Park2})
         if (!test[l].empty()) useTest = true;
     SegmentLists& source = useTest ? test : normal;
 

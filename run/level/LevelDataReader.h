@@ -5,12 +5,11 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/maths/Maths.h"
 #include "run/level/KDSegmentManager.h"
@@ -31,6 +30,9 @@ private:
 
 namespace LevelData {
 
+// The same error with the reader and the document named in front, for the caller's log line.
+LevelDataError InDocument(const LevelDataError& e, const std::string& reader, const std::string& document);
+
 // Limits on outside documents; beyond them a document is refused or a list is cut, with a log line.
 inline constexpr std::size_t kMaxDocumentBytes = 4u * 1024u * 1024u;
 inline constexpr int kMaxCoinsPerTile = 500;  // the tile's coins and its obstacles' coins together
@@ -43,8 +45,8 @@ using SegmentLists = std::map<SegmentSpawnLoc, KDSegmentManager::SegmentList>;
 // Value forms of the documents. Each throws LevelDataError (without record or key) on a bad text.
 float ParseNumber(std::string_view text);  // optional sign, decimal point, exponent; finite floats only
 int ParseInteger(std::string_view text);
-bool ParseStrictFlag(std::string_view text);   // true/false in any case, spaces around allowed
-bool ParseLenientFlag(std::string_view text);  // as strict, but any other non-empty text is true
+bool ParseStrictFlag(std::string_view text);         // true/false in any case, spaces around allowed
+bool ParseLenientFlag(std::string_view text);        // as strict, but any other non-empty text is true
 engine::Vector3 ParseVector(std::string_view text);  // "x,y,z"; parts past the third are ignored
 
 // Older writers left empty elements in "CoinLocations" (",," and a trailing comma);

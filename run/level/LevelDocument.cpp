@@ -7,6 +7,10 @@
 
 namespace LevelData {
 
+std::string DocumentName(const std::string& filename, const std::string& testEntry) {
+    return REMain::IsInTestingMode ? testEntry : "JSON/LevelData/" + filename;
+}
+
 std::string DocumentText(const std::string& filename, const std::string& testEntry) {
     if (REMain::IsInTestingMode) {
         if (!Quorvel::IO::QVFile::Exists(testEntry))

@@ -7,5 +7,7 @@ namespace LevelData {
 
 // Throws LevelDataError when the entry or the resource is missing.
 std::string DocumentText(const std::string& filename, const std::string& testEntry);
+// The entry or resource path DocumentText reads, for log lines.
+std::string DocumentName(const std::string& filename, const std::string& testEntry);
 
 }  // namespace LevelData

@@ -103,11 +103,15 @@ std::span<const NamedValue<CoinCurveGenerator::JumpType>> EnumNames<CoinCurveGen
 }
 
 template <>
-std::span<const NamedValue<KDObstacleDefinition::AnimationType>> EnumNames<KDObstacleDefinition::AnimationType>() {
+std::span<const NamedValue<KDObstacleDefinition::AnimationType>>
+EnumNames<KDObstacleDefinition::AnimationType>() {
     using E = KDObstacleDefinition::AnimationType;
-    static const NamedValue<E> t[] = {{"HIT_LARGE", E::HIT_LARGE}, {"HIT_MOVING", E::HIT_MOVING},
-                                      {"HIT_DUCK", E::HIT_DUCK},   {"HIT_JUMP", E::HIT_JUMP},
-                                      {"DEFAULT", E::DEFAULT},     {"HIT_BANANA", E::HIT_BANANA},
+    static const NamedValue<E> t[] = {{"HIT_LARGE", E::HIT_LARGE},
+                                      {"HIT_MOVING", E::HIT_MOVING},
+                                      {"HIT_DUCK", E::HIT_DUCK},
+                                      {"HIT_JUMP", E::HIT_JUMP},
+                                      {"DEFAULT", E::DEFAULT},
+                                      {"HIT_BANANA", E::HIT_BANANA},
                                       {"SWIM", E::SWIM}};
     return Table(t);
 }

@@ -8,7 +8,9 @@
 
 engine::Ref<QVSegmentLoader> QVSegmentLoader::m_Instance;
 
-void QVSegmentLoader::Awake() { m_Instance = this; }
+void QVSegmentLoader::Awake() {
+    m_Instance = this;
+}
 
 void QVSegmentLoader::OnDestroy() {
     if (m_Instance.get() == this) m_Instance.reset();
@@ -19,8 +21,14 @@ void QVSegmentLoader::Load(const std::string& filename) {
 }
 
 void QVSegmentLoader::LoadNonStatic(const std::string& filename) {
-    const std::string text = LevelData::DocumentText(filename, "tempeditorfile_segments.json");
-    LevelData::SegmentLists lists = LevelData::ReadSegments(text, QVTileLoader::tileList(), REMain::IsInTestingMode);
+    const char* const testEntry = "tempeditorfile_segments.json";
+    LevelData::SegmentLists lists;
+    try {
+        lists = LevelData::ReadSegments(LevelData::DocumentText(filename, testEntry),
+                                        QVTileLoader::tileList(), REMain::IsInTestingMode);
+    } catch (const LevelDataError& e) {
+        throw LevelData::InDocument(e, "QVSegmentLoader", LevelData::DocumentName(filename, testEntry));
+    }
     KDSegmentManager::StoreSegments(std::move(lists));
 }
 

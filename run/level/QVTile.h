@@ -11,7 +11,15 @@
 class KDObstacleDefinition {
 public:
     // The runner's crash animation; DEFAULT leaves the choice to the obstacle's template.
-    enum class AnimationType { HIT_LARGE = 0, HIT_MOVING = 1, HIT_DUCK = 2, HIT_JUMP = 3, DEFAULT = 4, HIT_BANANA = 5, SWIM = 6 };
+    enum class AnimationType {
+        HIT_LARGE = 0,
+        HIT_MOVING = 1,
+        HIT_DUCK = 2,
+        HIT_JUMP = 3,
+        DEFAULT = 4,
+        HIT_BANANA = 5,
+        SWIM = 6
+    };
     // The crash sound; DEFAULT leaves the choice to the template.
     enum class HitSound { DEFAULT = 0, POND = 1, BIRDS = 2, WATER = 3, STANDARD = 4, METAL = 5, WOOD = 6 };
     // The looping idle sound; DEFAULT plays none.
@@ -36,7 +44,7 @@ class QVPowerupDefinition {
 public:
     PowerUpType Type = PowerUpType::Invincibility;
     engine::Vector3 Position{0.0f};  // relative to the tile
-    float Chance = 100.0f;   // percent
+    float Chance = 100.0f;           // percent
     bool UseGlobalPowerupChance = true;
 };
 
@@ -83,7 +91,8 @@ public:
 };
 
 template <>
-std::span<const NamedValue<KDObstacleDefinition::AnimationType>> EnumNames<KDObstacleDefinition::AnimationType>();
+std::span<const NamedValue<KDObstacleDefinition::AnimationType>>
+EnumNames<KDObstacleDefinition::AnimationType>();
 template <>
 std::span<const NamedValue<KDObstacleDefinition::HitSound>> EnumNames<KDObstacleDefinition::HitSound>();
 template <>

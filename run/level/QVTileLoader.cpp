@@ -3,9 +3,13 @@
 #include "run/level/LevelDataReader.h"
 #include "run/level/LevelDocument.h"
 
+using LevelData::DocumentName;
+
 engine::Ref<QVTileLoader> QVTileLoader::m_Instance;
 
 namespace {
+const char* const kTestEntry = "tempeditorfile_tiles.json";
+
 template <class E>
 E FromName(const std::string& name) {
     if (auto v = EnumFromName<E>(name)) return *v;
@@ -13,7 +17,9 @@ E FromName(const std::string& name) {
 }
 }  // namespace
 
-void QVTileLoader::Awake() { m_Instance = this; }
+void QVTileLoader::Awake() {
+    m_Instance = this;
+}
 
 void QVTileLoader::OnDestroy() {
     if (m_Instance.get() == this) m_Instance.reset();
@@ -29,22 +35,30 @@ const QVTileLoader::TileTable* QVTileLoader::tileList() {
 }
 
 void QVTileLoader::LoadNonStatic(const std::string& filename) {
-    const std::string text = LevelData::DocumentText(filename, "tempeditorfile_tiles.json");
-    std::vector<std::shared_ptr<QVTile>> tiles = LevelData::ReadTiles(text);
-    // The table is never cleared: a name it already holds refuses the whole document.
-    for (size_t i = 0; i < tiles.size(); ++i)
-        if (dict.count(tiles[i]->Name))
-            throw LevelDataError("record " + std::to_string(i) + ", key \"Name\": tile \"" + tiles[i]->Name +
-                                     "\" is already loaded",
-                                 static_cast<int>(i), "Name");
+    std::vector<std::shared_ptr<QVTile>> tiles;
+    try {
+        tiles = LevelData::ReadTiles(LevelData::DocumentText(filename, kTestEntry));
+        // The table is never cleared: a name it already holds refuses the whole document.
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (dict.count(tiles[i]->Name))
+                throw LevelDataError("record " + std::to_string(i) + ", key \"Name\": tile \"" +
+                                         tiles[i]->Name + "\" is already loaded",
+                                     static_cast<int>(i), "Name");
+    } catch (const LevelDataError& e) {
+        throw LevelData::InDocument(e, "QVTileLoader", DocumentName(filename, kTestEntry));
+    }
     for (auto& t : tiles) dict.emplace(t->Name, std::move(t));
 }
 
-enCellType QVTileLoader::GetTileTypeFromName(const std::string& name) { return FromName<enCellType>(name); }
+enCellType QVTileLoader::GetTileTypeFromName(const std::string& name) {
+    return FromName<enCellType>(name);
+}
 KDObstacleType QVTileLoader::GetObstacleTypeFromName(const std::string& name) {
     return FromName<KDObstacleType>(name);
 }
-PowerUpType QVTileLoader::GetPowerupTypeFromName(const std::string& name) { return FromName<PowerUpType>(name); }
+PowerUpType QVTileLoader::GetPowerupTypeFromName(const std::string& name) {
+    return FromName<PowerUpType>(name);
+}
 CoinCurveGenerator::JumpType QVTileLoader::GetJumpTypeFromName(const std::string& name) {
     return FromName<CoinCurveGenerator::JumpType>(name);
 }
@@ -60,4 +74,6 @@ KDObstacleDefinition::IdleSound QVTileLoader::GetObstacleIdleSoundFromName(const
 WrapMode QVTileLoader::GetWrapModeFromName(const std::string& name) {
     return name.empty() ? WrapMode::Once : FromName<WrapMode>(name);
 }
-engine::Vector3 QVTileLoader::GetVectorFromString(const std::string& text) { return LevelData::ParseVector(text); }
+engine::Vector3 QVTileLoader::GetVectorFromString(const std::string& text) {
+    return LevelData::ParseVector(text);
+}

@@ -38,4 +38,20 @@ TEST(DrawingSettingsTest, ScaleIsTheSmallerMultiplierAndLaterResizesAreNotFollow
     }
 }
 
+TEST(DrawingSettingsTest, FadeTextureIsOneTranslucentBlackPixelMadeOnce) {
+    auto texture = DrawingSettings::FadeTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 1);
+    EXPECT_EQ(texture->height(), 1);
+    engine::Color pixel = texture->GetPixel(0, 0);
+    EXPECT_EQ(pixel.r, 0.0f);
+    EXPECT_EQ(pixel.g, 0.0f);
+    EXPECT_EQ(pixel.b, 0.0f);
+    EXPECT_NEAR(pixel.a, 0.65f, 1.0f / 255.0f);
+
+    DrawingSettings::_FadeTextureAlpha = 0.2f;
+    EXPECT_EQ(DrawingSettings::FadeTexture(), texture);
+    EXPECT_NEAR(DrawingSettings::FadeTexture()->GetPixel(0, 0).a, 0.65f, 1.0f / 255.0f);
+}
+
 }  // namespace

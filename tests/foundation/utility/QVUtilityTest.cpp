@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
 #include "foundation/utility/QVUtility.h"
 #include "tests/support/TestSupport.h"
 
@@ -101,6 +106,55 @@ TEST(QVUtilityTest, BezierPoints) {
         EXPECT_NEAR(p.y, c.expected.y, 1e-5f);
         EXPECT_NEAR(p.z, c.expected.z, 1e-5f);
     }
+}
+
+TEST(QVUtilityTest, CreatePlaneBuildsItsOwnSquareMesh) {
+    engine::SceneObject* plane = QVUtility::CreatePlane(2.0f);
+    EXPECT_EQ(plane->name(), "New_Plane_Fom_Script");
+    ASSERT_NE(plane->GetComponent<engine::MeshRenderer>(), nullptr);
+    auto* filter = plane->GetComponent<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    const auto& mesh = filter->sharedMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->name, "Scripted_Plane_New_Mesh");
+    EXPECT_EQ(mesh->vertices(),
+              (std::vector<Vector3>{{-2, -2, 0.01f}, {2, -2, 0.01f}, {2, 2, 0.01f}, {-2, 2, 0.01f}}));
+    EXPECT_EQ(mesh->uv(), (std::vector<engine::Vector2>{{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
+    EXPECT_EQ(mesh->triangles(0), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    ASSERT_EQ(mesh->normals().size(), 4u);
+    for (const Vector3& n : mesh->normals()) EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-6f);
+    EXPECT_NE(QVUtility::CreatePlane(1.0f)->GetComponent<engine::MeshFilter>()->sharedMesh(), mesh);
+}
+
+TEST(QVUtilityTest, CreatePlaneWithTextureShowsTheResourceOrNothing) {
+    auto texture = std::make_shared<engine::Texture2D>(2, 2);
+    engine::Resources::Add<engine::Texture2D>("Letters/A", texture);
+    engine::SceneObject* plane = QVUtility::CreatePlaneWithTexture("Letters/A");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->GetComponent<engine::MeshRenderer>()->material()->mainTexture(), texture);
+
+    engine::SceneObject* bare = QVUtility::CreatePlaneWithTexture("Letters/Missing");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetComponent<engine::MeshRenderer>()->material()->mainTexture(), nullptr);
+}
+
+TEST(QVUtilityTest, TweensAreEasedInAndOutAndReplaceTheRunningOne) {
+    engine::SceneObject* panel = engine::SceneObject::Create("Panel");
+    QVUtility::TweenPositionEaseInOut(panel, 1.0f, {100, 0, 0});
+    QVUtility::TweenScaleEaseInOut(panel, 0.5f, {2, 2, 2});
+    test::StepFrames(25, 0.01f);
+    const float eased = engine::ApplyEase(engine::TweenEase::EaseInOut, 0.25f);
+    EXPECT_LT(eased, 0.25f);
+    EXPECT_NEAR(panel->transform()->localPosition().x, 100.0f * eased, 0.5f);
+    EXPECT_NEAR(panel->transform()->localScale().x,
+                1.0f + engine::ApplyEase(engine::TweenEase::EaseInOut, 0.5f), 0.02f);
+
+    QVUtility::TweenPositionEaseInOut(panel, 0.5f, {0, 50, 0});  // a new slide takes over from here
+    test::StepFrames(60, 0.01f);
+    EXPECT_EQ(panel->GetComponents<engine::TweenPosition>().size(), 1u);
+    EXPECT_NEAR(panel->transform()->localPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(panel->transform()->localPosition().y, 50.0f, 1e-4f);
+    EXPECT_NEAR(panel->transform()->localScale().z, 2.0f, 1e-4f);
 }
 
 TEST(QVUtilityTest, ShortenName) {

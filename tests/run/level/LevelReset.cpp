@@ -1,6 +1,7 @@
 // Puts back every static store the level data touches.
 #include "editor/REMain.h"
 #include "foundation/io/QVFile.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/level/KDSegmentManager.h"
 #include "tests/support/TestSupport.h"
@@ -8,7 +9,7 @@
 TEST_RESET_HOOK(ResetLevelData) {
     KDSegmentManager::EditorReset();
     KDSegmentManager::ResetData();
-    KDSegmentManager::TutorialCompleted = nullptr;
+    SaveData::Reset();  // the cached tutorial flag
     REMain::IsInTestingMode = false;
     REMain::TestingSpeed = 0.3f;
     REMain::IsIncrementingSpeed = false;

@@ -5,7 +5,9 @@
 namespace leveltest {
 
 // A tiles document around the given tile records (comma-separated record texts).
-inline std::string Tiles(const std::string& records) { return R"({"Version":1,"Tiles":[)" + records + "]}"; }
+inline std::string Tiles(const std::string& records) {
+    return R"({"Version":1,"Tiles":[)" + records + "]}";
+}
 // A segments document around the given segment records.
 inline std::string Segments(const std::string& records) {
     return R"({"Version":1,"Level":"default","Segments":[)" + records + "]}";

@@ -18,10 +18,10 @@ struct NumberCase {
 
 TEST(LevelValueTest, NumbersAreLocaleFreeAndStrict) {
     const NumberCase cases[] = {
-        {"35", 35.0f},  {"-1.5", -1.5f},   {"+2", 2.0f},      {"0.45", 0.45f},  {"1E-05", 1e-05f},
-        {"2.5e1", 25.0f}, {".5", 0.5f},    {"1,5", std::nullopt}, {"1.5x", std::nullopt},
-        {" 1", std::nullopt}, {"", std::nullopt}, {"+-1", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt}, {"1e39", std::nullopt}, {"0x10", std::nullopt},
+        {"35", 35.0f},          {"-1.5", -1.5f},       {"+2", 2.0f},           {"0.45", 0.45f},
+        {"1E-05", 1e-05f},      {"2.5e1", 25.0f},      {".5", 0.5f},           {"1,5", std::nullopt},
+        {"1.5x", std::nullopt}, {" 1", std::nullopt},  {"", std::nullopt},     {"+-1", std::nullopt},
+        {"nan", std::nullopt},  {"inf", std::nullopt}, {"1e39", std::nullopt}, {"0x10", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,7 +65,8 @@ TEST(LevelValueTest, NameTablesWorkBothWaysAndCaseCounts) {
     EXPECT_EQ(QVTileLoader::GetTileTypeFromName("AreaTransition"), enCellType::AreaTransition);
     EXPECT_THROW(QVTileLoader::GetTileTypeFromName("run"), LevelDataError);
     EXPECT_THROW(QVTileLoader::GetTileTypeFromName("1"), LevelDataError);
-    EXPECT_EQ(QVTileLoader::GetObstacleTypeFromName("RAMP_PINK_SMALL_UP"), KDObstacleType::RAMP_PINK_SMALL_UP);
+    EXPECT_EQ(QVTileLoader::GetObstacleTypeFromName("RAMP_PINK_SMALL_UP"),
+              KDObstacleType::RAMP_PINK_SMALL_UP);
     EXPECT_EQ(QVTileLoader::GetObstacleHitSoundFromName("WOOD"), KDObstacleDefinition::HitSound::WOOD);
     EXPECT_EQ(QVTileLoader::GetWrapModeFromName(""), WrapMode::Once);
     EXPECT_EQ(QVTileLoader::GetWrapModeFromName("PingPong"), WrapMode::PingPong);

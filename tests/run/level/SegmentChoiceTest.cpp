@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/level/KDSegmentManager.h"
 #include "tests/support/TestSupport.h"
@@ -55,7 +56,7 @@ class Host : public engine::Behaviour {};
 
 TEST(SegmentChoiceTest, SpeedBuckets) {
     const std::pair<float, int> cases[] = {{0.3f, 0}, {0.45f, 0}, {0.47f, 1}, {0.5f, 1}, {0.55f, 2},
-                                           {0.6f, 3},  {0.8f, 7},  {0.85f, 0}, {3.0f, 0}};
+                                           {0.6f, 3}, {0.8f, 7},  {0.85f, 0}, {3.0f, 0}};
     for (auto [speed, bucket] : cases) EXPECT_EQ(KDSegmentManager::BucketForSpeed(speed), bucket) << speed;
 
     engine::LogCapture log;
@@ -82,8 +83,9 @@ TEST(SegmentChoiceTest, PicksFromTheAreaAndTheBucketElseBucketZero) {
            {SegmentSpawnLoc::Park2, {MakeSegment("Park2")}},
            {SegmentSpawnLoc::Tutorial, {MakeSegment("Tut")}}});
     const std::pair<enCellSubTheme, const char*> areas[] = {
-        {enCellSubTheme::Default, "CitySlow"}, {enCellSubTheme::City1, "CitySlow"}, {enCellSubTheme::Park1, "Park"},
-        {enCellSubTheme::City2, "City2"},      {enCellSubTheme::Park2, "Park2"},    {enCellSubTheme::Tutorial, "Tut"}};
+        {enCellSubTheme::Default, "CitySlow"}, {enCellSubTheme::City1, "CitySlow"},
+        {enCellSubTheme::Park1, "Park"},       {enCellSubTheme::City2, "City2"},
+        {enCellSubTheme::Park2, "Park2"},      {enCellSubTheme::Tutorial, "Tut"}};
     for (auto [area, name] : areas) {
         TempData::CurrentSubTheme = area;
         KDSegmentManager::AddSegments(1);
@@ -139,10 +141,9 @@ TEST(SegmentChoiceTest, TransitionDrawAtThirtySeconds) {
 }
 
 TEST(SegmentChoiceTest, TimerCountsOnlyRunningAfterTheTutorial) {
-    Store({{SegmentSpawnLoc::City, {MakeSegment("City")}}, {SegmentSpawnLoc::FromCity, {MakeSegment("Exit")}}});
+    Store(
+        {{SegmentSpawnLoc::City, {MakeSegment("City")}}, {SegmentSpawnLoc::FromCity, {MakeSegment("Exit")}}});
     TempData::CurrentSubTheme = enCellSubTheme::City1;
-    bool tutorialDone = false;
-    KDSegmentManager::TutorialCompleted = [&] { return tutorialDone; };
     auto frame = [] {
         engine::World::Step(0.1f);
         KDSegmentManager::Update();
@@ -151,7 +152,7 @@ TEST(SegmentChoiceTest, TimerCountsOnlyRunningAfterTheTutorial) {
     TempData::GameState = GameState::Playing;
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_FLOAT_EQ(KDSegmentManager::timeSinceTransition, 0.0f);  // tutorial not done
-    tutorialDone = true;
+    SaveData::SetCompletedTutorial(true);
     TempData::IsPaused = true;
     frame();
     TempData::IsPaused = false;

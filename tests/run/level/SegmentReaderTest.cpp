@@ -15,11 +15,11 @@
 #include "tests/run/level/LevelTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-using leveltest::Segment;
-using leveltest::Segments;
 using LevelData::ReadSegments;
 using LevelData::SegmentLists;
 using LevelData::TileTable;
+using leveltest::Segment;
+using leveltest::Segments;
 
 namespace {
 
@@ -75,12 +75,12 @@ TEST(SegmentReaderTest, FlagsOfTheRecord) {
         s.replace(s.find(R"("EditorDev":"False")"), 19, R"("EditorDev":)" + value);
         return s;
     };
-    SegmentLists lists = ReadSegments(Segments(withEditorDev("no", R"("no")") + "," +
-                                               withEditorDev("FALSE", R"("FALSE")") + "," +
-                                               withEditorDev("True", "true") + "," +
-                                               withEditorDev("Number", "5") + "," +  // a faulty flag keeps the record
-                                               withEditorDev("Missing", R"("")")),
-                                      &tiles, false);
+    SegmentLists lists =
+        ReadSegments(Segments(withEditorDev("no", R"("no")") + "," + withEditorDev("FALSE", R"("FALSE")") +
+                              "," + withEditorDev("True", "true") + "," + withEditorDev("Number", "5") +
+                              "," +  // a faulty flag keeps the record
+                              withEditorDev("Missing", R"("")")),
+                     &tiles, false);
     EXPECT_EQ(ListsHolding(lists, "no"), 0u);
     EXPECT_EQ(ListsHolding(lists, "FALSE"), 1u);
     EXPECT_EQ(ListsHolding(lists, "True"), 0u);
@@ -126,8 +126,9 @@ TEST(SegmentReaderTest, FaultsNameRecordAndKey) {
         }
     }
     // Bare numbers read like quoted ones.
-    EXPECT_NO_THROW(ReadSegments(Segments(R"({"Tiles":["A"],"MinSpawnDistance":0.5,"MaxSpawnDistance":0,"TimeUntilNextAllowed":0})"),
-                                 &tiles, false));
+    EXPECT_NO_THROW(ReadSegments(
+        Segments(R"({"Tiles":["A"],"MinSpawnDistance":0.5,"MaxSpawnDistance":0,"TimeUntilNextAllowed":0})"),
+        &tiles, false));
     // Tile names need a registered tile list reader.
     EXPECT_THROW(ReadSegments(Segments(good), nullptr, false), LevelDataError);
     EXPECT_THROW(ReadSegments(R"({"Segments":{}})", &tiles, false), LevelDataError);
@@ -136,10 +137,10 @@ TEST(SegmentReaderTest, FaultsNameRecordAndKey) {
 TEST(SegmentReaderTest, SegmentWithoutTilesIsDropped) {
     TileTable tiles = TwoTiles();
     engine::LogCapture log;
-    SegmentLists lists = ReadSegments(
-        Segments(Segment("Empty", "City", R"("","")") + "," + Segment("None", "Park", "") + "," +
-                 Segment("Kept", "City", R"("B")")),
-        &tiles, false);
+    SegmentLists lists =
+        ReadSegments(Segments(Segment("Empty", "City", R"("","")") + "," + Segment("None", "Park", "") + "," +
+                              Segment("Kept", "City", R"("B")")),
+                     &tiles, false);
     ASSERT_EQ(lists[SegmentSpawnLoc::City].size(), 1u);
     EXPECT_EQ(lists[SegmentSpawnLoc::City][0]->Name, "Kept");
     EXPECT_TRUE(lists[SegmentSpawnLoc::Park].empty());
@@ -217,8 +218,8 @@ TEST(SegmentLoaderTest, LoadsAgainWithoutResetAndKeepsTheTableOnAFault) {
     EXPECT_FALSE(KDSegmentManager::HasSortedLists);
 
     // A faulty document leaves the table as the last good load made it.
-    AddResource("JSON/LevelData/Bad", Segments(Segment("Three", "City", R"("A")") + "," +
-                                               Segment("Four", "City", R"("Nope")")));
+    AddResource("JSON/LevelData/Bad",
+                Segments(Segment("Three", "City", R"("A")") + "," + Segment("Four", "City", R"("Nope")")));
     EXPECT_THROW(QVSegmentLoader::Load("Bad"), LevelDataError);
     EXPECT_TRUE(KDSegmentManager::Segments[SegmentSpawnLoc::City].empty());
     EXPECT_EQ(KDSegmentManager::Segments[SegmentSpawnLoc::Park][0]->Name, "Two");
@@ -233,9 +234,9 @@ TEST(SegmentLoaderTest, TestRunReadsTheEditorsInMemoryDocuments) {
     Loaders loaders;
     REMain::IsInTestingMode = true;
     Quorvel::IO::QVFile::WriteAllText("tempeditorfile_tiles.json", leveltest::kTwoTiles);
-    Quorvel::IO::QVFile::WriteAllText(
-        "tempeditorfile_segments.json",
-        Segments(Segment("Plain", "", R"("A")") + "," + Segment("Marked", "Park", R"("B")", "0", "0", "0", "True")));
+    Quorvel::IO::QVFile::WriteAllText("tempeditorfile_segments.json",
+                                      Segments(Segment("Plain", "", R"("A")") + "," +
+                                               Segment("Marked", "Park", R"("B")", "0", "0", "0", "True")));
     QVTileLoader::Load("ServerData_tiles");
     QVSegmentLoader::Load("ServerData_segments");
     ASSERT_EQ(KDSegmentManager::Segments[SegmentSpawnLoc::Park].size(), 1u);

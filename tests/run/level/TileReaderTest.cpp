@@ -14,8 +14,8 @@
 #include "tests/run/level/LevelTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-using leveltest::Tiles;
 using LevelData::ReadTiles;
+using leveltest::Tiles;
 
 namespace {
 
@@ -34,7 +34,9 @@ std::string Obstacle(const std::string& replace = "", const std::string& with = 
     return o;
 }
 
-std::string TileWith(const std::string& body) { return Tiles(R"({"Name":"T","Type":"Run",)" + body + "}"); }
+std::string TileWith(const std::string& body) {
+    return Tiles(R"({"Name":"T","Type":"Run",)" + body + "}");
+}
 
 // A copy of the one tile of a document (the records go with the vector).
 QVTile Only(const std::vector<std::shared_ptr<QVTile>>& tiles) {
@@ -46,7 +48,9 @@ TEST(TileReaderTest, RecordsAsTheEditorWritesThem) {
     auto tiles = ReadTiles(Tiles(
         R"({"Name":"A","Type":"Run","Powerups":[],"Obstacles":[],"CoinLocations":[],"CoinSetData":[],"CoinCurveData":[],"CameraEffect":"Shake"},)"
         R"({"Name":"B","Type":"Run","Powerups":[{"type":"Magnet","chance":"35","location":"0.00,1.00,20.00","UseGlobalChance":"True"}],)"
-        R"("Obstacles":[)" + Obstacle() + R"(],"CoinLocations":["0.00,0.50,-10.00","1.50,0.50,5.00"],"CoinSetData":[],)"
+        R"("Obstacles":[)" +
+        Obstacle() +
+        R"(],"CoinLocations":["0.00,0.50,-10.00","1.50,0.50,5.00"],"CoinSetData":[],)"
         R"("CoinCurveData":[{"Position":"1.50,0.50,-5.00","CurrentSpeed":"0.3","MinCoins":"6","MaxCoins":"12","JumpType":"SPRING","FromCenter":"False"}],"CameraEffect":""})"));
     ASSERT_EQ(tiles.size(), 2u);
     const QVTile& a = *tiles[0];
@@ -112,19 +116,25 @@ TEST(TileReaderTest, ObstacleValueCases) {
         std::function<void(const KDObstacleDefinition&)> check;
     };
     const Case cases[] = {
-        {R"("rotationSpeed":1)", R"("rotationSpeed":"x")", [](auto& o) { EXPECT_FLOAT_EQ(o.RotationSpeed, 0); }},
-        {R"("rotationSpeed":1)", R"("rotationSpeed":"")", [](auto& o) { EXPECT_FLOAT_EQ(o.RotationSpeed, 1); }},
+        {R"("rotationSpeed":1)", R"("rotationSpeed":"x")",
+         [](auto& o) { EXPECT_FLOAT_EQ(o.RotationSpeed, 0); }},
+        {R"("rotationSpeed":1)", R"("rotationSpeed":"")",
+         [](auto& o) { EXPECT_FLOAT_EQ(o.RotationSpeed, 1); }},
         {R"(,"rotationSpeed":1)", "", [](auto& o) { EXPECT_FLOAT_EQ(o.RotationSpeed, 1); }},
-        {R"("rotationSpeed":1)", R"("rotationSpeed":"2.5")", [](auto& o) { EXPECT_FLOAT_EQ(o.RotationSpeed, 2.5f); }},
-        {R"("wrapMode":"")", R"("wrapMode":"PingPong")", [](auto& o) { EXPECT_EQ(o.NodeWrapMode, WrapMode::PingPong); }},
-        {R"("wrapMode":"")", R"("wrapMode":"Clamp")", [](auto& o) { EXPECT_EQ(o.NodeWrapMode, WrapMode::Once); }},
+        {R"("rotationSpeed":1)", R"("rotationSpeed":"2.5")",
+         [](auto& o) { EXPECT_FLOAT_EQ(o.RotationSpeed, 2.5f); }},
+        {R"("wrapMode":"")", R"("wrapMode":"PingPong")",
+         [](auto& o) { EXPECT_EQ(o.NodeWrapMode, WrapMode::PingPong); }},
+        {R"("wrapMode":"")", R"("wrapMode":"Clamp")",
+         [](auto& o) { EXPECT_EQ(o.NodeWrapMode, WrapMode::Once); }},
         {R"("hitSound":"DEFAULT")", R"("hitSound":"METAL")",
          [](auto& o) { EXPECT_EQ(o.hitSoundToPlay, KDObstacleDefinition::HitSound::METAL); }},
         {R"("idleSound":"DEFAULT")", R"("idleSound":"")",
          [](auto& o) { EXPECT_EQ(o.idleSoundToPlay, KDObstacleDefinition::IdleSound::DEFAULT); }},
         {R"("animation":"DEFAULT")", R"("animation":"SWIM")",
          [](auto& o) { EXPECT_EQ(o.animationToPlay, KDObstacleDefinition::AnimationType::SWIM); }},
-        {R"("locationNodes":["1.50,0.00,10.00","1.50,0.00,10.00"])", R"("locationNodes":["0,0,1","0,0,2","0,0,3"])",
+        {R"("locationNodes":["1.50,0.00,10.00","1.50,0.00,10.00"])",
+         R"("locationNodes":["0,0,1","0,0,2","0,0,3"])",
          [](auto& o) { EXPECT_EQ(o.PositionNodes.size(), 3u); }},
         {R"("CoinLocations":[])", R"("CoinLocations":["0,1,0",,"0,2,0",])",
          [](auto& o) { EXPECT_EQ(o.CoinLocations.size(), 2u); }},
@@ -164,17 +174,19 @@ TEST(TileReaderTest, FaultsNameRecordAndKey) {
         {R"({"Name":"X","Type":"Run","CoinCurveData":[{"MinCoins":"6"}]})", "CoinCurveData[0].JumpType"},
         {R"({"Name":"X","Type":"Run","CoinCurveData":[{"JumpType":"STANDARD","MaxCoins":"7.5"}]})",
          "CoinCurveData[0].MaxCoins"},
-        {R"({"Name":"X","Type":"Run","Obstacles":[)" + Obstacle(R"(,"speed":1)", "") + "]}", "Obstacles[0].speed"},
+        {R"({"Name":"X","Type":"Run","Obstacles":[)" + Obstacle(R"(,"speed":1)", "") + "]}",
+         "Obstacles[0].speed"},
         {R"({"Name":"X","Type":"Run","Obstacles":[)" + Obstacle(R"("speed":1)", R"("speed":"fast")") + "]}",
          "Obstacles[0].speed"},
         {R"({"Name":"X","Type":"Run","Obstacles":[)" + Obstacle(R"("speed":1)", R"("speed":1e39)") + "]}",
          "Obstacles[0].speed"},
-        {R"({"Name":"X","Type":"Run","Obstacles":[)" + Obstacle(R"("wrapMode":"")", R"("wrapMode":"pingpong")") + "]}",
-         "Obstacles[0].wrapMode"},
-        {R"({"Name":"X","Type":"Run","Obstacles":[)" + Obstacle(R"("hitSound":"DEFAULT")", R"("hitSound":0)") + "]}",
-         "Obstacles[0].hitSound"},
         {R"({"Name":"X","Type":"Run","Obstacles":[)" +
-             Obstacle(R"("activationDistance":0,)", "") + "]}",
+             Obstacle(R"("wrapMode":"")", R"("wrapMode":"pingpong")") + "]}",
+         "Obstacles[0].wrapMode"},
+        {R"({"Name":"X","Type":"Run","Obstacles":[)" +
+             Obstacle(R"("hitSound":"DEFAULT")", R"("hitSound":0)") + "]}",
+         "Obstacles[0].hitSound"},
+        {R"({"Name":"X","Type":"Run","Obstacles":[)" + Obstacle(R"("activationDistance":0,)", "") + "]}",
          "Obstacles[0].activationDistance"},
     };
     for (const auto& c : cases) {
@@ -191,11 +203,14 @@ TEST(TileReaderTest, FaultsNameRecordAndKey) {
 }
 
 TEST(TileReaderTest, DocumentFaults) {
-    for (const char* bad : {"", "not json", "[]", R"({"Tiles":"x"})", R"({"Tiles":[1]})",
-                            R"({"Tiles":[{"Name":"A","Type":"Run","Powerups":[,]}]})", R"({"Tiles":[{"Name":"A",)"}) {
+    for (const char* bad :
+         {"", "not json", "[]", R"({"Tiles":"x"})", R"({"Tiles":[1]})",
+          R"({"Tiles":[{"Name":"A","Type":"Run","Powerups":[,]}]})", R"({"Tiles":[{"Name":"A",)"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ReadTiles(bad), LevelDataError);
     }
+    EXPECT_THROW(ReadTiles(std::string("{\"Tiles\":[]}\0{\"Tiles\":[{\"Type\":\"Run\"}]}", 39)),
+                 LevelDataError);
     std::string huge = Tiles(R"({"Name":"A","Type":"Run","CameraEffect":")" +
                              std::string(LevelData::kMaxDocumentBytes, 'x') + R"("})");
     EXPECT_THROW(ReadTiles(huge), LevelDataError);
@@ -209,9 +224,9 @@ TEST(TileReaderTest, EmptyCoinElementsAndEmptyTextsAreSkipped) {
 
 TEST(TileReaderTest, ObstacleWithoutPositionNodesIsDropped) {
     engine::LogCapture log;
-    const QVTile t = Only(ReadTiles(TileWith(R"("Obstacles":[)" +
-                                              Obstacle(R"(["1.50,0.00,10.00","1.50,0.00,10.00"])", "[]") + "," +
-                                              Obstacle() + "]")));
+    const QVTile t = Only(
+        ReadTiles(TileWith(R"("Obstacles":[)" + Obstacle(R"(["1.50,0.00,10.00","1.50,0.00,10.00"])", "[]") +
+                           "," + Obstacle() + "]")));
     EXPECT_EQ(t.Obstacles.size(), 1u);
     EXPECT_TRUE(log.Contains("obstacle 0 has no position nodes", engine::LogType::Warning));
 }
@@ -241,7 +256,9 @@ TEST(TileReaderTest, CountCapsCutWithALogLine) {
 
 // --- the loader component
 
-QVTileLoader* MakeLoader() { return engine::SceneObject::Create("loader")->AddComponent<QVTileLoader>(); }
+QVTileLoader* MakeLoader() {
+    return engine::SceneObject::Create("loader")->AddComponent<QVTileLoader>();
+}
 
 void AddResource(const std::string& path, const std::string& text) {
     engine::Resources::Add(path, std::make_shared<engine::TextAsset>(text));
@@ -271,6 +288,9 @@ TEST(TileLoaderTest, LoadsTheShippedResourceAndCommitsWholeDocumentsOnly) {
     } catch (const LevelDataError& e) {
         EXPECT_EQ(e.record(), 1);
         EXPECT_EQ(e.key(), "Name");
+        EXPECT_EQ(
+            std::string(e.what()).rfind("QVTileLoader: JSON/LevelData/Again: record 1, key \"Name\"", 0), 0u)
+            << e.what();
     }
     EXPECT_EQ(QVTileLoader::tileList()->size(), 2u);
 
@@ -286,7 +306,8 @@ TEST(TileLoaderTest, TestRunReadsTheEditorsInMemoryDocument) {
     REMain::IsInTestingMode = true;
     EXPECT_THROW(QVTileLoader::Load("ServerData_tiles"), LevelDataError);  // no entry written yet
 
-    Quorvel::IO::QVFile::WriteAllText("tempeditorfile_tiles.json", Tiles(R"({"Name":"Edited","Type":"Run"})"));
+    Quorvel::IO::QVFile::WriteAllText("tempeditorfile_tiles.json",
+                                      Tiles(R"({"Name":"Edited","Type":"Run"})"));
     QVTileLoader::Load("ServerData_tiles");
     EXPECT_EQ(QVTileLoader::tileList()->count("Edited"), 1u);
     EXPECT_EQ(QVTileLoader::tileList()->count("Shipped"), 0u);
