@@ -84,15 +84,19 @@ void GamePlayer::ResetPlayerHeight() {
     playerMovement->playerPosAtJump = Vector3(0.0f);
 }
 
+void GamePlayer::ResetProbePoints() {
+    // So the first sweep of a run never starts from where the last one ended.
+    m_PreviousPositionForCoinCalc = Vector3(0.0f);
+    previousPlayerPos = Vector3(0.0f);
+}
+
 void GamePlayer::ResetGameValues() {
     canSpring = true;
     inPipe = false;
     ResetPlayerHeight();
     Position = Vector3(0.0f);
     playerMovement->m_tilt = playerMovement->m_TargetTilt = playerMovement->m_PlayerSlide = 0.0f;
-    // Both probe points start from the origin, so a new run never sweeps from the last run's place.
-    m_PreviousPositionForCoinCalc = Vector3(0.0f);
-    previousPlayerPos = Vector3(0.0f);
+    ResetProbePoints();
     currentPlayerState = PlayerState::Running;
     if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.0f);
     if (InputManager* in = m_InputManager.get()) in->ClearSwipeData();

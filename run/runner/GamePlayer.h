@@ -123,6 +123,8 @@ public:
     void CreateCharacterModel(bool fromMenu);
     void ResetGameValues();
     void ResetPlayerHeight();
+    // Both sweep probe points back to the origin (a new run, a revival).
+    void ResetProbePoints();
     // Removes the run's model, shadow, basket and camera target.
     void CleanupPlayerObjects();
     void OnUpdate();
