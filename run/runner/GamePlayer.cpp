@@ -9,6 +9,7 @@
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "foundation/scene/QVManagedGameObject.h"
+#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
@@ -179,7 +180,10 @@ void GamePlayer::CleanupPlayerObjects() {
 
 void GamePlayer::OnUpdate() {
     csSmoothFollow* follow = m_CameraSmoothFollow.get();
-    if (follow && TempData::DistanceThisRun >= 30) follow->rotationDamping = 5.0f;
+    if (TempData::DistanceThisRun >= 30) {
+        if (NMenuManager* menus = NMenuManager::Manager) menus->OnHideStartingConsumables();
+        if (follow) follow->rotationDamping = 5.0f;
+    }
     if (follow) follow->distanceDamping = 6.0f;
     UpdatePlayer();
     if (PlayerTransform) TempData::PlayerPosition = PlayerTransform->position();
