@@ -155,6 +155,10 @@ public:
     void CheckRight(const engine::Vector3& pos);
     void UpdateStumble();
     void UpdateTutorial();
+    // Grind alignment: lines the lane target up with a grind rail to the right.
+    void CheckGrindCurve();
+    // Whether a grind surface lies just ahead and below.
+    bool CheckFutureGrind();
 
     // The current cell's tile name as the controls see it: empty once this cell's
     // tutorial step is done, without touching the shared tile definition.

@@ -271,3 +271,26 @@ void GamePlayer::StartShield() {
     TempData::InvincibilityTimeRemaining = SaveData::InvincibilityTime;
     if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.9f);
 }
+
+void GamePlayer::CheckGrindCurve() {
+    if (!IsOnGround() || !PlayerTransform || !playerMovement) return;
+    if (!engine::Physics::Raycast(PlayerTransform->position() + PLAYER_RAY_OFFSET_GRIND,
+                                  SideVector(m_PlayerDirection, false), 100.0f,
+                                  m_GrindCurveCheckCollisionMask, scratchHit_))
+        return;
+    PlayerMovement& mv = *playerMovement;
+    const float p = scratchHit_.point.x + 0.01f;
+    if (p < mv.m_TargetTilt - 0.75f)
+        mv.m_TargetTilt -= 1.5f;
+    else if (p > mv.m_TargetTilt + 0.75f)
+        mv.m_TargetTilt += 1.5f;
+    mv.grindMod = p - mv.m_TargetTilt;
+}
+
+bool GamePlayer::CheckFutureGrind() {
+    if (!PlayerTransform) return false;
+    const Vector3 m = PlayerTransform->position();
+    return engine::Physics::Raycast(Vector3(m.x, m.y + 1.0f, m.z + 1.0f), math::Down(), 4.0f,
+                                    engine::Physics::kAllLayers, scratchHit_) &&
+           scratchHit_.tag() == "Grind";
+}

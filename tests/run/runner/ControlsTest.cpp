@@ -314,3 +314,18 @@ TEST_F(ControlsTest, AJumpEndsTheTrailAndAGroundedRunLeavesItOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, GrindChecksAlignTheLaneWithARailAndSeeAGrindAhead) {
+    // A rail on layer 19 to the right, its near face at x 2.
+    runnertest::Box(cat() + Vector3(2.5f, -0.2f, 0), {1, 0.2f, 20}, GamePlayer::GRIND_LAYER);
+    player->CheckGrindCurve();
+    EXPECT_FLOAT_EQ(mv().m_TargetTilt, 1.5f) << "the hit lies more than 0.75 right of the target";
+    EXPECT_NEAR(mv().grindMod, 2.01f - 1.5f, 1e-4f);
+    EXPECT_FALSE(player->CheckFutureGrind());
+    runnertest::Box(cat() + Vector3(0, 0.3f, 1), {1, 0.2f, 1}, 0, "Grind");
+    EXPECT_TRUE(player->CheckFutureGrind());
+}
+
+}  // namespace
