@@ -8,13 +8,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
+#include "foundation/audio/AudioManager.h"
 #include "foundation/scene/QVManagedGameObject.h"
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
+#include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
 #include "run/TempData.h"
+#include "run/ZibCharaceBikeManager.h"
 #include "run/csPellow.h"
 #include "run/input/InputManager.h"
 #include "run/runner/GameCamera.h"
@@ -92,6 +95,7 @@ void GamePlayer::ResetProbePoints() {
 }
 
 void GamePlayer::ResetGameValues() {
+    if (AudioManager* sound = AudioManager::Manager.get()) sound->StopAll();
     canSpring = true;
     inPipe = false;
     ResetPlayerHeight();
@@ -116,7 +120,10 @@ void GamePlayer::CreateCharacterModel(bool fromMenu) {
     m_PlayerObject.reset();
     PlayerTransform = nullptr;
     createdMenuPlayer = fromMenu;
-    engine::SceneObject* prefab = CharacterPrefab.get();
+    ZibCharaceBikeManager* cats = CharacterBikeManager.get();
+    // Only one cat stays loaded: the manager drops the others before loading a new one.
+    engine::SceneObject* prefab =
+        cats ? cats->LoadCharacter(SaveData::CurrentCharacter(), TempData::CurrentCharacterCostume) : nullptr;
     if (!prefab) {
         engine::Log::Error("GamePlayer: no cat model to make");
         return;
@@ -356,7 +363,10 @@ engine::Routine GamePlayer::EndSuperBoost() {
         co_await engine::EndOfFrame();
         if (!TempData::IsPaused) TempData::SuperBoostTime -= engine::Time::deltaTime();
     }
-    if (currentPlayerState == PlayerState::SuperBoost && playerAnim) playerAnim->EndBoost();
+    if (currentPlayerState == PlayerState::SuperBoost) {
+        GameAudioController::StopHeadStart();
+        if (playerAnim) playerAnim->EndBoost();
+    }
     while (TempData::SuperBoostTime > 0.0f) {
         co_await engine::EndOfFrame();
         if (!TempData::IsPaused) TempData::SuperBoostTime -= engine::Time::deltaTime();

@@ -22,6 +22,7 @@ class GameCamera;
 class PlayerMovement;
 class PlayerAnimation;
 class stCell;
+class ZibCharaceBikeManager;
 namespace engine {
 struct Touch;
 class Material;
@@ -69,9 +70,8 @@ public:
     std::unique_ptr<PlayerAnimation> playerAnim;
 
     // --- scene values
-    // The cat model made for a run; stands in for the cat model manager, which
-    // the scene does not have yet.
-    engine::Ref<engine::SceneObject> CharacterPrefab;
+    // The catalogue the cat model of a run (or of the menus) is made from.
+    engine::Ref<ZibCharaceBikeManager> CharacterBikeManager;
     engine::Ref<engine::SceneObject> BasketPrefab, ShadowPrefab;
     engine::Ref<engine::SceneObject> backPlane;
     engine::Ref<engine::SceneObject> CoinParticles;

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
+#include "run/GameAudioController.h"
 #include "run/NoJumpZone.h"
 #include "run/TempData.h"
 #include "run/level/QVTile.h"
@@ -104,6 +105,8 @@ void GamePlayer::OnSwipeReceived(InputManager*, Swipe::SwipeDirection direction)
 void GamePlayer::OnJump() {
     const bool ground = IsOnGround();
     if (ground || (doubleJumpPowerup && canDoubleJump)) {
+        // Asked for before the no-jump-zone check, so a refused jump still sounds.
+        GameAudioController::PlayJump();
         EndTrail();
         const Vector3 at = PlayerTransform ? PlayerTransform->position() : Position;
         if (NoJumpZone::IsInNoJumpZone(at)) {
@@ -139,6 +142,7 @@ void GamePlayer::ApplyJumpForce(bool doubleJump, float jumpMod) {
             playerAnim->Jump();
     }
     playerMovement->OnJump();
+    GameAudioController::PlayJump();
     if (!doubleJump) {
         Mission::AddProgressToMissions(MissionType::Jumps, 1.0f);
         Mission::AddProgressToMissions(MissionType::JumpSlide, 1.0f);
@@ -178,6 +182,8 @@ void GamePlayer::OnJumpLanded(engine::Transform* rayTran, const engine::RaycastH
                 p->Play();
             }
         }
+    } else if (currentPlayerState != PlayerState::Dead && canJumpLand) {
+        GameAudioController::PlayLand(timeInAir);
     }
     canJumpLand = false;
     timeInAir = 0.0f;

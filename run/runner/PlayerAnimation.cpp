@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "player/Mission.h"
+#include "run/GameAudioController.h"
 #include "run/runner/GamePlayer.h"
 
 using AS = PlayerAnimation::AnimationState;
@@ -83,6 +84,7 @@ void PlayerAnimation::CheckRightAnimationPlaying(bool isOnGround, PlayerState cu
 
 void PlayerAnimation::ChangeLane(bool left, bool isOnGround) {
     if (m_playerAnimationState == AS::SUPER_BOOST) return;
+    GameAudioController::PlayDodge();
     const char* clip = left ? MOVE_LEFT : MOVE_RIGHT;
     if (Playing(clip)) {
         if (engine::Animation* a = animation()) a->Rewind(clip);
@@ -158,6 +160,9 @@ void PlayerAnimation::PlayDeathAnim(KDObstacleDefinition::AnimationType deathAni
     AS state = AS::HIT_LARGE;
     switch (deathAnim) {
         case AT::HIT_MOVING:
+            GameAudioController::PlayCarSkid();
+            state = AS::HIT_MOVING;
+            break;
         case AT::HIT_BANANA:
             state = AS::HIT_MOVING;
             break;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "player/Mission.h"
+#include "run/GameAudioController.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
 #include "run/runner/PlayerAnimation.h"
@@ -143,6 +144,7 @@ void PlayerMovement::UpdateSlide(float dTime, GamePlayer& player, PlayerAnimatio
 
 void PlayerMovement::OnSlide(PlayerAnimation* playerAnim, bool onBelly) {
     if (m_PlayerSlide > 0.2f) return;
+    GameAudioController::PlaySlide();
     m_PlayerSlide = 1.5f;
     m_PlayerJumpVelocity = -10.0f;
     if (playerAnim) playerAnim->Slide(onBelly);

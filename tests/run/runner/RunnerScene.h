@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Model.h"
 #include "foundation/scene/QVManagedGameObject.h"
+#include "run/ZibCharaceBikeManager.h"
 #include "run/input/InputManager.h"
 #include "run/runner/GameCamera.h"
 #include "run/runner/GamePlayer.h"
@@ -63,7 +64,8 @@ protected:
         hub = engine::SceneObject::Create("Input")->AddComponent<InputManager>();
         driver = engine::SceneObject::Create("Driver")->AddComponent<RunDriver>();
         player = engine::SceneObject::Create("Player")->AddComponent<GamePlayer>();
-        player->CharacterPrefab = engine::Ref<engine::SceneObject>(Model("Characters/Cat1"));
+        cats = engine::SceneObject::Create("CharacterBikeManager")->AddComponent<ZibCharaceBikeManager>();
+        player->CharacterBikeManager = engine::Ref<ZibCharaceBikeManager>(cats);
         player->BasketPrefab = engine::Ref<engine::SceneObject>(Model("Characters/Basket"));
         player->ShadowPrefab = engine::Ref<engine::SceneObject>(Model("Characters/Shadow"));
         driver->player = player;
@@ -97,6 +99,7 @@ protected:
     InputManager* hub = nullptr;
     RunDriver* driver = nullptr;
     GamePlayer* player = nullptr;
+    ZibCharaceBikeManager* cats = nullptr;
 };
 
 }  // namespace runnertest
