@@ -1,0 +1,97 @@
+#pragma once
+// The run controller: the chain of track cells ahead of the runner and what is
+// placed on them. Its start-up and frame loop build on these members.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "foundation/scene/QVManagedGameObject.h"
+#include "run/CellTypes.h"
+#include "run/level/LevelEnums.h"
+
+class stCell;
+class QVTile;
+
+// One template per obstacle kind, by the kind's value.
+struct PellowObstacles {
+    engine::Ref<engine::SceneObject> Barricade, Bench, FlyingBirds, Hydrant, Pond, PostBox, TelephoneLine,
+        TrashCan, Tree, TreeBranch, TreeBranchFlipped, WoodenLog, Bunting, BirdNest, Ramp, Tunnel, Hoop,
+        SignDuck, Slide, RampBlueLong, RampBlueLongDown, RampBlueLongPlatform, RampBlueLongUp, RampBlueSmall,
+        RampBlueSmallDown, RampBlueSmallUp, RampPinkLong, RampPinkLongDown, RampPinkLongPlatform,
+        RampPinkLongUp, RampPinkSmall, RampPinkSmallDown, RampPinkSmallUp;
+
+    // The template of a kind value; none outside 0..32.
+    engine::SceneObject* ForType(int value) const;
+};
+
+struct Powerups {
+    engine::Ref<engine::SceneObject> MagnetPrefab, ScoreMultiplierPrefab, MonthlyCollectable, MysteryBox,
+        DoubleJump, InvincibilityPrefab;
+};
+
+class csPellow : public engine::Behaviour {
+public:
+    static constexpr int CELL_POS_BEFORE_REMOVE = 1;
+    static constexpr size_t kQueueTarget = 7;
+    static constexpr int kMaxFillSteps = 100;
+    static constexpr size_t kMaxCellsForFill = 6;
+    static constexpr size_t kInitialisedCells = 6;
+
+    static engine::Ref<csPellow> Instance;
+
+    std::vector<std::shared_ptr<stCell>> m_cells;
+    bool spawnedStartingSet = false;
+    PellowObstacles Obstacles;
+    Powerups PowerupPrefabs;
+    engine::Ref<engine::SceneObject> RainbowObject;
+    static constexpr std::array<PowerUpType, 3> randomPowerupsForSpawn{
+        PowerUpType::Magnet, PowerUpType::ScoreMultiplier, PowerUpType::DoubleJump};
+
+    // What the chain reads of the runner; the runner writes these each frame.
+    bool RunnerInDeathRocket = false;
+    float RunnerUpdateTimeMultiplier = 1.0f;
+    float RunnerBoostMult = 1.0f;
+
+    void Awake() override { Instance = engine::Ref<csPellow>(this); }
+    void OnDestroy() override {
+        if (Instance.get() == this) Instance.reset();
+    }
+
+    // --- the chain
+    void CreateCells();
+    void CreateNewCellsIfNeeded(bool ForceCreate);
+    bool CreateNextCell(std::shared_ptr<stCell> previous, int cellCount);
+    void InitializeTile(const std::shared_ptr<stCell>& cell);
+    void InitializeTileObstacles(const std::shared_ptr<stCell>& cell);
+    void InitializeTilePowerups(const std::shared_ptr<stCell>& cell);
+    void CreateCellModel(const std::shared_ptr<stCell>& cell);
+    void DestroyAllCells();
+    void RecreateCells();
+    void ClearUninitilized();
+    void DestroyAndCreate(bool endTutorial, bool fromCoinSprint);
+    void CreateResurrectionCells();
+
+    // --- placement
+    void SpawnStartingCoins(const std::shared_ptr<stCell>& cell);
+    void CreateCoins(const std::shared_ptr<stCell>& cell);
+    void CreatePowerups(const std::shared_ptr<stCell>& cell);
+    void CreateObstacles(const std::shared_ptr<stCell>& cell);
+    std::shared_ptr<QVManagedGameObject> CreateMeshForObstacleType(KDObstacleType type);
+    void CreateCoinsFromObstacle(const std::shared_ptr<stCell>& cell, engine::SceneObject* parentObject,
+                                 const engine::Vector3& pos);
+    PowerUpType GetRandomPowerupIndexFromArray();
+    engine::SceneObject* GetPowerupGameObject(PowerUpType type) const;
+    void ShowRainbow();
+    void RemoveObstaclesPastRainbow(const engine::Vector3& rainbowLocation);
+    void RemoveNearbyObstacles();
+
+    // The area an area-transition cell leads into, drawn for the given current area.
+    static enCellSubTheme DrawNextArea(enCellSubTheme current);
+    // Index of a cell in the chain, or -1.
+    int IndexOf(const std::shared_ptr<stCell>& cell) const;
+
+private:
+    void EmptyQueueAndTruck();
+    void ReleaseAt(size_t index);
+};
