@@ -1,21 +1,13 @@
 #include "menus/MenuPause.h"
 
 #include "engine/platform/Analytics.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/UIItems.h"
+#include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "services/AdmoraAds.h"
-
-namespace {
-void Slide(engine::SceneObject* obj, const engine::Vector3& to) {
-    if (!obj) return;
-    auto* tween = engine::TweenPosition::Begin(obj, IMenu::TWEEN_POSITION_TIME, to);
-    tween->ease = engine::TweenEase::EaseInOut;
-}
-}  // namespace
 
 void MenuPause::Start() {
     if (ResumeButton) ResumeButton->onClick.Add([this] { BackButtonOnClick(); }, this);
@@ -33,11 +25,11 @@ void MenuPause::Show() {
     CallHook(RunHooks::PauseObstacleAudio, true);
     if (mainPanel) {
         mainPanel->transform()->setLocalPosition(origMainPanelPos + RightOffset);
-        Slide(mainPanel, origMainPanelPos);
+        QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos);
     }
     if (bottomPanel) {
         bottomPanel->transform()->setLocalPosition(origBottomPanelPos + DownOffset);
-        Slide(bottomPanel, origBottomPanelPos);
+        QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);
     }
 }
 
@@ -49,8 +41,8 @@ void MenuPause::OnBackButtonPressed() {
 engine::Routine MenuPause::SlideOut(std::function<void()> completion) {
     PlayCue(MenuCue::MenuBack);
     m_Animating = true;
-    Slide(mainPanel, origMainPanelPos + LeftOffset);
-    Slide(bottomPanel, origBottomPanelPos + DownOffset);
+    QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
+    QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + DownOffset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);
     // Cleared first: the completion may hide the panel this routine runs under.
     m_Animating = false;

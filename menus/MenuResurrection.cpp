@@ -133,7 +133,8 @@ void MenuResurrection::WatchVidPressed() {
         StartRoutine(AutoDisableWatchVideo());
         return;
     }
-    if (!AskHook(RunHooks::IsShowingDialog, false)) engine::Log::Info("Video Advert: No Video Available");
+    if (!AskHook(RunHooks::IsShowingDialog, false))
+        CallHook(RunHooks::ShowMessage, "Video Advert", "No Video Available");
 }
 
 engine::Routine MenuResurrection::AutoDisableWatchVideo() {

@@ -17,6 +17,7 @@ std::function<std::string()> RunHooks::GetCurrentWord;
 std::function<std::string()> RunHooks::GetCurrentProgress;
 std::function<void(const std::string&, const std::string&, std::function<void(bool)>)> RunHooks::AskYesNo;
 std::function<bool()> RunHooks::IsShowingDialog;
+std::function<void(const std::string&, const std::string&)> RunHooks::ShowMessage;
 
 const char* MenuCueName(MenuCue cue) {
     switch (cue) {
@@ -68,4 +69,5 @@ void RunHooks::Reset() {
     GetCurrentProgress = nullptr;
     AskYesNo = nullptr;
     IsShowingDialog = nullptr;
+    ShowMessage = nullptr;
 }

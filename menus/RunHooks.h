@@ -48,6 +48,8 @@ struct RunHooks {
                               std::function<void(bool yes)> answer)>
         AskYesNo;
     static std::function<bool()> IsShowingDialog;
+    // An OK message box.
+    static std::function<void(const std::string& title, const std::string& message)> ShowMessage;
 
     static void Reset();
 };

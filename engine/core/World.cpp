@@ -235,38 +235,30 @@ void World::AttachClone(SceneObject* dst, std::unique_ptr<Component> copy) {
 }
 
 Ref<SceneObject> World::Instantiate(SceneObject* original, Transform* parent) {
-    if (!original || !original->alive()) {
-        Log::Error("World: Instantiate of a missing object");
-        return {};
-    }
-    World& w = Get();
-    ++w.deferAwake_;
-    RefRemap remap;
-    std::vector<Component*> cloned;
-    // Creation callbacks wait until every handle inside the copy is remapped.
-    SceneObject* copy = CloneTree(original, parent, remap, cloned, true);
-    for (Component* c : cloned) c->RemapReferences(remap);
-    --w.deferAwake_;
-    w.FlushDeferredAwake();
-    return Ref<SceneObject>(copy);
+    return Get().InstantiateTree(original, parent, nullptr, nullptr);
 }
 
 Ref<SceneObject> World::Instantiate(SceneObject* original, const Vector3& position, const Quaternion& rotation,
                                     Transform* parent) {
+    return Get().InstantiateTree(original, parent, &position, &rotation);
+}
+
+Ref<SceneObject> World::InstantiateTree(SceneObject* original, Transform* parent, const Vector3* position,
+                                        const Quaternion* rotation) {
     if (!original || !original->alive()) {
         Log::Error("World: Instantiate of a missing object");
         return {};
     }
-    World& w = Get();
-    ++w.deferAwake_;
+    // Creation callbacks wait until every handle inside the copy is remapped.
+    ++deferAwake_;
     RefRemap remap;
     std::vector<Component*> cloned;
     SceneObject* copy = CloneTree(original, parent, remap, cloned, true);
-    copy->transform()->setPosition(position);
-    copy->transform()->setRotation(rotation);
+    if (position) copy->transform()->setPosition(*position);
+    if (rotation) copy->transform()->setRotation(*rotation);
     for (Component* c : cloned) c->RemapReferences(remap);
-    --w.deferAwake_;
-    w.FlushDeferredAwake();
+    --deferAwake_;
+    FlushDeferredAwake();
     return Ref<SceneObject>(copy);
 }
 

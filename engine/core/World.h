@@ -124,6 +124,8 @@ public:
     void RemoveRoot(SceneObject* obj);
     SceneObject* NewObject(std::string name, bool isTemplate);
     void AttachClone(SceneObject* dst, std::unique_ptr<Component> copy);
+    Ref<SceneObject> InstantiateTree(SceneObject* original, Transform* parent, const Vector3* position,
+                                     const Quaternion* rotation);
     bool deferringAwake() const { return deferAwake_ > 0; }
 
     template <class F>

@@ -9,9 +9,7 @@ engine::Ref<QVTileLoader> QVTileLoader::m_Instance;
 
 namespace {
 const char* const kTestEntry = "tempeditorfile_tiles.json";
-}
 
-namespace {
 template <class E>
 E FromName(const std::string& name) {
     if (auto v = EnumFromName<E>(name)) return *v;

@@ -144,3 +144,17 @@ TEST_F(ReviveTest, BackKeyIsRefusedDuringTheScaleInAndGivesUpAfter) {
     EXPECT_EQ(Count("SendToDeathMenu"), 1);
     EXPECT_EQ(Count("cue:StopSaveMeCountdown"), 1);
 }
+
+TEST_F(ReviveTest, WithoutAVideoTheOfferSaysSoUnlessABoxIsUp) {
+    std::vector<std::string> boxes;
+    RunHooks::ShowMessage = [&](const std::string& t, const std::string& m) { boxes.push_back(t + "|" + m); };
+    bool dialog = false;
+    RunHooks::IsShowingDialog = [&] { return dialog; };
+    Crash();
+    revive->WatchVidPressed();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Video Advert|No Video Available"});
+    EXPECT_FALSE(revive->watchingVideo);
+    dialog = true;
+    revive->WatchVidPressed();
+    EXPECT_EQ(boxes.size(), 1u);
+}

@@ -17,6 +17,7 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
+#include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
@@ -27,31 +28,16 @@ class MenuTest : public testing::Test {
 protected:
     void SetUp() override {
         RecordHooks();
-        main = AddMenu<MenuMain2>("Title");
-        play = AddMenu<MenuPlay>("HUD");
-        pause = AddMenu<MenuPause>("Pause");
-        revive = AddMenu<MenuResurrection>("Revive");
-        death = AddMenu<MenuDeath>("RunEnd");
-        gift = AddMenu<MenuGiftBox>("GiftBox");
-        mega = AddMenu<MenuMegaGiftBox>("MegaGiftBox");
-        play->CoinText = AddChild<engine::UILabel>(play, "Coins");
-        play->ScoreMultiplierText = AddChild<engine::UILabel>(play, "Multiplier");
-        play->PauseButton = AddChild<engine::UIButton>(play, "PauseButton");
-        play->NotificationTitle = AddChild<engine::UILabel>(play, "NoticeTitle");
-        play->NotificationDescription = AddChild<engine::UILabel>(play, "NoticeText");
-        play->WordBlack = AddChild<engine::UILabel>(play, "WordBlack");
-        play->WordWhite = AddChild<engine::UILabel>(play, "WordWhite");
-        revive->ButtonSaveMe = AddChild<engine::UIButton>(revive, "SaveMe");
-        revive->ButtonWatchVid = AddChild<engine::UIButton>(revive, "WatchVid");
-        revive->ButtonSaveMeBig = AddChild<engine::UIButton>(revive, "SaveMeBig");
-        revive->GemsCostTextFront = AddChild<engine::UILabel>(revive, "Price");
-        revive->notEnoughGemsOverlay = engine::SceneObject::Create("NotEnoughGems");
-        revive->notEnoughGemsOverlay->SetActive(false);
-        auto* managerObject = engine::SceneObject::Create("MenuManager");
-        whiteBack = engine::SceneObject::Create("WhiteBack", managerObject->transform());
-        whiteBack->AddComponent<engine::UISprite>();
-        manager = managerObject->AddComponent<NMenuManager>();
-        manager->ResurrectionWhiteBack = whiteBack;
+        manager = menus::BuildMenuObjects();
+        main = manager->m_MenuMain2;
+        play = manager->m_MenuPlay;
+        pause = manager->m_MenuPause;
+        revive = manager->m_MenuResurrection;
+        death = manager->m_MenuDeath;
+        gift = manager->m_MenuGiftBox;
+        mega = manager->m_MenuMegaGiftBox;
+        whiteBack = manager->ResurrectionWhiteBack;
+        ASSERT_TRUE(main && play && pause && revive && death && gift && mega && whiteBack);
         test::StepFrames(1);  // start: the title menu
         calls.clear();
     }

@@ -1,9 +1,11 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
+#include "services/OstrelMoreGamesManager.h"
 #include "tests/menus/MenuTestFixture.h"
 
 using engine::KeyCode;
@@ -17,6 +19,8 @@ TEST_F(MenuTest, StartShowsTheTitleAloneAndHidesEveryOtherPanel) {
         EXPECT_FALSE(Showing(other)) << other->sceneObject()->name();
     EXPECT_EQ(manager->m_MenuPlay, play);
     EXPECT_EQ(manager->m_MenuResurrection, revive);
+    ASSERT_NE(manager->GetMoreGames(), nullptr);
+    EXPECT_TRUE(manager->GetMoreGames()->adverts.empty());
 }
 
 TEST_F(MenuTest, PushSavesCoinsAndPlaysForwardEvenWhenTheMenuIsAlreadyOnTop) {
@@ -83,6 +87,20 @@ TEST_F(MenuTest, RunEndStackShowsOnlyTheTopBoxAndEachContinueUncoversTheNext) {
     gift->ContinueClick();
     EXPECT_TRUE(Showing(death));
     EXPECT_EQ(manager->Top(), death);
+}
+
+TEST_F(MenuTest, BackKeyOnABoxSlidesItOutThenUncoversTheNextEntry) {
+    manager->DisplayPlayMenu();
+    manager->PopMenu(false);
+    manager->PushDeathMenu();
+    manager->PushGiftBoxMenu(true);
+    PressKey(KeyCode::Escape);
+    PressKey(KeyCode::Escape);  // during the slide-out: ignored
+    EXPECT_EQ(manager->Top(), gift);
+    test::StepFrames(24);
+    EXPECT_EQ(manager->Top(), death);
+    EXPECT_TRUE(Showing(death));
+    EXPECT_EQ(manager->MenuStack, (std::vector<IMenu*>{main, death}));
 }
 
 TEST_F(MenuTest, DeathMenuShowReplacesTheTopWithoutShowingTheMenuBelow) {
@@ -220,4 +238,20 @@ TEST_F(MenuTest, BackKeyDoesNothingInAnyMenuWhileTheConsentFormShows) {
         EXPECT_EQ(Without(Take(), "cue:ResumeMusic"), std::vector<std::string>{})
             << top->sceneObject()->name();
     }
+}
+
+TEST_F(MenuTest, TheShownMenuSetsTheBackdropTheAudioFilterAndTheMusic) {
+    pause->RequiresShadowBackground = true;
+    pause->RequiresAudioFilter = true;
+    pause->ShouldPlayMusic = false;
+    manager->DisplayPlayMenu();
+    Take();
+    manager->DisplayPauseMenu();
+    EXPECT_TRUE(manager->ShadowBackgroundObject->activeSelf());
+    EXPECT_TRUE(manager->lowPassFilter->enabled());
+    EXPECT_EQ(Count("cue:PauseMusic"), 1);
+    manager->PopMenu();
+    EXPECT_FALSE(manager->ShadowBackgroundObject->activeSelf());
+    EXPECT_FALSE(manager->lowPassFilter->enabled());
+    EXPECT_EQ(Count("cue:ResumeMusic"), 1);
 }

@@ -3,10 +3,10 @@
 track editor writes: no whitespace, keys in fixed order, vectors with two decimals.
 
 Lanes are x = -1.5, 0, +1.5; a tile runs from z = -20 to +20; coins stand at y = 0.5.
-Obstacle roles used here: jump over WOODEN_LOG, HYDRANT, BENCH, TRASH_CAN, POND;
-slide under SIGN_DUCK, TREE_BRANCH, TREE_BRANCH_FLIPPED, BUNTING; change lane for
-BARRICADE, POST_BOX, TREE; ramps RAMP, RAMP_PINK_SMALL, RAMP_BLUE_SMALL, RAMP_BLUE_LONG;
-spring SLIDE; moving FLYING_BIRDS and TRASH_CAN. No row is walled in all three lanes:
+Obstacle roles (as the placeholder models give them): jump over BARRICADE, WOODEN_LOG,
+HYDRANT, BENCH, TRASH_CAN, POND; slide under SIGN_DUCK, TREE_BRANCH, TREE_BRANCH_FLIPPED,
+BUNTING, FLYING_BIRDS; change lane for POST_BOX, TREE; ramps RAMP, RAMP_PINK_SMALL,
+RAMP_BLUE_SMALL, RAMP_BLUE_LONG; spring HOOP; moving FLYING_BIRDS and TRASH_CAN. No row is walled in all three lanes:
 a row across the whole track is a jump or a slide, and springs and ramps leave a lane free.
 
 Run: python3 tools/leveldata/make_level_data.py [output folder]
@@ -108,17 +108,17 @@ add("City Hydrant Alley",
                obstacle("POST_BOX", L, 12)],
     coins=row(C, -18, 4) + row(R, 6, 5), curves=[curve(C, -2)])
 add("City Ramp Run",
-    obstacles=[obstacle("RAMP", C, -10), obstacle("BARRICADE", L, 6), obstacle("BARRICADE", R, 6)],
+    obstacles=[obstacle("RAMP", C, -10), obstacle("POST_BOX", L, 6), obstacle("POST_BOX", R, 6)],
     coins=row(C, -18, 2), curves=[curve(C, -12, jump="RAMP")], powerups=[powerup(C, 14, "ScoreMultiplier")])
 add("City Moving Trash",
     obstacles=[obstacle("TRASH_CAN", L, 0, to=(R, 0.0, 0), wrap="PingPong", speed=1.5, activation=60),
                obstacle("BARRICADE", C, 12)],
     coins=row(C, -18, 5) + row(L, 14, 2), curves=[curve(C, -4)])
 add("City Spring Leap",
-    obstacles=[obstacle("SLIDE", C, -8), obstacle("BARRICADE", C, 6)],
+    obstacles=[obstacle("HOOP", C, -8), obstacle("POST_BOX", C, 6)],
     coins=row(C, -18, 3), curves=[curve(C, -8, jump="SPRING", lo=10, hi=14)], powerups=[powerup(C, 16, "DoubleJump")])
 add("City Birds",
-    obstacles=[obstacle("FLYING_BIRDS", C, 18, y=1.0, to=(C, 1.0, -6), speed=15, activation=45),
+    obstacles=[obstacle("FLYING_BIRDS", C, 18, to=(C, 0.0, -6), speed=15, activation=45),
                obstacle("HYDRANT", R, -4)],
     coins=row(L, -18, 8) + row(C, 8, 4))
 
@@ -145,10 +145,10 @@ add("Park Bunting",
     obstacles=[obstacle("BUNTING", x, 0) for x in (L, C, R)],
     coins=row(C, -18, 5) + row(C, -2, 4, y=0.3) + row(R, 12, 3), powerups=[powerup(C, 16, "ScoreMultiplier")])
 add("Park Spring Trees",
-    obstacles=[obstacle("SLIDE", L, -10), obstacle("TREE", C, -2), obstacle("RAMP_BLUE_LONG", C, 12)],
+    obstacles=[obstacle("HOOP", L, -10), obstacle("TREE", C, -2), obstacle("RAMP_BLUE_LONG", C, 12)],
     coins=row(L, -18, 2), curves=[curve(L, -10, jump="SPRING", lo=10, hi=14)])
 add("Park Birds",
-    obstacles=[obstacle("FLYING_BIRDS", L, 18, y=1.0, to=(L, 1.0, -8), speed=15, activation=45),
+    obstacles=[obstacle("FLYING_BIRDS", L, 18, to=(L, 0.0, -8), speed=15, activation=45),
                obstacle("BENCH", R, 4)],
     coins=row(C, -18, 12), powerups=[powerup(R, -8, "DoubleJump")])
 

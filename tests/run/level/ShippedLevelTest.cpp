@@ -109,8 +109,7 @@ TEST_F(ShippedLevelTest, RunTilesCoverTheObstacleStylesAndLeaveALaneOpen) {
     int runTiles = 0;
     std::set<KDObstacleType> kinds;
     bool moving = false, curves = false, powerups = false;
-    const std::set<KDObstacleType> walls = {KDObstacleType::BARRICADE, KDObstacleType::POST_BOX,
-                                            KDObstacleType::TREE};
+    const std::set<KDObstacleType> walls = {KDObstacleType::POST_BOX, KDObstacleType::TREE};
     for (const auto& [name, tile] : *tiles) {
         if (tile->Type != enCellType::Run || StartsWith(name, "Tut")) continue;
         ++runTiles;
@@ -127,8 +126,9 @@ TEST_F(ShippedLevelTest, RunTilesCoverTheObstacleStylesAndLeaveALaneOpen) {
         for (const auto& [z, lanes] : wallLanes) EXPECT_LT(lanes.size(), 3u) << name << " at z " << z;
     }
     EXPECT_GE(runTiles, 12);
-    for (KDObstacleType k : {KDObstacleType::WOODEN_LOG, KDObstacleType::SIGN_DUCK, KDObstacleType::BARRICADE,
-                             KDObstacleType::RAMP, KDObstacleType::SLIDE})
+    // jump over, slide under, change lane, ramp, spring
+    for (KDObstacleType k : {KDObstacleType::WOODEN_LOG, KDObstacleType::SIGN_DUCK, KDObstacleType::POST_BOX,
+                             KDObstacleType::RAMP, KDObstacleType::HOOP})
         EXPECT_TRUE(kinds.count(k)) << EnumToName(k);
     EXPECT_TRUE(moving);
     EXPECT_TRUE(curves);
