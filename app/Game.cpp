@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
+#include "run/runner/GamePlayer.h"
 
 namespace app {
 
@@ -50,6 +51,8 @@ int RunHeadless(const Options& o) {
         ++ran;
     }
     engine::World::SendApplicationQuit();
+    Summary::Add("crashes", [] { return std::to_string(GamePlayer::CrashesThisProcess); });
+    Summary::Add("revivals", [] { return std::to_string(GamePlayer::RevivalsThisProcess); });
     std::printf("%s\n", Summary::Line(ran).c_str());
     std::fflush(stdout);
     return 0;

@@ -257,8 +257,3 @@ void GamePlayer::StartRainbow() {
     }
 }
 
-void GamePlayer::StartShield() {
-    Mission::AddProgressToMissions(MissionType::UseHelmet, 1.0f);
-    TempData::InvincibilityTimeRemaining = SaveData::InvincibilityTime;
-    if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.9f);
-}
