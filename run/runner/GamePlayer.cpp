@@ -136,7 +136,7 @@ void GamePlayer::CreatePlayer() {
     playerAnim = std::make_unique<PlayerAnimation>(m_PlayerObject.get(), m_Basket.get());
 
     gameCamera->CreateNewCameraTarget(PlayerTransform);
-    SetupPowerups();
+    SetupCollisionsAndPowerups();
 
     csPellow* pellow = pellowClass.get();
     TempData::PlayerCurrentCell = pellow && !pellow->m_cells.empty() ? pellow->m_cells.front() : nullptr;

@@ -181,7 +181,7 @@ public:
     // Counted over the process for the headless summary.
     static int CrashesThisProcess, RevivalsThisProcess;
 
-    void SetupPowerups();
+    void SetupCollisionsAndPowerups();
     void CheckSamplePoint(const engine::Vector3& p);
     void CalculateForwardCollisionForPosition(const engine::Vector3& playerPosition);
     void CheckFrontRayTran(engine::Transform* frontRayTran, bool canHarm, bool hitBoth);

@@ -51,7 +51,7 @@ void EmitCoinParticle(engine::SceneObject* holder) {
 
 }  // namespace
 
-void GamePlayer::SetupPowerups() {
+void GamePlayer::SetupCollisionsAndPowerups() {
     playerPowerups = std::make_unique<PlayerPowerups>();
     MagnetController* magnet =
         m_PlayerObject ? m_PlayerObject->GetComponentInChildren<MagnetController>(true) : nullptr;
@@ -66,6 +66,8 @@ void GamePlayer::SetupPowerups() {
     timeSinceLastCoin = 0.0f;
     prevLane = 0.0f;
     pipeCollider.reset();
+    // A new run starts outside any crash flow, however the last one ended.
+    m_InCrashFlow = false;
 }
 
 void GamePlayer::UpdateCollisions() {
