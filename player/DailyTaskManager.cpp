@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "menus/NMenuManager.h"
+#include "menus/RunHooks.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/PoolingManager.h"
@@ -117,6 +118,9 @@ int DailyTaskManager::CalendarDaysBetween(TimePoint from, TimePoint to) {
 
 void DailyTaskManager::Awake() {
     Manager = engine::Ref<DailyTaskManager>(this);
+    // The HUD and the pause menu show the word and the letters found.
+    RunHooks::GetCurrentWord = [] { return Manager ? Manager->GetCurrentWord() : std::string(); };
+    RunHooks::GetCurrentProgress = [] { return Manager ? Manager->GetCurrentProgress() : std::string(); };
     TimePoint now = engine::Time::Now();
     TimeOfLastCheck = now;
     m_CurrentWord = Prefs::GetString(kWordKey, "");
@@ -152,7 +156,10 @@ void DailyTaskManager::Update() {
 }
 
 void DailyTaskManager::OnDestroy() {
-    if (Manager.get() == this) Manager.reset();
+    if (Manager.get() != this) return;
+    Manager.reset();
+    RunHooks::GetCurrentWord = nullptr;
+    RunHooks::GetCurrentProgress = nullptr;
 }
 
 void DailyTaskManager::CheckForWordReset() {

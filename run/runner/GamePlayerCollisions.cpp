@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
 #include "menus/NMenuManager.h"
+#include "menus/RunHooks.h"
 #include "player/Mission.h"
 #include "run/Coin.h"
 #include "run/CoinCircleGenerator.h"
@@ -68,6 +69,17 @@ void GamePlayer::SetupCollisionsAndPowerups() {
     pipeCollider.reset();
     // A new run starts outside any crash flow, however the last one ended.
     m_InCrashFlow = false;
+    // The pause and revival menus reach the registered runner.
+    RunHooks::KillPlayer = [](bool forced) {
+        if (GamePlayer* p = m_GamePlayer.get()) p->KillPlayer(forced, nullptr, false);
+    };
+    RunHooks::OnMenuResurrect = [] {
+        if (GamePlayer* p = m_GamePlayer.get()) p->OnMenuResurrect();
+    };
+    RunHooks::SendToDeathMenu = [] {
+        if (GamePlayer* p = m_GamePlayer.get()) p->SendToDeathMenu();
+    };
+    RunHooks::IsPlayerDead = [] { return GamePlayerPlayerState() == PlayerState::Dead; };
 }
 
 void GamePlayer::UpdateCollisions() {
