@@ -27,6 +27,7 @@ class PlayerPowerups;
 namespace engine {
 struct Touch;
 class Material;
+class TrailRenderer;
 class ParticleSystem;
 class BoxCollider;
 }  // namespace engine
@@ -77,6 +78,8 @@ public:
     engine::Ref<engine::SceneObject> BasketPrefab, ShadowPrefab;
     engine::Ref<engine::SceneObject> backPlane;
     engine::Ref<engine::SceneObject> CoinParticles;
+    engine::Ref<engine::TrailRenderer> trailEmmiter;
+    std::vector<engine::Ref<engine::ParticleSystem>> SplashParticles;
     std::shared_ptr<engine::Material> rainbowMaterial;
     float PlayerUpdateTimeMultiplier = 1.0f;
 
@@ -123,6 +126,8 @@ public:
     void CreateCharacterModel(bool fromMenu);
     void ResetGameValues();
     void ResetPlayerHeight();
+    // Both sweep probe points back to the origin (a new run, a revival).
+    void ResetProbePoints();
     // Removes the run's model, shadow, basket and camera target.
     void CleanupPlayerObjects();
     void OnUpdate();
@@ -170,7 +175,6 @@ public:
     engine::Ref<engine::SceneObject> MagnetHelmetPrefab;
     engine::Ref<engine::ParticleSystem> m_Smoke;
     engine::Ref<engine::SceneObject> Rate1;
-    engine::Ref<engine::SceneObject> trailEmmiter;
     engine::RaycastHit m_FrontRayCast;
     engine::Ref<engine::BoxCollider> pipeCollider;
     KDObstacleDefinition::HitSound obsHitSound = KDObstacleDefinition::HitSound::DEFAULT;
@@ -229,6 +233,7 @@ private:
     void SuperBoostRequest();
     void SettleDead();
     bool Alive() const { return currentPlayerState != PlayerState::Dead; }
+    void EndTrail();
 
     std::weak_ptr<stCell> m_TutorialDoneCell;
     int swipeSub_ = 0, tapSub_ = 0, doubleTapSub_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
@@ -103,6 +104,7 @@ void GamePlayer::OnSwipeReceived(InputManager*, Swipe::SwipeDirection direction)
 void GamePlayer::OnJump() {
     const bool ground = IsOnGround();
     if (ground || (doubleJumpPowerup && canDoubleJump)) {
+        EndTrail();
         const Vector3 at = PlayerTransform ? PlayerTransform->position() : Position;
         if (NoJumpZone::IsInNoJumpZone(at)) {
             engine::Log::Info("Was in no jump zone!");
@@ -125,6 +127,7 @@ void GamePlayer::OnJump() {
 
 void GamePlayer::ApplyJumpForce(bool doubleJump, float jumpMod) {
     timeInAir = 0.0f;
+    EndTrail();
     if (!playerMovement) return;
     const float v = 3.96f * jumpMod;
     if (playerMovement->m_PlayerJumpVelocity < v) playerMovement->m_PlayerJumpVelocity = v;
@@ -169,6 +172,12 @@ void GamePlayer::OnJumpLanded(engine::Transform* rayTran, const engine::RaycastH
         deathAnim = KDObstacleDefinition::AnimationType::SWIM;
         if (engine::SceneObject* shadow = m_PlayerShadow.get()) shadow->SetActive(false);
         KillPlayer(false, nullptr, true);
+        for (const engine::Ref<engine::ParticleSystem>& splash : SplashParticles) {
+            if (engine::ParticleSystem* p = splash.get()) {
+                p->transform()->setPosition(hit.point);
+                p->Play();
+            }
+        }
     }
     canJumpLand = false;
     timeInAir = 0.0f;

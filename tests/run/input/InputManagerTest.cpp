@@ -1,5 +1,3 @@
-#include "run/input/InputManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "run/input/InputManager.h"
 #include "tests/support/TestSupport.h"
 
 using engine::Input;
@@ -32,27 +31,36 @@ protected:
             events.push_back(std::string("swipe ") + Name(d));
         });
         hub->TouchTap.Subscribe([this](InputManager*, const engine::Touch&) { events.push_back("tap"); });
-        hub->TouchDoubleTap.Subscribe([this](InputManager*, const engine::Touch&) { events.push_back("double"); });
+        hub->TouchDoubleTap.Subscribe(
+            [this](InputManager*, const engine::Touch&) { events.push_back("double"); });
         // Game time well past the first double-tap window.
         test::StepFrames(60);
     }
     static const char* Name(Dir d) {
         switch (d) {
-            case Dir::Up: return "up";
-            case Dir::Down: return "down";
-            case Dir::Left: return "left";
-            case Dir::Right: return "right";
-            default: return "none";
+            case Dir::Up:
+                return "up";
+            case Dir::Down:
+                return "down";
+            case Dir::Left:
+                return "left";
+            case Dir::Right:
+                return "right";
+            default:
+                return "none";
         }
     }
     // Threshold in pixels: 0.08 world units at depth 2 with a 45° view.
-    static float ThresholdPixels() { return 960.0f * 0.08f / (4.0f * std::tan(22.5f * engine::math::kDeg2Rad)); }
+    static float ThresholdPixels() {
+        return 960.0f * 0.08f / (4.0f * std::tan(22.5f * engine::math::kDeg2Rad));
+    }
 
     void Stroke(Vector2 from, Vector2 to, int moveFrames = 2) {
         Input::TouchDown(0, from);
         test::StepFrames(1);
         for (int i = 1; i <= moveFrames; ++i) {
-            Input::TouchMove(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(moveFrames)));
+            Input::TouchMove(0,
+                             from + (to - from) * (static_cast<float>(i) / static_cast<float>(moveFrames)));
             test::StepFrames(1);
         }
         Input::TouchUp(0, to);
@@ -69,8 +77,8 @@ TEST_F(InputManagerTest, DirectionOfAStrokeTable) {
         engine::Vector3 d;
         Dir want;
     } cases[] = {
-        {{0, 50, 0}, Dir::Up},     {{0, -50, 0}, Dir::Down},   {{-50, 10, 0}, Dir::Left},
-        {{50, -10, 0}, Dir::Right}, {{40, 40, 0}, Dir::Up},     {{-40, -40, 0}, Dir::Down},
+        {{0, 50, 0}, Dir::Up},      {{0, -50, 0}, Dir::Down}, {{-50, 10, 0}, Dir::Left},
+        {{50, -10, 0}, Dir::Right}, {{40, 40, 0}, Dir::Up},   {{-40, -40, 0}, Dir::Down},
         {{0, 0, 0}, Dir::None},
     };
     for (const Case& c : cases) EXPECT_EQ(SwipeController::DirectionOf(c.d), c.want) << c.d.x << "," << c.d.y;

@@ -1,10 +1,9 @@
-#include "run/runner/PlayerMovement.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
+#include "run/runner/PlayerMovement.h"
 #include "tests/run/runner/RunnerScene.h"
 
 using engine::Vector3;
@@ -170,7 +169,8 @@ TEST_F(PlayerMovementTest, LeavingARampOrMegaRampLaunchesAtFive) {
             Step();
             if (mv().m_PlayerJumpVelocity > 4.0f) launched = mv().m_PlayerJumpVelocity;
         }
-        EXPECT_NEAR(launched, 5.0f - 7.38f * 1.3f / 60.0f, 1e-3f) << tag << ": launch speed 5 less one step of gravity";
+        EXPECT_NEAR(launched, 5.0f - 7.38f * 1.3f / 60.0f, 1e-3f)
+            << tag << ": launch speed 5 less one step of gravity";
         engine::World::DestroyImmediate(ramp);
         TempData::PlayerTimer = 0.5f;
         mv() = PlayerMovement();
