@@ -177,7 +177,8 @@ TEST_F(ControllerFrameTest, HouseAdListIsAskedForOncePerDownloadOnlineAndOutside
         test::ResetAll();
         SetUp();
         SaveData::SetCompletedTutorial(true);
-        if (c.offline) engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);
+        if (c.offline)
+            engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);
         Load();
         if (c.inRun) menus->PlayGame();
         if (c.downloaded) PluginInterface::HouseAdInstance()->downloaded = true;
