@@ -21,8 +21,7 @@ void Configure(const Options& o) {
     for (auto& [k, v] : o.settings) engine::Settings::Set(k, v);
     if (!o.dataDir.empty()) engine::Application::setPersistentDataPath(o.dataDir);
     if (!o.resourcesDir.empty()) engine::Application::setResourcesPath(o.resourcesDir);
-    std::string config =
-        o.config.empty() ? engine::Application::persistentDataPath() + "/settings.conf" : o.config;
+    std::string config = o.config.empty() ? engine::Application::persistentDataPath() + "/settings.conf" : o.config;
     if (!engine::Settings::LoadFile(config) && !o.config.empty())
         engine::Log::Warning("Game: cannot read settings file " + config);
     engine::Random::Seed(o.seed);
@@ -30,11 +29,9 @@ void Configure(const Options& o) {
     engine::Application::setRecordOpenedURLs(o.headless);
     engine::Prefs::OpenDefault();
     // A headless run never touches the network unless a setting asks for it.
-    if (o.headless && engine::Settings::Get("net.offline").empty())
-        engine::Settings::Set("net.offline", "true");
+    if (o.headless && engine::Settings::Get("net.offline").empty()) engine::Settings::Set("net.offline", "true");
     // Nor the sound device: the silent backend keeps sound state in game time, so seeded runs repeat exactly.
-    if (o.headless && engine::Settings::Get("audio.backend").empty())
-        engine::Settings::Set("audio.backend", "silent");
+    if (o.headless && engine::Settings::Get("audio.backend").empty()) engine::Settings::Set("audio.backend", "silent");
 }
 
 void AddRunFigures() {

@@ -27,8 +27,6 @@ std::string Summary::Line(int frames) {
     return s;
 }
 
-void Summary::Clear() {
-    Items().clear();
-}
+void Summary::Clear() { Items().clear(); }
 
 }  // namespace app
