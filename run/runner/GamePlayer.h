@@ -195,8 +195,6 @@ public:
     void UpdateCoinRings(const engine::Vector3& playerPosition);
     void UpdateCoinRingsForCell(const engine::Vector3& playerPosition, const std::shared_ptr<stCell>& cell);
     void CreateCoinRings();
-    // The obstacle whose collision area holds the point, if any.
-    engine::Transform* CheckIfCollides(const engine::Vector3& point);
     void KillPlayer(bool forceDeath, engine::Transform* hitObject, bool instantKill);
     void StartShield();
     void OpenResurrectionPrompt();

@@ -17,6 +17,7 @@
 #include "run/ObstacleOverride.h"
 #include "run/SmashObstacle.h"
 #include "run/TempData.h"
+#include "run/csPellow.h"
 #include "run/runner/GamePlayer.h"
 #include "run/runner/PlayerAnimation.h"
 #include "run/runner/PlayerMovement.h"
@@ -112,20 +113,16 @@ void GamePlayer::CheckSamplePoint(const Vector3& p) {
     CalculateForwardCollisionForPosition(p);
 }
 
-engine::Transform* GamePlayer::CheckIfCollides(const Vector3& point) {
-    static thread_local std::vector<engine::Ref<engine::Collider>> found;
-    if (engine::Physics::OverlapSphere(point, 0.001f, found) == 0) return nullptr;
-    for (auto& c : found)
-        if (engine::Collider* col = c.get()) return col->transform();
-    return nullptr;
-}
-
 void GamePlayer::CalculateForwardCollisionForPosition(const Vector3& p) {
     if (TempData::IsSuperBoosting || !playerMovement) return;
     PlayerMovement& mv = *playerMovement;
     const int mask = mv.m_PlayerSlide > 0.0f ? m_SlidingCollisionMask : m_ForwardCollisionMask;
     const Vector3 up = mv.m_PlayerJumpVelocity > 0.0f ? Vector3(0.0f, 0.25f, 0.0f) : Vector3(0.0f);
     const Vector3 forward = PlayerTransform ? PlayerTransform->forward() : math::Forward();
+    csPellow* pellow = pellowClass.get();
+    auto CheckIfCollides = [pellow](const Vector3& point) {
+        return pellow ? pellow->CheckIfCollides(point) : nullptr;
+    };
 
     if (currentPlayerState == PlayerState::DeathRocket || currentPlayerState == PlayerState::SuperBoost ||
         TempData::InvincibilityTimeRemaining > 0.0f) {

@@ -101,6 +101,7 @@ engine::Routine GamePlayer::PlayDeathAnimation() {
     if (engine::SceneObject* shadow = m_PlayerShadow.get()) shadow->SetActive(false);
     currentPlayerState = PlayerState::Dead;
     if (playerAnim) playerAnim->PlayDeathAnim(deathAnim);
+    if (csPellow* pellow = pellowClass.get()) pellow->StopObstacleMovement();
     bool go = false;
     co_await WaitRunClock(1.6f, go);
     if (!go) co_return;
@@ -195,6 +196,7 @@ void GamePlayer::OnUsedResurrection() {
 
 void GamePlayer::SendToDeathMenu() {
     TempData::AddDistanceToRun(PartialCellDistance());
+    if (csPellow* pellow = pellowClass.get()) pellow->StopObstacleSounds();
     Mission::ResetOneRunMissions();
     ResetPlayerData();
     TempData::GameState = GameState::Death;

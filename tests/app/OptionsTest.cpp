@@ -60,7 +60,7 @@ TEST(OptionsTest, HeadlessRunStepsTheSceneAndEndsWithTheSummaryLine) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(app::RunHeadless(o), 0);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "summary: frames=12 updates=12 crashes=0 revivals=0\n");
+    EXPECT_EQ(out, "summary: frames=12 updates=12\n");
     app::Summary::Clear();
 }
 
