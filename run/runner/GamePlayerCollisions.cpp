@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
+#include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/Mission.h"
@@ -88,13 +89,13 @@ void GamePlayer::UpdateCollisions() {
     if (inPipe && PlayerTransform) CheckInPipe(PlayerTransform->position());
     const Vector3 now = PlayerTransform ? PlayerTransform->position() : Position;
     const float frame = engine::Time::deltaTime();
-    const int n = math::RoundToInt(frame / 0.016f);
+    const int n = QVUtility::RoundFloatToInt(frame / 0.016f);
     // With n = 0 only the start point is taken; a crash ends the sweep.
     const float step = n > 0 ? 1.0f / static_cast<float>(n) : 1.0f;
-    for (int i = 0; (i == 0 || i < n) && Alive() && !m_InCrashFlow; ++i)
+    for (int i = 0; (i == 0 || i < n) && Alive(); ++i)
         CheckSamplePoint(
             math::LerpUnclamped(m_PreviousPositionForCoinCalc, now, static_cast<float>(i) * step));
-    if (Alive() && !m_InCrashFlow && playerPowerups) {
+    if (Alive() && playerPowerups) {
         playerPowerups->UpdatePowerups(frame);
         doubleJumpPowerup = playerPowerups->CanDoubleJump;
     }
