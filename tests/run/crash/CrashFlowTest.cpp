@@ -4,6 +4,7 @@
 #include "player/DailyTaskManager.h"
 #include "player/SaveData.h"
 #include "run/Coin.h"
+#include "run/CoinCircleGenerator.h"
 #include "run/ObstacleOverride.h"
 #include "tests/run/runner/RunnerScene.h"
 
@@ -326,6 +327,33 @@ TEST_F(CrashFlowTest, CoinsAreTakenFromAboveOnTheGroundAndPulledByTheMagnet) {
     EXPECT_NEAR(near->Position.z, p.z, 1e-4f);
     player->CheckCoins(p, cell);
     EXPECT_FALSE(near->IsActive);
+}
+
+TEST_F(CrashFlowTest, SprintRingsComeEveryNineTenthsOfASecondFarAhead) {
+    Running();
+    // The opening cells have no tile definition, and rings need one under the cat.
+    auto tile = runtest::Tile("plain");
+    for (auto& c : pellow->m_cells)
+        if (!c->TileDefinition) c->TileDefinition = tile;
+    TempData::CoinSprintTime = 100.0f;
+    auto rings = [&] {
+        std::vector<std::shared_ptr<CoinCircleGenerator>> all;
+        for (auto& c : pellow->m_cells)
+            for (auto& r : c->m_CoinCircles) all.push_back(r);
+        return all;
+    };
+    const size_t before = rings().size();
+    Frames(54, kDt);  // 0.9 s: not yet above
+    EXPECT_EQ(rings().size(), before);
+    Frames(1, kDt);
+    auto now = rings();
+    ASSERT_EQ(now.size(), before + 1);
+    const float z = now.back()->GetRingPos().z;
+    const float ahead = TempData::PlayerRunSpeed > 0.425f ? 75.0f : 55.0f;
+    EXPECT_NEAR(z - TempData::PlayerPosition.z, ahead, 0.5f);
+    Frames(55, kDt);
+    EXPECT_EQ(rings().size(), before + 2);
+    for (auto& r : rings()) EXPECT_LE(std::abs(r->GetRingPos().x), 1.5f);
 }
 
 TEST_F(CrashFlowTest, ScriptedRunCrashReviveCrashEnd) {
