@@ -16,6 +16,7 @@
 #include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
+#include "player/DailyTaskManager.h"
 #include "run/Clouds.h"
 #include "run/CutsceneCameraTransform.h"
 #include "run/GameAudioController.h"
@@ -28,6 +29,7 @@
 #include "run/level/QVSegmentLoader.h"
 #include "run/level/QVTileLoader.h"
 #include "run/runner/GamePlayer.h"
+#include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
 
 namespace app {
@@ -175,6 +177,12 @@ void WireRunHooks() {
     RunHooks::KillPlayer = [](bool forced) {
         if (GamePlayer* g = GamePlayer::m_GamePlayer.get()) g->KillPlayer(forced, nullptr, false);
     };
+    RunHooks::OnMenuResurrect = [] {
+        if (GamePlayer* g = GamePlayer::m_GamePlayer.get()) g->OnMenuResurrect();
+    };
+    RunHooks::SendToDeathMenu = [] {
+        if (GamePlayer* g = GamePlayer::m_GamePlayer.get()) g->SendToDeathMenu();
+    };
     RunHooks::IsPlayerDead = [] {
         GamePlayer* g = GamePlayer::m_GamePlayer.get();
         return g && g->currentPlayerState == PlayerState::Dead;
@@ -243,6 +251,19 @@ void BuildMainScene(engine::Scene&) {
     player->BasketPrefab = TemplateRef("Characters/Basket");
     player->ShadowPrefab = TemplateRef("Characters/Shadow");
     player->rainbowMaterial = ShieldMaterial();
+    player->MagnetHelmetPrefab = TemplateRef("Powerups/MagnetHelmet");
+    if (SceneObject* cat = player->CharacterPrefab.get(); cat && !cat->GetComponent<MagnetController>())
+        cat->AddComponent<MagnetController>();
+
+    auto* daily = SceneObject::Create("DailyTaskManager")->AddComponent<DailyTaskManager>();
+    daily->LetterPrefab = TemplateRef("Powerups/Letter");
+    if (SceneObject* letter = daily->LetterPrefab.get();
+        letter && !letter->GetComponentInChildren<LetterMaterial>(true))
+        for (auto* r : letter->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r && r->material()) {
+                letter->AddComponent<LetterMaterial>()->letterMat = r->material();
+                break;
+            }
     pellow->m_GamePlayer = Ref<GamePlayer>(player);
 }
 

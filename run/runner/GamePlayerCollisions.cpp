@@ -9,7 +9,6 @@
 #include "engine/render/Effects.h"
 #include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
-#include "menus/RunHooks.h"
 #include "player/Mission.h"
 #include "run/Coin.h"
 #include "run/CoinCircleGenerator.h"
@@ -71,17 +70,6 @@ void GamePlayer::SetupCollisionsAndPowerups() {
     pipeCollider.reset();
     // A new run starts outside any crash flow, however the last one ended.
     m_InCrashFlow = false;
-    // The pause and revival menus reach the registered runner.
-    RunHooks::KillPlayer = [](bool forced) {
-        if (GamePlayer* p = m_GamePlayer.get()) p->KillPlayer(forced, nullptr, false);
-    };
-    RunHooks::OnMenuResurrect = [] {
-        if (GamePlayer* p = m_GamePlayer.get()) p->OnMenuResurrect();
-    };
-    RunHooks::SendToDeathMenu = [] {
-        if (GamePlayer* p = m_GamePlayer.get()) p->SendToDeathMenu();
-    };
-    RunHooks::IsPlayerDead = [] { return GamePlayerPlayerState() == PlayerState::Dead; };
 }
 
 void GamePlayer::UpdateCollisions() {
