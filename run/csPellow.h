@@ -17,15 +17,9 @@ class QVTile;
 class GamePlayer;
 class GameCoinManager;
 namespace engine {
-class Material;
 class Transform;
 class UIRoot;
 }  // namespace engine
-
-// start-up, frame loop and game flow
-struct PellowThemePack {
-    std::shared_ptr<engine::Material> SkyboxMaterial;
-};
 
 // One template per obstacle kind, by the kind's value.
 struct PellowObstacles {
@@ -70,7 +64,6 @@ public:
     // start-up, frame loop and game flow
     engine::Ref<engine::UIRoot> UICanvas;
     static constexpr float bannerPadding = 2.0f;
-    PellowThemePack HollywoodPack;
     engine::Ref<GamePlayer> m_GamePlayer;
     engine::Ref<GameCoinManager> m_CoinManager;
     static bool isOnline;

@@ -80,6 +80,14 @@ void csPellow::OnDestroy() {
 }
 
 void csPellow::Start() {
+    // A run does not outlive its scene: its cells, coins and runner went with the
+    // scene before (the editor shortcut in a run), so the run state starts at the title.
+    TempData::PlayerCurrentCell.reset();
+    if (TempData::GameState == GameState::Playing || TempData::GameState == GameState::Pause) {
+        TempData::GameState = GameState::MainMenu;
+        TempData::IsPaused = false;
+    }
+
     engine::Screen::autorotateToPortrait = true;
     engine::Screen::autorotateToLandscapeLeft = false;
     engine::Screen::autorotateToLandscapeRight = false;
