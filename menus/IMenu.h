@@ -6,9 +6,6 @@
 #include "engine/maths/Maths.h"
 
 class MenuTopBar;
-namespace engine {
-class UIRect;
-}
 
 class IMenu : public engine::Behaviour {
 public:

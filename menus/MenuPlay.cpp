@@ -154,6 +154,11 @@ void MenuPlay::OnBackButtonPressed() {
     PauseButtonOnClick();
 }
 
+// The pause on focus loss is the menu stack's; the HUD only notes the change.
+void MenuPlay::OnApplicationFocus(bool focused) {
+    engine::Log::Info("FOCUS");
+}
+
 void MenuPlay::UpdateCoinDisplay() {
     if (CoinText) CoinText->setText(QVUtils::Culture::Integer(TempData::CoinsCollectedOnRun, true));
 }

@@ -67,6 +67,7 @@ public:
     void Update() override;
     void Show() override;
     void OnBackButtonPressed() override;
+    void OnApplicationFocus(bool focused) override;
 
     void UpdateCoinDisplay();
     void UpdateMultiplier();

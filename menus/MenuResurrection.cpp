@@ -1,5 +1,7 @@
 #include "menus/MenuResurrection.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"

@@ -2,6 +2,7 @@
 // The menu stack: decides which menu is on screen, starts and ends runs for the
 // menus, pauses on focus loss, fades the revive backdrop and forwards the run's
 // calls to the HUD.
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 // builds those sets these once; an unset hook does nothing, so the menus work alone.
 #include <functional>
 #include <string>
+#include <utility>
 
 // Sound cues the menus play or stop.
 enum class MenuCue {
@@ -54,13 +55,13 @@ struct RunHooks {
     static void Reset();
 };
 
-// Calls a hook when it is set.
+// Calls a hook when it is set; asks one for a value, or takes the fallback while unset.
 template <class F, class... Args>
 void CallHook(const F& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);
 }
-template <class R, class... Args>
-R AskHook(const std::function<R(Args...)>& hook, R fallback) {
+template <class R>
+R AskHook(const std::function<R()>& hook, R fallback) {
     return hook ? hook() : fallback;
 }
 inline void PlayCue(MenuCue cue) {

@@ -15,8 +15,12 @@ engine::Ref<GameAudioController> GameAudioController::Instance;
 
 namespace {
 
-GameAudioController* Cues() { return GameAudioController::Instance.get(); }
-AudioManager* Player() { return AudioManager::Manager.get(); }
+GameAudioController* Cues() {
+    return GameAudioController::Instance.get();
+}
+AudioManager* Player() {
+    return AudioManager::Manager.get();
+}
 
 // A random clip of the array; an empty array counts as a missing clip.
 GameAudioController::Clip Pick(const GameAudioController::Clips& clips) {
@@ -119,7 +123,9 @@ void GameAudioController::LoadClips(const std::string& folder) {
 #undef GAC_MANY
 }
 
-void GameAudioController::Awake() { Instance = engine::Ref<GameAudioController>(this); }
+void GameAudioController::Awake() {
+    Instance = engine::Ref<GameAudioController>(this);
+}
 
 void GameAudioController::Start() {
     // Creating the video-ads manager here also starts the service; the handlers
@@ -164,37 +170,75 @@ void GameAudioController::PlayCoin(bool raisePitch) {
     });
 }
 
-void GameAudioController::PlayJump() { PlayRandom(&GameAudioController::Jumps); }
-void GameAudioController::PlaySlide() { PlayRandom(&GameAudioController::Slides); }
+void GameAudioController::PlayJump() {
+    PlayRandom(&GameAudioController::Jumps);
+}
+void GameAudioController::PlaySlide() {
+    PlayRandom(&GameAudioController::Slides);
+}
 void GameAudioController::PlayLand(float timeInAir) {
     if (timeInAir < 1.0f) PlayRandom(&GameAudioController::Lands);
 }
-void GameAudioController::PlayDodge() { PlayRandom(&GameAudioController::Dodges); }
+void GameAudioController::PlayDodge() {
+    PlayRandom(&GameAudioController::Dodges);
+}
 
 void GameAudioController::PlayObstacleHit(HitSound hitSound) {
     Clips GameAudioController::*field = nullptr;
     switch (hitSound) {
         case HitSound::DEFAULT:
-        case HitSound::STANDARD: field = &GameAudioController::StandardHits; break;
-        case HitSound::POND: field = &GameAudioController::PondHits; break;
-        case HitSound::BIRDS: field = &GameAudioController::BirdHits; break;
-        case HitSound::WATER: field = &GameAudioController::WaterHits; break;
-        case HitSound::METAL: field = &GameAudioController::MetalHits; break;
-        case HitSound::WOOD: field = &GameAudioController::WoodHits; break;
+        case HitSound::STANDARD:
+            field = &GameAudioController::StandardHits;
+            break;
+        case HitSound::POND:
+            field = &GameAudioController::PondHits;
+            break;
+        case HitSound::BIRDS:
+            field = &GameAudioController::BirdHits;
+            break;
+        case HitSound::WATER:
+            field = &GameAudioController::WaterHits;
+            break;
+        case HitSound::METAL:
+            field = &GameAudioController::MetalHits;
+            break;
+        case HitSound::WOOD:
+            field = &GameAudioController::WoodHits;
+            break;
     }
     if (field) PlayRandom(field);
 }
 
-void GameAudioController::PlayMagnet() { Loop(&GameAudioController::Magnet); }
-void GameAudioController::StopMagnet() { Stop(&GameAudioController::Magnet); }
-void GameAudioController::PlayShield() { Loop(&GameAudioController::Shield); }
-void GameAudioController::StopShield() { Stop(&GameAudioController::Shield); }
-void GameAudioController::PlayHeadStart() { Loop(&GameAudioController::HeadStart); }
-void GameAudioController::StopHeadStart() { Stop(&GameAudioController::HeadStart); }
-void GameAudioController::PlayPickupLetter() { Play(&GameAudioController::PickupLetter); }
-void GameAudioController::PlayResurrect() { Play(&GameAudioController::Resurrect); }
-void GameAudioController::PlaySaveMeCountdown() { Play(&GameAudioController::SaveMeCountdown); }
-void GameAudioController::StopSaveMeCountdown() { Stop(&GameAudioController::SaveMeCountdown); }
+void GameAudioController::PlayMagnet() {
+    Loop(&GameAudioController::Magnet);
+}
+void GameAudioController::StopMagnet() {
+    Stop(&GameAudioController::Magnet);
+}
+void GameAudioController::PlayShield() {
+    Loop(&GameAudioController::Shield);
+}
+void GameAudioController::StopShield() {
+    Stop(&GameAudioController::Shield);
+}
+void GameAudioController::PlayHeadStart() {
+    Loop(&GameAudioController::HeadStart);
+}
+void GameAudioController::StopHeadStart() {
+    Stop(&GameAudioController::HeadStart);
+}
+void GameAudioController::PlayPickupLetter() {
+    Play(&GameAudioController::PickupLetter);
+}
+void GameAudioController::PlayResurrect() {
+    Play(&GameAudioController::Resurrect);
+}
+void GameAudioController::PlaySaveMeCountdown() {
+    Play(&GameAudioController::SaveMeCountdown);
+}
+void GameAudioController::StopSaveMeCountdown() {
+    Stop(&GameAudioController::SaveMeCountdown);
+}
 
 void GameAudioController::PlayCountdown(int time) {
     WithBoth([&](GameAudioController& c, AudioManager& p) {
@@ -203,17 +247,39 @@ void GameAudioController::PlayCountdown(int time) {
     });
 }
 
-void GameAudioController::PlayCountdownGo() { Play(&GameAudioController::CountdownGo); }
-void GameAudioController::PlayMissionComplete() { Play(&GameAudioController::MissionComplete); }
-void GameAudioController::PlayScoreTally() { Play(&GameAudioController::ScoreTally); }
-void GameAudioController::StopScoreTally() { Stop(&GameAudioController::ScoreTally); }
-void GameAudioController::PlayOpenGiftBox() { Play(&GameAudioController::OpenGiftBox); }
-void GameAudioController::PlayEquip() { Play(&GameAudioController::Equip); }
-void GameAudioController::PlayBuyIAP() { Play(&GameAudioController::BuyIAP); }
-void GameAudioController::PlayShopUpgrade() { PlayIfSet(&GameAudioController::ShopUpgrade); }
-void GameAudioController::PlayMenuForward() { PlayIfSet(&GameAudioController::MenuForward); }
-void GameAudioController::PlayMenuBack() { PlayIfSet(&GameAudioController::MenuBack); }
-void GameAudioController::PlayStandardUIClick() { Play(&GameAudioController::StandardUIClick); }
+void GameAudioController::PlayCountdownGo() {
+    Play(&GameAudioController::CountdownGo);
+}
+void GameAudioController::PlayMissionComplete() {
+    Play(&GameAudioController::MissionComplete);
+}
+void GameAudioController::PlayScoreTally() {
+    Play(&GameAudioController::ScoreTally);
+}
+void GameAudioController::StopScoreTally() {
+    Stop(&GameAudioController::ScoreTally);
+}
+void GameAudioController::PlayOpenGiftBox() {
+    Play(&GameAudioController::OpenGiftBox);
+}
+void GameAudioController::PlayEquip() {
+    Play(&GameAudioController::Equip);
+}
+void GameAudioController::PlayBuyIAP() {
+    Play(&GameAudioController::BuyIAP);
+}
+void GameAudioController::PlayShopUpgrade() {
+    PlayIfSet(&GameAudioController::ShopUpgrade);
+}
+void GameAudioController::PlayMenuForward() {
+    PlayIfSet(&GameAudioController::MenuForward);
+}
+void GameAudioController::PlayMenuBack() {
+    PlayIfSet(&GameAudioController::MenuBack);
+}
+void GameAudioController::PlayStandardUIClick() {
+    Play(&GameAudioController::StandardUIClick);
+}
 
 void GameAudioController::PlayMainMusic() {
     if (GameAudioController* c = Cues()) PlayOnMusicSource(c->MainMusic);

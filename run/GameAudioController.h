@@ -15,7 +15,15 @@ public:
     using Clip = std::shared_ptr<engine::AudioClip>;
     using Clips = std::vector<Clip>;
 
-    enum class RideState { NONE = 0, NORMAL = 1, MEGA_HILL = 2, MEGA_RAMP = 3, FLYING = 4, GRINDING = 5, INAIR = 6 };
+    enum class RideState {
+        NONE = 0,
+        NORMAL = 1,
+        MEGA_HILL = 2,
+        MEGA_RAMP = 3,
+        FLYING = 4,
+        GRINDING = 5,
+        INAIR = 6
+    };
 
     float timeSinceLastCoinIncrease = 0.0f;
     int currentCoin = 0;

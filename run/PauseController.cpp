@@ -23,7 +23,9 @@ void PauseController::Pause(bool p) {
     SetTime();
 }
 
-void PauseController::SetTime() { engine::Time::setTimeScale(paused() ? 0.0f : unpausedTime); }
+void PauseController::SetTime() {
+    engine::Time::setTimeScale(paused() ? 0.0f : unpausedTime);
+}
 
 void PauseController::Reset() {
     unpausedTime = 1.0f;

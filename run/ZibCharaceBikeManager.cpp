@@ -47,8 +47,8 @@ void ZibCharaceBikeManager::ClearCharacters() {
 engine::SceneObject* ZibCharaceBikeManager::LoadCharacter(int pos, int costume) {
     ZibCharacterAssetData* record = GetCharacter(pos, costume);
     if (!record) {
-        engine::Log::Warning("ZibCharaceBikeManager: no cat at position " + std::to_string(pos) + ", costume " +
-                             std::to_string(costume) + "; using the first cat");
+        engine::Log::Warning("ZibCharaceBikeManager: no cat at position " + std::to_string(pos) +
+                             ", costume " + std::to_string(costume) + "; using the first cat");
         record = GetCharacter(ZibCharacterBikeIds::CHARACTER_ONE, 0);
         if (!record) return nullptr;
     }
@@ -60,7 +60,7 @@ engine::SceneObject* ZibCharaceBikeManager::LoadCharacter(int pos, int costume) 
 }
 
 engine::Ref<engine::SceneObject> ZibCharaceBikeManager::InstantiateCharacter(int pos, int costume,
-                                                                              engine::Transform* parent) {
+                                                                             engine::Transform* parent) {
     engine::SceneObject* model = LoadCharacter(pos, costume);
     if (!model) return nullptr;
     return engine::World::Instantiate(model, parent);

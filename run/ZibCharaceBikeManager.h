@@ -43,12 +43,13 @@ struct ZibBikeCharacterPrefabPaths {
     static constexpr const char* CHAR_ELEVEN_TITLE = "Characters/TitleAnims/Cat11Title";
     static constexpr const char* CHAR_TWELVE_TITLE = "Characters/TitleAnims/Cat12Title";
 
-    static constexpr std::array<const char*, 12> Models{CHAR_ONE, CHAR_TWO,   CHAR_THREE, CHAR_FOUR,
-                                                        CHAR_FIVE, CHAR_SIX,  CHAR_SEVEN, CHAR_EIGHT,
-                                                        CHAR_NINE, CHAR_TEN,  CHAR_ELEVEN, CHAR_TWELVE};
+    static constexpr std::array<const char*, 12> Models{CHAR_ONE,  CHAR_TWO, CHAR_THREE,  CHAR_FOUR,
+                                                        CHAR_FIVE, CHAR_SIX, CHAR_SEVEN,  CHAR_EIGHT,
+                                                        CHAR_NINE, CHAR_TEN, CHAR_ELEVEN, CHAR_TWELVE};
     static constexpr std::array<const char*, 12> Titles{
-        CHAR_ONE_TITLE,  CHAR_TWO_TITLE,   CHAR_THREE_TITLE, CHAR_FOUR_TITLE, CHAR_FIVE_TITLE,  CHAR_SIX_TITLE,
-        CHAR_SEVEN_TITLE, CHAR_EIGHT_TITLE, CHAR_NINE_TITLE,  CHAR_TEN_TITLE,  CHAR_ELEVEN_TITLE, CHAR_TWELVE_TITLE};
+        CHAR_ONE_TITLE,  CHAR_TWO_TITLE, CHAR_THREE_TITLE,  CHAR_FOUR_TITLE,
+        CHAR_FIVE_TITLE, CHAR_SIX_TITLE, CHAR_SEVEN_TITLE,  CHAR_EIGHT_TITLE,
+        CHAR_NINE_TITLE, CHAR_TEN_TITLE, CHAR_ELEVEN_TITLE, CHAR_TWELVE_TITLE};
 };
 
 // One model template by resource path, loaded on demand.
@@ -89,7 +90,8 @@ public:
     // first cat; none when the model is missing, so nothing is instantiated.
     engine::SceneObject* LoadCharacter(int pos, int costume);
     // A copy of that template in the scene, or none.
-    engine::Ref<engine::SceneObject> InstantiateCharacter(int pos, int costume, engine::Transform* parent = nullptr);
+    engine::Ref<engine::SceneObject> InstantiateCharacter(int pos, int costume,
+                                                          engine::Transform* parent = nullptr);
 
     // One record per path, costume 0 only (the title screen builds its own over the title paths).
     static ZibCharacterCatalogue MakeCatalogue(const std::array<const char*, 12>& paths);

@@ -35,7 +35,6 @@ public:
 
     // A list download is running (a second request waits for it instead).
     bool isDownloadingList() const { return m_IsDownloadingNewXML; }
-    const std::string& xmlSource() const { return m_XmlSrc; }
     std::string xmlCacheFilePath() const;
 
 private:

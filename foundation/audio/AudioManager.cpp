@@ -18,11 +18,15 @@ namespace {
 
 constexpr const char* kNullClip = "AudioManager: PlaySound() - * AudioClip == null *";
 
-const char* BoolText(bool b) { return b ? "True" : "False"; }
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace
 
-void AudioManager::Awake() { Manager = engine::Ref<AudioManager>(this); }
+void AudioManager::Awake() {
+    Manager = engine::Ref<AudioManager>(this);
+}
 
 void AudioManager::Start() {
     MusicMuted = SaveData::GetBoolSecure(MUSIC_MUTED, false);
@@ -220,7 +224,9 @@ void AudioManager::PlaySoundOneShot(const std::shared_ptr<AudioClip>& clip) {
     s->PlayOneShot(clip, TempData::OptionSoundVolume);
 }
 
-void AudioManager::PlayVideoRewardSound() { PlaySoundOneShot(videoRewardClip); }
+void AudioManager::PlayVideoRewardSound() {
+    PlaySoundOneShot(videoRewardClip);
+}
 
 void AudioManager::PlaySoundWithIncreasingPitch(const std::shared_ptr<AudioClip>& clip) {
     if (!clip) return;

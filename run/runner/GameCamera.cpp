@@ -61,10 +61,13 @@ void GameCamera::Translate(const Vector3& by) {
 
 void GameCamera::Cleanup() {
     if (!cameraTarget) return;
-    if (PoolingManager::Instance())
-        PoolingManager::Recycle(cameraTarget);
-    else if (engine::SceneObject* o = cameraTarget->gameObject())
-        engine::World::Destroy(o);
+    // The look-at point is not pooled: handing its object over destroys it.
+    if (engine::SceneObject* o = cameraTarget->gameObject()) {
+        if (PoolingManager::Instance())
+            PoolingManager::Recycle(o);
+        else
+            engine::World::Destroy(o);
+    }
     cameraTarget.reset();
     cameraTran = nullptr;
 }

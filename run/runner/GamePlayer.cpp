@@ -6,8 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "foundation/scene/QVManagedGameObject.h"
+#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
@@ -83,15 +85,19 @@ void GamePlayer::ResetPlayerHeight() {
     playerMovement->playerPosAtJump = Vector3(0.0f);
 }
 
+void GamePlayer::ResetProbePoints() {
+    // So the first sweep of a run never starts from where the last one ended.
+    m_PreviousPositionForCoinCalc = Vector3(0.0f);
+    previousPlayerPos = Vector3(0.0f);
+}
+
 void GamePlayer::ResetGameValues() {
     canSpring = true;
     inPipe = false;
     ResetPlayerHeight();
     Position = Vector3(0.0f);
     playerMovement->m_tilt = playerMovement->m_TargetTilt = playerMovement->m_PlayerSlide = 0.0f;
-    // Both probe points start from the origin, so a new run never sweeps from the last run's place.
-    m_PreviousPositionForCoinCalc = Vector3(0.0f);
-    previousPlayerPos = Vector3(0.0f);
+    ResetProbePoints();
     currentPlayerState = PlayerState::Running;
     if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.0f);
     if (InputManager* in = m_InputManager.get()) in->ClearSwipeData();
@@ -132,6 +138,10 @@ void GamePlayer::CreatePlayer() {
     m_Basket.reset();
     if (engine::SceneObject* bp = BasketPrefab.get()) m_Basket = engine::World::Instantiate(bp);
     playerAnim = std::make_unique<PlayerAnimation>(m_PlayerObject.get(), m_Basket.get());
+    if (engine::TrailRenderer* trail = trailEmmiter.get()) {
+        trail->transform()->SetParent(PlayerTransform ? PlayerTransform->parent() : nullptr, false);
+        trail->transform()->setLocalPosition(Vector3(0.0f, 0.05f, 0.0f));
+    }
 
     gameCamera->CreateNewCameraTarget(PlayerTransform);
 
@@ -157,6 +167,7 @@ void GamePlayer::CreatePlayer() {
 }
 
 void GamePlayer::CleanupPlayerObjects() {
+    if (engine::TrailRenderer* trail = trailEmmiter.get()) trail->transform()->SetParent(nullptr, true);
     for (engine::Ref<engine::SceneObject>* o : {&m_PlayerShadow, &m_PlayerObject, &m_Basket}) {
         if (engine::SceneObject* so = o->get()) engine::World::Destroy(so);
         o->reset();
@@ -169,7 +180,10 @@ void GamePlayer::CleanupPlayerObjects() {
 
 void GamePlayer::OnUpdate() {
     csSmoothFollow* follow = m_CameraSmoothFollow.get();
-    if (follow && TempData::DistanceThisRun >= 30) follow->rotationDamping = 5.0f;
+    if (TempData::DistanceThisRun >= 30) {
+        if (NMenuManager* menus = NMenuManager::Manager) menus->OnHideStartingConsumables();
+        if (follow) follow->rotationDamping = 5.0f;
+    }
     if (follow) follow->distanceDamping = 6.0f;
     UpdatePlayer();
     if (PlayerTransform) TempData::PlayerPosition = PlayerTransform->position();
@@ -225,12 +239,15 @@ void GamePlayer::SettleDead() {
 
 void GamePlayer::CalculateStep(float frameTime) {
     float remaining = frameTime;
-    // A crash inside a sub-step ends the frame's movement.
-    while (remaining > 0.0f && Alive()) {
+    m_SubStepsThisFrame = 0;
+    // A crash inside a sub-step ends the frame's movement. Float rounding can
+    // leave a sliver after whole sub-steps (0.05 - 3 * 1/60); it is not a step.
+    while (remaining > 1e-6f && Alive()) {
         const float s = std::min(remaining, kMaxSubStep);
         UpdateRunSpeed(s);
         UpdatePosition(s);
         remaining -= s;
+        ++m_SubStepsThisFrame;
     }
 }
 
@@ -470,8 +487,16 @@ bool GamePlayer::ShouldInstaDrop() {
 
 bool GamePlayer::IsOnGround() {
     const bool slide = ShouldInstaDrop();
-    if (!playerMovement || !playerMovement->m_GroundHit) return false;
-    return playerMovement->m_GroundRayCast.distance <= (slide ? 0.75f : 0.56f);
+    if (playerMovement && playerMovement->m_GroundHit &&
+        playerMovement->m_GroundRayCast.distance <= (slide ? 0.75f : 0.56f))
+        return true;
+    EndTrail();
+    return false;
+}
+
+void GamePlayer::EndTrail() {
+    engine::TrailRenderer* trail = trailEmmiter.get();
+    if (trail && trail->isActiveAndEnabled() && trail->emitting) trail->emitting = false;
 }
 
 void GamePlayer::KillPlayer(bool forceDeath, engine::Transform*, bool) {

@@ -25,6 +25,8 @@ class stCell;
 namespace engine {
 struct Touch;
 class Material;
+class TrailRenderer;
+class ParticleSystem;
 }  // namespace engine
 
 enum class PlayerState { Dead = 0, Running = 1, DeathRocket = 2, SuperBoost = 3 };
@@ -73,6 +75,8 @@ public:
     engine::Ref<engine::SceneObject> BasketPrefab, ShadowPrefab;
     engine::Ref<engine::SceneObject> backPlane;
     engine::Ref<engine::SceneObject> CoinParticles;
+    engine::Ref<engine::TrailRenderer> trailEmmiter;
+    std::vector<engine::Ref<engine::ParticleSystem>> SplashParticles;
     std::shared_ptr<engine::Material> rainbowMaterial;
     float PlayerUpdateTimeMultiplier = 1.0f;
 
@@ -119,6 +123,8 @@ public:
     void CreateCharacterModel(bool fromMenu);
     void ResetGameValues();
     void ResetPlayerHeight();
+    // Both sweep probe points back to the origin (a new run, a revival).
+    void ResetProbePoints();
     // Removes the run's model, shadow, basket and camera target.
     void CleanupPlayerObjects();
     void OnUpdate();
@@ -149,6 +155,10 @@ public:
     void CheckRight(const engine::Vector3& pos);
     void UpdateStumble();
     void UpdateTutorial();
+    // Grind alignment: lines the lane target up with a grind rail to the right.
+    void CheckGrindCurve();
+    // Whether a grind surface lies just ahead and below.
+    bool CheckFutureGrind();
 
     // The current cell's tile name as the controls see it: empty once this cell's
     // tutorial step is done, without touching the shared tile definition.
@@ -171,8 +181,8 @@ public:
     void UpdateResurrectionTimers() {}
     void OnUsedResurrection() {}
 
-    // Side-wall rays and stumble counts, read by tests.
-    int stumbleCount = 0;
+    // Movement sub-steps run in the last frame.
+    int m_SubStepsThisFrame = 0;
 
 private:
     engine::Routine ResetSpring();
@@ -182,6 +192,7 @@ private:
     void SuperBoostRequest();
     void SettleDead();
     bool Alive() const { return currentPlayerState != PlayerState::Dead; }
+    void EndTrail();
 
     std::weak_ptr<stCell> m_TutorialDoneCell;
     int swipeSub_ = 0, tapSub_ = 0, doubleTapSub_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
@@ -103,6 +104,7 @@ void GamePlayer::OnSwipeReceived(InputManager*, Swipe::SwipeDirection direction)
 void GamePlayer::OnJump() {
     const bool ground = IsOnGround();
     if (ground || (doubleJumpPowerup && canDoubleJump)) {
+        EndTrail();
         const Vector3 at = PlayerTransform ? PlayerTransform->position() : Position;
         if (NoJumpZone::IsInNoJumpZone(at)) {
             engine::Log::Info("Was in no jump zone!");
@@ -125,6 +127,7 @@ void GamePlayer::OnJump() {
 
 void GamePlayer::ApplyJumpForce(bool doubleJump, float jumpMod) {
     timeInAir = 0.0f;
+    EndTrail();
     if (!playerMovement) return;
     const float v = 3.96f * jumpMod;
     if (playerMovement->m_PlayerJumpVelocity < v) playerMovement->m_PlayerJumpVelocity = v;
@@ -169,6 +172,12 @@ void GamePlayer::OnJumpLanded(engine::Transform* rayTran, const engine::RaycastH
         deathAnim = KDObstacleDefinition::AnimationType::SWIM;
         if (engine::SceneObject* shadow = m_PlayerShadow.get()) shadow->SetActive(false);
         KillPlayer(false, nullptr, true);
+        for (const engine::Ref<engine::ParticleSystem>& splash : SplashParticles) {
+            if (engine::ParticleSystem* p = splash.get()) {
+                p->transform()->setPosition(hit.point);
+                p->Play();
+            }
+        }
     }
     canJumpLand = false;
     timeInAir = 0.0f;
@@ -178,7 +187,6 @@ void GamePlayer::Stumble(bool leftOrRight, bool playAnim) {
     stumbleRot = 0.0f;
     if (playAnim && playerAnim) playerAnim->Stumble(leftOrRight);
     m_Stumble = 1.0f;
-    ++stumbleCount;
 }
 
 void GamePlayer::UpdateStumble() {
@@ -262,4 +270,27 @@ void GamePlayer::StartShield() {
     Mission::AddProgressToMissions(MissionType::UseHelmet, 1.0f);
     TempData::InvincibilityTimeRemaining = SaveData::InvincibilityTime;
     if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.9f);
+}
+
+void GamePlayer::CheckGrindCurve() {
+    if (!IsOnGround() || !PlayerTransform || !playerMovement) return;
+    if (!engine::Physics::Raycast(PlayerTransform->position() + PLAYER_RAY_OFFSET_GRIND,
+                                  SideVector(m_PlayerDirection, false), 100.0f,
+                                  m_GrindCurveCheckCollisionMask, scratchHit_))
+        return;
+    PlayerMovement& mv = *playerMovement;
+    const float p = scratchHit_.point.x + 0.01f;
+    if (p < mv.m_TargetTilt - 0.75f)
+        mv.m_TargetTilt -= 1.5f;
+    else if (p > mv.m_TargetTilt + 0.75f)
+        mv.m_TargetTilt += 1.5f;
+    mv.grindMod = p - mv.m_TargetTilt;
+}
+
+bool GamePlayer::CheckFutureGrind() {
+    if (!PlayerTransform) return false;
+    const Vector3 m = PlayerTransform->position();
+    return engine::Physics::Raycast(Vector3(m.x, m.y + 1.0f, m.z + 1.0f), math::Down(), 4.0f,
+                                    engine::Physics::kAllLayers, scratchHit_) &&
+           scratchHit_.tag() == "Grind";
 }

@@ -1,5 +1,3 @@
-#include "foundation/audio/AudioManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "foundation/audio/AudioManager.h"
 #include "player/SaveData.h"
 #include "tests/support/TestSupport.h"
 

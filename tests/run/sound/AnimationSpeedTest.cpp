@@ -1,11 +1,10 @@
-#include "run/AnimationSpeed.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "player/SaveData.h"
+#include "run/AnimationSpeed.h"
 #include "run/AnimationSpeedController.h"
 #include "run/PauseController.h"
 #include "run/TempData.h"

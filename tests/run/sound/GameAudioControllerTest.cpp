@@ -1,11 +1,9 @@
-#include "run/GameAudioController.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/audio/AudioManager.h"
 #include "player/SaveData.h"
+#include "run/GameAudioController.h"
 #include "services/PluginInterface.h"
 #include "services/VendraAdsManager.h"
 #include "tests/support/TestSupport.h"
@@ -56,13 +55,14 @@ protected:
     }
     // Every field a distinct clip; arrays of two, so a scripted draw shows which one played.
     static void Fill(GAC& c) {
-        for (GAC::Clips* a : {&c.MoneyChings, &c.Countdown, &c.Jumps, &c.Slides, &c.Lands, &c.Dodges, &c.PondHits,
-                              &c.BirdHits, &c.WaterHits, &c.StandardHits, &c.MetalHits, &c.WoodHits})
+        for (GAC::Clips* a :
+             {&c.MoneyChings, &c.Countdown, &c.Jumps, &c.Slides, &c.Lands, &c.Dodges, &c.PondHits,
+              &c.BirdHits, &c.WaterHits, &c.StandardHits, &c.MetalHits, &c.WoodHits})
             *a = {Tone("first"), Tone("second")};
-        for (GAC::Clip* f : {&c.MenuForward, &c.MenuBack, &c.ShopUpgrade, &c.CountdownGo, &c.ScoreTally,
-                             &c.StandardUIClick, &c.Magnet, &c.Shield, &c.PickupLetter, &c.MissionComplete,
-                             &c.HeadStart, &c.MainMusic, &c.AmbientNoise, &c.Equip, &c.SaveMeCountdown, &c.Resurrect,
-                             &c.OpenGiftBox, &c.BuyIAP})
+        for (GAC::Clip* f :
+             {&c.MenuForward, &c.MenuBack, &c.ShopUpgrade, &c.CountdownGo, &c.ScoreTally, &c.StandardUIClick,
+              &c.Magnet, &c.Shield, &c.PickupLetter, &c.MissionComplete, &c.HeadStart, &c.MainMusic,
+              &c.AmbientNoise, &c.Equip, &c.SaveMeCountdown, &c.Resurrect, &c.OpenGiftBox, &c.BuyIAP})
             *f = Tone("single");
     }
     int SlotOf(const std::shared_ptr<AudioClip>& clip) const {
@@ -271,8 +271,9 @@ TEST_F(GameAudioControllerTest, LoadClipsFillsTheFieldsFromTheContent) {
     for (const GAC::Clip* f : {&loaded.MainMusic, &loaded.Magnet, &loaded.Shield, &loaded.HeadStart,
                                &loaded.MenuForward, &loaded.BuyIAP, &loaded.AmbientNoise})
         EXPECT_TRUE(*f);
-    for (const GAC::Clips* a : {&loaded.Slides, &loaded.Lands, &loaded.Dodges, &loaded.PondHits, &loaded.BirdHits,
-                                &loaded.WaterHits, &loaded.StandardHits, &loaded.MetalHits, &loaded.WoodHits})
+    for (const GAC::Clips* a :
+         {&loaded.Slides, &loaded.Lands, &loaded.Dodges, &loaded.PondHits, &loaded.BirdHits,
+          &loaded.WaterHits, &loaded.StandardHits, &loaded.MetalHits, &loaded.WoodHits})
         EXPECT_FALSE(a->empty());
 }
 

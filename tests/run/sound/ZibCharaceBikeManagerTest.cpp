@@ -1,17 +1,18 @@
-#include "run/ZibCharaceBikeManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "run/ZibCharaceBikeManager.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 class ZibCharaceBikeManagerTest : public testing::Test {
 protected:
-    void SetUp() override { cats = engine::SceneObject::Create("Cats")->AddComponent<ZibCharaceBikeManager>(); }
+    void SetUp() override {
+        cats = engine::SceneObject::Create("Cats")->AddComponent<ZibCharaceBikeManager>();
+    }
     std::vector<int> Loaded() {
         std::vector<int> out;
         for (int i = 0; i < 12; ++i)
@@ -78,7 +79,8 @@ TEST(ZibCharacterAssetData, AMissingModelStaysUnloadedAndLogs) {
     engine::LogCapture log;
     record.Load();
     EXPECT_FALSE(record.IsLoaded());
-    EXPECT_TRUE(log.Contains(" Issue loading GameObject from path: Characters/NoSuchCat", engine::LogType::Error));
+    EXPECT_TRUE(
+        log.Contains(" Issue loading GameObject from path: Characters/NoSuchCat", engine::LogType::Error));
     EXPECT_EQ(record.ObjectData(), nullptr);
     EXPECT_TRUE(log.Contains(" Returning a GameObject that hasn't yet been loaded! [Characters/NoSuchCat]",
                              engine::LogType::Error));
