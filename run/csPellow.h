@@ -2,7 +2,6 @@
 // The run controller: the chain of track cells ahead of the runner and what is
 // placed on them. Its start-up and frame loop build on these members.
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,9 +69,6 @@ public:
     static bool houseAdsOnline;
     // The level data read at start-up; without it no run starts.
     bool levelDataLoaded = false;
-    // The trash-dumper truck's per-frame update, called in a run and unless paused.
-    // The truck's manager has no update yet; it sets this once it has one.
-    static inline std::function<void()> TrashDumperUpdate;
 
     static float BannerHeightMultiplier();
     static float BannerWidthMultiplier();

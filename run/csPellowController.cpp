@@ -22,6 +22,7 @@
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
+#include "run/KDTrashDumperManager.h"
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
 #include "run/csPellow.h"
@@ -142,7 +143,7 @@ void csPellow::Update() {
         // A copy: a cell's update may release cells or rebuild the chain.
         auto cells = m_cells;
         for (auto& cell : cells) cell->OnUpdate();
-        if (TrashDumperUpdate) TrashDumperUpdate();
+        KDTrashDumperManager::OnUpdate();
     }
     if (GameCoinManager* coins = m_CoinManager.get()) coins->OnUpdate();
     CreateNewCellsIfNeeded(false);
