@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -126,40 +127,10 @@ std::shared_ptr<engine::Material> ShieldMaterial() {
     return nullptr;
 }
 
-void PlayCueNow(MenuCue cue) {
-    switch (cue) {
-        case MenuCue::MenuForward:
-            return GameAudioController::PlayMenuForward();
-        case MenuCue::MenuBack:
-            return GameAudioController::PlayMenuBack();
-        case MenuCue::StopHeadStart:
-            return GameAudioController::StopHeadStart();
-        case MenuCue::StopMagnet:
-            return GameAudioController::StopMagnet();
-        case MenuCue::StopShield:
-            return GameAudioController::StopShield();
-        case MenuCue::PlayShield:
-            return GameAudioController::PlayShield();
-        case MenuCue::SaveMeCountdown:
-            return GameAudioController::PlaySaveMeCountdown();
-        case MenuCue::StopSaveMeCountdown:
-            return GameAudioController::StopSaveMeCountdown();
-        case MenuCue::CountdownGo:
-            return GameAudioController::PlayCountdownGo();
-        case MenuCue::ResumeMusic:
-            return GameAudioController::ResumeMusic();
-        case MenuCue::PauseMusic:
-            return GameAudioController::PauseMusic();
-        case MenuCue::ShopUpgrade:
-            return GameAudioController::PlayShopUpgrade();
-        case MenuCue::MissionComplete:
-            return GameAudioController::PlayMissionComplete();
-    }
-}
-
 }  // namespace
 
 void WireRunHooks() {
+    WireGame();  // the sound player and the cues
     RunHooks::StartNewGame = [] {
         if (csPellow* p = csPellow::Instance.get()) p->StartNewGame();
     };
@@ -187,13 +158,6 @@ void WireRunHooks() {
         GamePlayer* g = GamePlayer::m_GamePlayer.get();
         return g && g->currentPlayerState == PlayerState::Dead;
     };
-    RunHooks::PauseAllSounds = [] {
-        if (AudioManager* a = AudioManager::Manager.get()) a->PauseAll();
-    };
-    RunHooks::ResumeAllSounds = [] {
-        if (AudioManager* a = AudioManager::Manager.get()) a->ResumeAll();
-    };
-    RunHooks::Cue = PlayCueNow;
 }
 
 void BuildMainScene(engine::Scene&) {
@@ -230,7 +194,10 @@ void BuildMainScene(engine::Scene&) {
     auto* levels = SceneObject::Create("LevelLoaders");
     levels->AddComponent<QVTileLoader>();
     levels->AddComponent<QVSegmentLoader>();
-    SceneObject::Create("TrashDumper")->AddComponent<KDTrashDumperManager>();
+    auto* truck = SceneObject::Create("TrashDumper")->AddComponent<KDTrashDumperManager>();
+    truck->DumperPrefab = TemplateRef("Truck/TrashDumper");
+    for (const char* path : {"Truck/TrashItem1", "Truck/TrashItem2", "Truck/TrashItem3"})
+        if (SceneObject* t = Template(path)) truck->TrashItemPrefabs.push_back(Ref<SceneObject>(t));
 
     auto* coins = SceneObject::Create("GameCoinManager")->AddComponent<GameCoinManager>();
     coins->CoinPrefab = TemplateRef("Coins/Coin");

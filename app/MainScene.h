@@ -10,7 +10,8 @@ inline constexpr const char* kMainSceneName = "main";
 // Builds the game scene into the active scene.
 void BuildMainScene(engine::Scene& scene);
 
-// Points the menus' calls into the run, the runner and the sounds at this scene's objects.
+// Points the menus' calls into the run and the runner at this scene's objects, and the sound
+// hooks at the sound player and the cues.
 void WireRunHooks();
 
 }  // namespace app

@@ -2,7 +2,6 @@
 // The run controller: the chain of track cells ahead of the runner and what is
 // placed on them. Its start-up and frame loop build on these members.
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,15 +16,9 @@ class QVTile;
 class GamePlayer;
 class GameCoinManager;
 namespace engine {
-class Material;
 class Transform;
 class UIRoot;
 }  // namespace engine
-
-// start-up, frame loop and game flow
-struct PellowThemePack {
-    std::shared_ptr<engine::Material> SkyboxMaterial;
-};
 
 // One template per obstacle kind, by the kind's value.
 struct PellowObstacles {
@@ -70,16 +63,12 @@ public:
     // start-up, frame loop and game flow
     engine::Ref<engine::UIRoot> UICanvas;
     static constexpr float bannerPadding = 2.0f;
-    PellowThemePack HollywoodPack;
     engine::Ref<GamePlayer> m_GamePlayer;
     engine::Ref<GameCoinManager> m_CoinManager;
     static bool isOnline;
     static bool houseAdsOnline;
     // The level data read at start-up; without it no run starts.
     bool levelDataLoaded = false;
-    // The trash-dumper truck's per-frame update, called in a run and unless paused.
-    // The truck's manager has no update yet; it sets this once it has one.
-    static inline std::function<void()> TrashDumperUpdate;
 
     static float BannerHeightMultiplier();
     static float BannerWidthMultiplier();

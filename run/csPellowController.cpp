@@ -22,6 +22,7 @@
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
+#include "run/KDTrashDumperManager.h"
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
 #include "run/csPellow.h"
@@ -80,6 +81,14 @@ void csPellow::OnDestroy() {
 }
 
 void csPellow::Start() {
+    // A run does not outlive its scene: its cells, coins and runner went with the
+    // scene before (the editor shortcut in a run), so the run state starts at the title.
+    TempData::PlayerCurrentCell.reset();
+    if (TempData::GameState == GameState::Playing || TempData::GameState == GameState::Pause) {
+        TempData::GameState = GameState::MainMenu;
+        TempData::IsPaused = false;
+    }
+
     engine::Screen::autorotateToPortrait = true;
     engine::Screen::autorotateToLandscapeLeft = false;
     engine::Screen::autorotateToLandscapeRight = false;
@@ -134,7 +143,7 @@ void csPellow::Update() {
         // A copy: a cell's update may release cells or rebuild the chain.
         auto cells = m_cells;
         for (auto& cell : cells) cell->OnUpdate();
-        if (TrashDumperUpdate) TrashDumperUpdate();
+        KDTrashDumperManager::OnUpdate();
     }
     if (GameCoinManager* coins = m_CoinManager.get()) coins->OnUpdate();
     CreateNewCellsIfNeeded(false);

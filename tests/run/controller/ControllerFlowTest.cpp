@@ -142,4 +142,24 @@ TEST_F(ControllerFlowTest, OnlyCatSevenCountsTowardsItsRunMissions) {
     EXPECT_TRUE(m.IsComplete() || m.Progress() == 1.0f);
 }
 
+TEST_F(ControllerFlowTest, AGameSceneLoadedDuringARunStartsAtTheTitle) {
+    // The editor shortcut in a run, then back: the run's cells and coins went with the old scene.
+    SaveData::SetCompletedTutorial(true);
+    Load();
+    menus->PlayGame();
+    test::StepFrames(90);
+    engine::World::LoadScene(app::kMainSceneName);
+    test::StepFrames(3);
+    ASSERT_NE(csPellow::Instance.get(), pellow);
+    EXPECT_EQ(TempData::GameState, GameState::MainMenu);
+    EXPECT_FALSE(TempData::IsPaused);
+    EXPECT_EQ(TempData::PlayerCurrentCell, nullptr);
+    EXPECT_EQ(NMenuManager::Manager->Top()->sceneObject()->name(), "MenuMain2");
+
+    NMenuManager::Manager->PlayGame();  // and a new run plays on the new chain
+    test::StepFrames(90);
+    EXPECT_EQ(TempData::GameState, GameState::Playing);
+    EXPECT_GE(csPellow::Instance->IndexOf(TempData::PlayerCurrentCell), 0);
+}
+
 }  // namespace

@@ -14,7 +14,6 @@ TEST_RESET_HOOK(ResetControllerStores) {
     MenuResurrection::InResMenu = false;
     csPellow::isOnline = false;
     csPellow::houseAdsOnline = false;
-    csPellow::TrashDumperUpdate = nullptr;
     PluginInterface::Reset();
     engine::ResetServiceStandIns();
     engine::WebRequest::Reset();
