@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "app/MainScene.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -96,6 +97,7 @@ int RunWindowed(const Options& o) {
     // With a screenshot and no frame count, one frame is enough to have a picture.
     int frames = o.frames >= 0 ? o.frames : (screenshot.empty() ? -1 : 1);
 
+    if (o.scene == kMainSceneName) AddRunFigures();
     engine::World::LoadSceneImmediate(o.scene);
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now(), last = start;
@@ -116,6 +118,7 @@ int RunWindowed(const Options& o) {
         engine::World::Step(dt);
         engine::Window::Swap();
         ++ran;
+        AfterFrame(o, f);
 
         // The target frame rate caps the loop; vsync alone paces it otherwise.
         if (int fps = engine::Time::targetFrameRate(); fps > 0) {

@@ -11,6 +11,7 @@
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
 #include "run/NoJumpZone.h"
+#include "run/runner/PlayerPowerups.h"
 #include "tests/run/runner/RunnerScene.h"
 
 using Dir = Swipe::SwipeDirection;
@@ -42,7 +43,6 @@ protected:
     }
     // A new run, running on the ground, in silence.
     void Fresh() {
-        player->doubleJumpPowerup = false;
         StartRun();
         TempData::InCutscene = false;
         Frames(30, 1.0f / 60.0f);
@@ -96,7 +96,8 @@ TEST_F(RunnerSoundTest, EachSwipeAsksForItsCue) {
          {}},
         {"double jump",
          [this] {
-             player->doubleJumpPowerup = true;
+             TempData::DoubleJumpTimeRemaining = 10.0f;
+             player->playerPowerups->CanDoubleJump = true;
              Swipe(Dir::Up);
              Frames(3, 1.0f / 60.0f);
              sound->StopAll();
@@ -128,7 +129,8 @@ TEST_F(RunnerSoundTest, AJumpInANoJumpZoneStillSoundsOnce) {
 }
 
 TEST_F(RunnerSoundTest, AHighJumpLandsWithOneLandingSound) {
-    player->doubleJumpPowerup = true;
+    TempData::DoubleJumpTimeRemaining = 10.0f;
+    player->playerPowerups->CanDoubleJump = true;
     Swipe(Dir::Up);
     Frames(10, 1.0f / 60.0f);
     Swipe(Dir::Up);  // high enough to be heard landing
