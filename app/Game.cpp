@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -42,13 +43,16 @@ int RunHeadless(const Options& o) {
     float dt = 1.0f / static_cast<float>(o.fps);
     double realtime = 0.0;
     int ran = 0;
+    if (o.stats) Stats::Start();
     for (int f = 1; f <= frames && !engine::Application::quitRequested(); ++f) {
         script.Apply(f);
         realtime += dt;
         engine::Time::SetRealtime(realtime);
         engine::World::Step(dt);
+        Stats::FrameDone();
         ++ran;
     }
+    Stats::Stop();
     engine::World::SendApplicationQuit();
     std::printf("%s\n", Summary::Line(ran).c_str());
     std::fflush(stdout);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,7 @@ int RunWindowed(const Options& o) {
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now(), last = start;
     int ran = 0;
+    if (o.stats) Stats::Start();
     for (int f = 1; (frames < 0 || f <= frames) && !engine::Application::quitRequested(); ++f) {
         engine::Window::PumpEvents();
         engine::Window::input().BeginFrame();
@@ -115,6 +117,7 @@ int RunWindowed(const Options& o) {
         engine::Time::SetRealtime(std::chrono::duration<double>(now - start).count());
         engine::World::Step(dt);
         engine::Window::Swap();
+        Stats::FrameDone();
         ++ran;
 
         // The target frame rate caps the loop; vsync alone paces it otherwise.
@@ -124,6 +127,7 @@ int RunWindowed(const Options& o) {
             std::this_thread::sleep_until(due);
         }
     }
+    Stats::Stop();
     engine::World::SendApplicationQuit();
     engine::GUI::SetGLEnabled(false);
     engine::UIRenderGL::Disable();
