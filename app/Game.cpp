@@ -5,6 +5,7 @@
 #include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
+#include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -39,6 +40,7 @@ int RunHeadless(const Options& o) {
         return 2;
     }
     engine::World::LoadSceneImmediate(o.scene);
+    if (o.bot) bot::Attach();
     int frames = o.frames >= 0 ? o.frames : 600;
     float dt = 1.0f / static_cast<float>(o.fps);
     double realtime = 0.0;

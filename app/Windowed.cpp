@@ -9,6 +9,7 @@
 #include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
+#include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -98,6 +99,7 @@ int RunWindowed(const Options& o) {
     int frames = o.frames >= 0 ? o.frames : (screenshot.empty() ? -1 : 1);
 
     engine::World::LoadSceneImmediate(o.scene);
+    if (o.bot) bot::Attach();
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now(), last = start;
     int ran = 0;

@@ -1,0 +1,46 @@
+#include "tools/bot/TrackView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "run/TempData.h"
+#include "run/stCell.h"
+
+namespace bot {
+
+std::optional<View> TrackView() {
+    const auto& cell = TempData::PlayerCurrentCell;
+    if (!cell) return std::nullopt;
+    View v;
+    switch (cell->CellDirection) {
+        case enCellDir::East:
+            v.forward = {1.0f, 0.0f, 0.0f};
+            break;
+        case enCellDir::West:
+            v.forward = {-1.0f, 0.0f, 0.0f};
+            break;
+        case enCellDir::South:
+            v.forward = {0.0f, 0.0f, -1.0f};
+            break;
+        default:
+            v.forward = {0.0f, 0.0f, 1.0f};
+            break;
+    }
+    v.right = engine::math::Cross(engine::Vector3(0.0f, 1.0f, 0.0f), v.forward);
+    v.position = TempData::PlayerPosition;
+    float offset = engine::math::Dot(v.position - cell->CellPosition, v.right);
+    v.lane = std::clamp(static_cast<int>(std::lround(offset / BotSettings{}.laneWidth)), -1, 1);
+    return v;
+}
+
+RunBot* Attach() {
+    auto* obj = engine::SceneObject::Create("RunBot");
+    engine::World::DontDestroyOnLoad(obj);
+    auto* b = obj->AddComponent<RunBot>();
+    b->source = &TrackView;
+    return b;
+}
+
+}  // namespace bot
