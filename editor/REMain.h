@@ -1,7 +1,8 @@
 #pragma once
-// The track editor's hand-over to the game scene for a test run.
+// The track editor's scene component, and its hand-over to the game scene for a test run.
+#include "engine/core/Behaviour.h"
 
-class REMain {
+class REMain : public engine::Behaviour {
 public:
     // Set while a test run started from the editor is on: the level readers take the
     // editor's in-memory documents and its marked segments.

@@ -47,6 +47,8 @@ float TempData::OptionSensitivity = 0.0f;
 float TempData::OptionMusicVolume = 0.0f;
 float TempData::OptionSoundVolume = 0.0f;
 int TempData::CurrentCharacterCostume = 0;
+int TempData::ChavsAboutToSpawn = 0;
+int TempData::ChavsSpawned = 0;
 int TempData::CharacterUsedOnRun = 0;
 int TempData::CharacterCostumeUsedOnRun = 0;
 bool TempData::HasSeenDeathScreenThisRun = false;
@@ -161,5 +163,6 @@ void TempData::ResetToProcessStart() {
     OptionSensitivity = OptionMusicVolume = OptionSoundVolume = 0.0f;
     CurrentCharacterCostume = CharacterUsedOnRun = CharacterCostumeUsedOnRun = 0;
     HasSeenDeathScreenThisRun = false;
+    ChavsAboutToSpawn = ChavsSpawned = 0;
     InnerScoreMultiplier = 1;
 }

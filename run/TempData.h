@@ -91,6 +91,10 @@ public:
     static int CharacterCostumeUsedOnRun;
     static bool HasSeenDeathScreenThisRun;
 
+    // --- pedestrians (counted only)
+    static int ChavsAboutToSpawn;
+    static int ChavsSpawned;
+
     // The power-up part times the rank.
     static int ScoreMultiplier();
     static void SetScoreMultiplier(int value);

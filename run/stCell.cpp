@@ -1,7 +1,7 @@
 #include "run/stCell.h"
 
 #include "engine/core/Random.h"
-#include "run/CarSceneryObjectManager.h"
+#include "run/scenery/CarSceneryObjectManager.h"
 #include "run/Clouds.h"
 #include "run/CoinCircleGenerator.h"
 #include "run/DailyTaskManager.h"

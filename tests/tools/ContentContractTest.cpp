@@ -225,6 +225,8 @@ TEST(Content, PickupsPropsAndSceneryLoad) {
                             "Scenery/Cloud2",
                             "Scenery/Cloud3",
                             "Scenery/Car",
+                            "Scenery/Billboard",
+                            "Scenery/ScrollingSign",
                             "Truck/TrashDumper",
                             "Truck/TrashItem1",
                             "Truck/TrashItem2",
@@ -239,6 +241,17 @@ TEST(Content, PickupsPropsAndSceneryLoad) {
         ASSERT_TRUE(m) << path;
         ASSERT_TRUE(m->templateObject()->GetComponent<Animation>());
         EXPECT_TRUE(m->templateObject()->GetComponent<Animation>()->GetState("run")) << path;
+    }
+
+    // The scrolling sign's panel and the billboard carry their textures.
+    const std::pair<const char*, const char*> faces[] = {{"Scenery/ScrollingSign", "Panel"},
+                                                         {"Scenery/Billboard", "Plane"}};
+    for (auto [path, child] : faces) {
+        auto m = Resources::Load<ModelAsset>(path);
+        engine::Transform* face = m->templateObject()->transform()->Find(child);
+        ASSERT_TRUE(face) << path;
+        EXPECT_TRUE(face->sceneObject()->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture())
+            << path;
     }
 
     auto shield = Resources::Load<ModelAsset>("Powerups/Shield");

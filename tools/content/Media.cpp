@@ -123,6 +123,15 @@ std::vector<uint8_t> SolidPng(int size, uint8_t r, uint8_t g, uint8_t b, uint8_t
     return EncodePng(img, size, size);
 }
 
+std::vector<uint8_t> StripesPng(int size, int bands, const uint8_t (&a)[3], const uint8_t (&b)[3]) {
+    std::vector<uint8_t> img;
+    for (int y = 0; y < size; ++y) {
+        const uint8_t* c = (y * bands / size) % 2 ? b : a;
+        for (int x = 0; x < size; ++x) img.insert(img.end(), {c[0], c[1], c[2], uint8_t{255}});
+    }
+    return EncodePng(img, size, size);
+}
+
 std::vector<uint8_t> ToneWav(const Tone& t, uint32_t seed) {
     int n = static_cast<int>(t.seconds * kRate);
     std::vector<int16_t> samples;

@@ -40,6 +40,35 @@ void WriteScenery(Output& out) {
         out.Model("Scenery/Car", g, "`CarMeshPrefab`: car crossing a cell");
     }
     {
+        // Lies flat in its own frame: the billboard component stands its y axis up towards the camera.
+        GltfBuilder g;
+        int root = g.AddNode("Billboard");
+        Material face = Unlit("BillboardFace", 1, 1, 1);
+        face.texture = "BillboardFace.png";
+        int plane = g.AddNode("Plane", root);
+        g.SetMesh(plane, Quad({0, 0, 0}, 4, 2.5, true), face);
+        out.Model("Scenery/Billboard", g,
+                  "decoration for `BillboardPlane`: a flat advert that faces the camera");
+        out.Write("Scenery/BillboardFace.png", SolidPng(16, 240, 200, 60, 255), "face of the billboard");
+    }
+    {
+        GltfBuilder g;
+        int root = g.AddNode("ScrollingSign");
+        Material post = Lit("SignPost", 0.35, 0.35, 0.38);
+        int posts = g.AddNode("Posts", root);
+        MeshData p = Box({-1.6, 1.5, 0}, {0.15, 3, 0.15});
+        p.Append(Box({1.6, 1.5, 0}, {0.15, 3, 0.15}));
+        g.SetMesh(posts, p, post);
+        Material panel = Unlit("SignStripes", 1, 1, 1);
+        panel.texture = "SignStripes.png";
+        int face = g.AddNode("Panel", root);
+        g.SetMesh(face, Quad({0, 2.4, 0.1}, 3, 1.2, false), panel);
+        out.Model("Scenery/ScrollingSign", g,
+                  "decoration for `ScrollTexture`: a sign whose \"Panel\" renderer scrolls its stripes");
+        const uint8_t red[3] = {220, 60, 50}, white[3] = {245, 245, 240};
+        out.Write("Scenery/SignStripes.png", StripesPng(32, 4, red, white), "stripes of the scrolling sign");
+    }
+    {
         GltfBuilder g;
         int root = g.AddNode("RainbowWall");
         g.Extras(root)["active"] = false;

@@ -10,7 +10,9 @@ using engine::SceneObject;
 using engine::World;
 
 namespace QVUtils {
+namespace {
 // Stands for a subclass living in a namespace: its object is named without it.
+// Internal to this file, so it never meets the real QVUtils::WebRequest.
 class WebRequest : public Singleton<WebRequest> {
 public:
     static inline int constructed = 0;
@@ -20,6 +22,7 @@ public:
 protected:
     void Constructor() override { ++constructed; }
 };
+}  // namespace
 }  // namespace QVUtils
 
 using QVUtils::WebRequest;

@@ -1,0 +1,86 @@
+#include "menus/MenuPause.h"
+
+#include "engine/platform/Analytics.h"
+#include "engine/ui/UIItems.h"
+#include "foundation/utility/QVUtility.h"
+#include "menus/NMenuManager.h"
+#include "menus/RunHooks.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "services/AdmoraAds.h"
+
+void MenuPause::Start() {
+    if (ResumeButton) ResumeButton->onClick.Add([this] { BackButtonOnClick(); }, this);
+    if (HomeButton) HomeButton->onClick.Add([this] { MainMenuButtonOnClick(); }, this);
+    if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
+    if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
+}
+
+void MenuPause::Show() {
+    IMenu::Show();
+    if (HomeButton) HomeButton->sceneObject()->SetActive(SaveData::CompletedTutorial());
+    engine::Analytics::Get().LogEvent("Page_View", "Pause", 0LL);
+    TempData::GameState = GameState::Pause;
+    CallHook(RunHooks::PauseAllSounds);
+    CallHook(RunHooks::PauseObstacleAudio, true);
+    if (mainPanel) {
+        mainPanel->transform()->setLocalPosition(origMainPanelPos + RightOffset);
+        QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos);
+    }
+    if (bottomPanel) {
+        bottomPanel->transform()->setLocalPosition(origBottomPanelPos + DownOffset);
+        QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);
+    }
+}
+
+void MenuPause::OnBackButtonPressed() {
+    if (ConsentFormShowing()) return;
+    BackButtonOnClick();
+}
+
+engine::Routine MenuPause::SlideOut(std::function<void()> completion) {
+    PlayCue(MenuCue::MenuBack);
+    m_Animating = true;
+    QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
+    QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + DownOffset);
+    co_await engine::Seconds(TWEEN_POSITION_TIME);
+    // Cleared first: the completion may hide the panel this routine runs under.
+    m_Animating = false;
+    completion();
+}
+
+void MenuPause::BackButtonOnClick() {
+    if (notEnoughCoinsMenu && notEnoughCoinsMenu->activeInHierarchy()) {
+        notEnoughCoinsMenu->SetActive(false);
+        return;
+    }
+    if (m_Animating) return;
+    StartRoutine(SlideOut([] {
+        auto* manager = NMenuManager::Manager;
+        if (!manager) return;
+        manager->PopMenu();
+        manager->SetPlayResumeCountdown();
+        if (TempData::InvincibilityTimeRemaining > 0.0f) PlayCue(MenuCue::PlayShield);
+    }));
+}
+
+void MenuPause::MainMenuButtonOnClick() {
+    if (!RunHooks::AskYesNo) return;
+    engine::Ref<MenuPause> self(this);
+    RunHooks::AskYesNo("Main Menu", "return to the title screen?", [self](bool yes) {
+        if (auto* menu = self.get()) menu->OnMainMenuAnswer(yes);
+    });
+}
+
+void MenuPause::OnMainMenuAnswer(bool yes) {
+    if (!yes || m_Animating) return;
+    if (PluginInterface::AdmoraAds::AdsCreated) PluginInterface::AdmoraAdsInstance()->HideBanner();
+    StartRoutine(SlideOut([] {
+        TempData::ResetData();
+        CallHook(RunHooks::KillPlayer, true);
+        if (auto* manager = NMenuManager::Manager) {
+            manager->EndGame();
+            manager->DisplayMainMenu();
+        }
+    }));
+}

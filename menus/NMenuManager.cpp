@@ -1,0 +1,295 @@
+#include "menus/NMenuManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIWidgets.h"
+#include "foundation/utility/DrawingSettings.h"
+#include "menus/MenuDeath.h"
+#include "menus/MenuGiftBox.h"
+#include "menus/MenuMain2.h"
+#include "menus/MenuPause.h"
+#include "menus/MenuPlay.h"
+#include "menus/MenuResurrection.h"
+#include "menus/RunHooks.h"
+#include "player/Mission.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "run/ZibEnvironment.h"
+#include "services/OstrelMoreGamesManager.h"
+
+NMenuManager* NMenuManager::Manager = nullptr;
+
+void NMenuManager::Awake() {
+    Manager = this;
+    DrawingSettings::DetectDimensions();
+    m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
+    m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
+    m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
+    m_MenuPause = engine::FindObjectOfType<MenuPause>();
+    m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
+    m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
+    m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
+    m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
+    // No menu may be visible before the first push.
+    for (auto* panel : engine::FindObjectsOfType<engine::UIPanel>()) panel->sceneObject()->SetActive(false);
+    ZibEnvironmentManager::Instance().Initialise();
+    Mission::OnNotify = [](const std::string& title, const std::string& message) {
+        if (Manager) Manager->SendNotification(title, message);
+    };
+}
+
+void NMenuManager::OnDestroy() {
+    if (Manager == this) {
+        Manager = nullptr;
+        Mission::OnNotify = nullptr;
+    }
+}
+
+void NMenuManager::Start() {
+    LoadGameData();
+    DisplayMainMenu();
+}
+
+void NMenuManager::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P))
+        return;
+    if (IMenu* top = Top()) top->OnBackButtonPressed();
+}
+
+void NMenuManager::OnApplicationFocus(bool focused) {
+    bool watchingAd = m_MenuPlay && m_MenuPlay->watchingAd;
+    if (!focused) {
+        if (TempData::GameState != GameState::Playing || watchingAd) return;
+        engine::Log::Info(std::string("FOCUS: watching ad = ") + (watchingAd ? "True" : "False"));
+        if (!TempData::IsPaused && !MenuResurrection::InResMenu) {
+            TempData::IsPaused = true;
+            DisplayPauseMenu();
+        }
+        return;
+    }
+    engine::Log::Info(std::string("FOCUS: watching ad = ") + (watchingAd ? "True" : "False"));
+    TempData::IsPaused = false;
+    if (m_MenuPlay) m_MenuPlay->watchingAd = false;
+}
+
+// --- stack core
+
+void NMenuManager::PushMenu(IMenu* menu) {
+    SaveData::SaveCoins();
+    PlayCue(MenuCue::MenuForward);
+    if (!menu) return;
+    if (!MenuStack.empty()) {
+        if (MenuStack.back() == menu) return;
+        MenuStack.back()->Hide();
+    }
+    MenuStack.push_back(menu);
+    ShowMenu(menu);
+}
+
+void NMenuManager::ShowMenu(IMenu* menu) {
+    menu->Show();
+    if (ShadowBackgroundObject) {
+        if (!menu->RequiresShadowBackground)
+            ShadowBackgroundObject->SetActive(false);
+        else if (!ShadowBackgroundObject->activeSelf())
+            ShadowBackgroundObject->SetActive(true);
+    }
+    if (lowPassFilter) lowPassFilter->setEnabled(menu->RequiresAudioFilter);
+    PlayCue(menu->ShouldPlayMusic ? MenuCue::ResumeMusic : MenuCue::PauseMusic);
+}
+
+void NMenuManager::PopMenu(bool showNextMenu) {
+    if (MenuStack.empty()) return;
+    IMenu* top = MenuStack.back();
+    MenuStack.pop_back();
+    top->Hide();
+    if (!showNextMenu) return;
+    if (MenuStack.empty()) {
+        engine::Application::Quit();
+        return;
+    }
+    ShowMenu(MenuStack.back());
+}
+
+void NMenuManager::DisplayMainMenu() {
+    MenuStack.clear();
+    PushMenu(m_MenuMain2);
+}
+
+void NMenuManager::ClearToMainMenu() {
+    if (!MenuStack.empty()) {
+        MenuStack.back()->Hide();
+        MenuStack.pop_back();
+    }
+    MenuStack.clear();
+    DisplayMainMenu();
+}
+
+// --- menus pushed
+
+void NMenuManager::DisplayLevelEndMenu() {
+    PushMenu(m_MenuDeath);
+}
+void NMenuManager::DisplayMoreGames() {
+    PushMenu(m_MoreGames);
+}
+void NMenuManager::DisplayGiftBoxMenu() {
+    PushMenu(m_MenuGiftBox);
+}
+void NMenuManager::OpenResurrectionMenu() {
+    PushMenu(m_MenuResurrection);
+}
+
+void NMenuManager::DisplayPauseMenu() {
+    PlayCue(MenuCue::StopHeadStart);
+    PlayCue(MenuCue::StopMagnet);
+    PlayCue(MenuCue::StopShield);
+    TempData::IsPaused = true;
+    PushMenu(m_MenuPause);
+}
+
+void NMenuManager::DisplayPlayMenu() {
+    TempData::IsPaused = false;
+    PushMenu(m_MenuPlay);
+}
+
+// --- run end
+
+void NMenuManager::PushDeathMenu() {
+    if (m_MenuDeath) MenuStack.push_back(m_MenuDeath);
+}
+
+void NMenuManager::PushGiftBoxMenu(bool show) {
+    if (!m_MenuGiftBox) return;
+    MenuStack.push_back(m_MenuGiftBox);
+    if (show) m_MenuGiftBox->Show();
+}
+
+void NMenuManager::PushMegaGiftBoxMenu(bool show) {
+    if (!m_MenuMegaGiftBox) return;
+    MenuStack.push_back(m_MenuMegaGiftBox);
+    if (show) m_MenuMegaGiftBox->Show();
+}
+
+void NMenuManager::OnDeathMenuShow() {
+    PopMenu(false);
+    DisplayLevelEndMenu();
+}
+
+// --- game flow
+
+void NMenuManager::LoadGameData() {
+    TempData::LoadSavedData();
+    TempData::OptionSensitivity = SaveData::Sensitivity();
+    TempData::OptionSoundVolume = SaveData::Sound();
+    TempData::OptionMusicVolume = SaveData::Music();
+}
+
+void NMenuManager::PlayGame() {
+    LoadGameData();
+    CallHook(RunHooks::StartNewGame);
+    DisplayPlayMenu();
+}
+
+void NMenuManager::RestartGame() {
+    LoadGameData();
+    CallHook(RunHooks::RunAgain);
+}
+
+void NMenuManager::EndGame() {
+    CallHook(RunHooks::EndGame);
+    TempData::GameState = GameState::MainMenu;
+}
+
+void NMenuManager::ResumeGame() {
+    if (!TempData::IsPaused) return;
+    PopMenu();
+    SetPlayResumeCountdown();
+}
+
+void NMenuManager::SetPlayResumeCountdown() {
+    if (m_MenuPlay) m_MenuPlay->StartRoutine(m_MenuPlay->WaitForPauseResume());
+}
+
+// --- forwarders
+
+void NMenuManager::SendNotification(const std::string& title, const std::string& message) {
+    if (m_MenuPlay) m_MenuPlay->ShowNotification(title, message);
+}
+void NMenuManager::SendLetterNotification() {
+    if (m_MenuPlay) m_MenuPlay->DisplayLetterNotification();
+}
+void NMenuManager::UpdateCoinDisplay() {
+    if (m_MenuPlay) m_MenuPlay->UpdateCoinDisplay();
+}
+void NMenuManager::UpdateMultiplyerDisplay() {
+    if (m_MenuPlay) m_MenuPlay->UpdateMultiplier();
+}
+void NMenuManager::OnHideStartingConsumables() {
+    if (m_MenuPlay) m_MenuPlay->ShowPause();
+}
+void NMenuManager::OnDeathOccurred() {
+    if (m_MenuPlay) m_MenuPlay->HidePauseButton();
+}
+
+// --- purchases
+
+NMenuManager::PurchaseResult NMenuManager::CanSpendAmountAndPurchase(int moneyVal) {
+    if (SaveData::Coins() < moneyVal) return PurchaseResult::NO_CURRENCY;
+    SaveData::SetCoins(SaveData::Coins() - moneyVal);
+    PlayCue(MenuCue::ShopUpgrade);
+    return PurchaseResult::HAS_ENOUGH_GOLD;
+}
+
+NMenuManager::PurchaseResult NMenuManager::CanSpendGemAmountAndPurchase(int gemVal) {
+    if (SaveData::Gems() < gemVal) return PurchaseResult::NO_CURRENCY;
+    SaveData::SetGems(SaveData::Gems() - gemVal);
+    PlayCue(MenuCue::ShopUpgrade);
+    return PurchaseResult::HAS_ENOUGH_GEMS;
+}
+
+// --- revive backdrop
+
+void NMenuManager::OpenResurrectionWhiteBack() {
+    if (!ResurrectionWhiteBack) return;
+    ResurrectionWhiteBack->SetActive(true);
+    StopRoutine(whiteBackFade_);
+    whiteBackFade_ = StartRoutine(TweenAlpha(ResurrectionWhiteBack, 0.0f, 1.0f, 0.2f, nullptr));
+}
+
+void NMenuManager::CloseResurrectionWhiteBack() {
+    if (!ResurrectionWhiteBack) return;
+    engine::SceneObject* back = ResurrectionWhiteBack;
+    StopRoutine(whiteBackFade_);
+    whiteBackFade_ = StartRoutine(TweenAlpha(back, 1.0f, 0.0f, 0.2f, [back] { back->SetActive(false); }));
+}
+
+engine::Routine NMenuManager::TweenAlpha(engine::SceneObject* obj, float startAlpha, float endAlpha,
+                                         float duration, std::function<void()> finished) {
+    auto* sprite = obj->GetComponent<engine::UISprite>();
+    float alpha = startAlpha;
+    float elapsed = 0.0f;
+    auto apply = [&] {
+        if (!sprite) return;
+        engine::Color c = sprite->color;
+        c.a = alpha;
+        sprite->color = c;
+    };
+    apply();
+    while (true) {
+        if (elapsed >= duration) {
+            if (finished) finished();
+            co_return;
+        }
+        float dt = engine::Time::deltaTime();
+        if (TempData::GameState != GameState::Pause) elapsed += dt;
+        if (TempData::GameState != GameState::Playing && TempData::GameState != GameState::Pause) co_return;
+        alpha += (endAlpha - startAlpha) / duration * dt;
+        apply();
+        co_await engine::EndOfFrame();
+    }
+}

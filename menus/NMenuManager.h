@@ -1,0 +1,110 @@
+#pragma once
+// The menu stack: decides which menu is on screen, starts and ends runs for the
+// menus, pauses on focus loss, fades the revive backdrop and forwards the run's
+// calls to the HUD.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "menus/IMenuManager.h"
+
+class IMenu;
+class MenuDeath;
+class MenuMain2;
+class MenuPause;
+class MenuPlay;
+class MenuResurrection;
+class MenuGiftBox;
+class MenuMegaGiftBox;
+class OstrelMoreGamesManager;
+namespace engine {
+class AudioLowPassFilter;
+}
+
+class NMenuManager : public IMenuManager {
+public:
+    enum class PurchaseResult { HAS_ENOUGH_GOLD = 0, HAS_ENOUGH_GEMS = 1, NO_CURRENCY = 2 };
+
+    engine::AudioLowPassFilter* lowPassFilter = nullptr;
+    static NMenuManager* Manager;
+    std::vector<IMenu*> MenuStack;  // back = top
+    MenuDeath* m_MenuDeath = nullptr;
+    MenuMain2* m_MenuMain2 = nullptr;
+    MenuPause* m_MenuPause = nullptr;
+    MenuPlay* m_MenuPlay = nullptr;
+    MenuResurrection* m_MenuResurrection = nullptr;
+    MenuGiftBox* m_MenuGiftBox = nullptr;
+    MenuMegaGiftBox* m_MenuMegaGiftBox = nullptr;
+    OstrelMoreGamesManager* m_MoreGames = nullptr;
+    IMenu* m_ConsentForm = nullptr;
+    engine::SceneObject* ShadowBackgroundObject = nullptr;
+    engine::SceneObject* ResurrectionWhiteBack = nullptr;
+
+    // --- stack core
+    using IMenuManager::PopMenu;
+    void PopMenu() override { PopMenu(true); }
+    void PopMenu(bool showNextMenu);
+    void DisplayMainMenu() override;
+    void ClearToMainMenu();
+    IMenu* Top() const { return MenuStack.empty() ? nullptr : MenuStack.back(); }
+
+    // --- menus pushed
+    void DisplayLevelEndMenu() override;
+    void DisplayMoreGames();
+    void DisplayPauseMenu() override;
+    void DisplayPlayMenu() override;
+    void DisplayGiftBoxMenu() override;
+    void OpenResurrectionMenu();
+    void DisplayMoreCoinsMenu() override {}
+
+    // --- run end
+    void PushDeathMenu();
+    void PushGiftBoxMenu(bool show);
+    void PushMegaGiftBoxMenu(bool show);
+    void OnDeathMenuShow();
+
+    // --- game flow
+    void PlayGame();
+    void RestartGame();
+    void EndGame();
+    void ResumeGame();
+    void SetPlayResumeCountdown();
+
+    // --- forwarders to the HUD and hooks
+    void SendNotification(const std::string& title, const std::string& message);
+    void SendLetterNotification();
+    void UpdateCoinDisplay();
+    void UpdateMultiplyerDisplay();
+    void OnHideStartingConsumables();
+    void OnDeathOccurred();
+    void OnResurrectionUsed() {}
+    void OnShowDynamicAdvert() {}
+    void OnDestroyDynamicAdvert() {}
+
+    IMenu* GetConsentForm() const { return m_ConsentForm; }
+    MenuPlay* GetPlayMenu() const { return m_MenuPlay; }
+    MenuDeath* GetDeathMenu() const { return m_MenuDeath; }
+    OstrelMoreGamesManager* GetMoreGames() const { return m_MoreGames; }
+
+    PurchaseResult CanSpendAmountAndPurchase(int moneyVal);
+    PurchaseResult CanSpendGemAmountAndPurchase(int gemVal);
+
+    // --- revive backdrop
+    void OpenResurrectionWhiteBack();
+    void CloseResurrectionWhiteBack();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnDestroy() override;
+
+private:
+    void PushMenu(IMenu* menu);
+    void ShowMenu(IMenu* menu);
+    void LoadGameData();
+    engine::Routine TweenAlpha(engine::SceneObject* obj, float startAlpha, float endAlpha, float duration,
+                               std::function<void()> finished);
+    engine::RoutineHandle whiteBackFade_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The one static entry to the platform services. Each service lives as a component
+// on a scene object of its own that survives scene loads, created on first use, so
+// every scene reaches the same instance. Also reads the key file "Keys".
+#include <optional>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+class PluginInterface {
+public:
+    class AdmoraAds;
+    class QVHouseAdManager;
+    class VendraAdsManager;
+    class NativeManager;
+
+    PluginInterface() = delete;
+
+    // The value at a "/"-joined path of the key file, as text; none when any member
+    // on the way is missing or the file is missing or not JSON.
+    static std::optional<std::string> GetKey(const std::string& path);
+    static std::string GetPackageName();
+    // Parses the resource "Keys"; GetKey calls it while nothing is loaded.
+    static void LoadKeys();
+    // How many times the key file was parsed (tests check it is once).
+    static int KeyLoadCount();
+
+    static AdmoraAds* AdmoraAdsInstance();
+    static QVHouseAdManager* HouseAdInstance();
+    static VendraAdsManager* VendraAdsInstance();
+    static NativeManager* NativeInstance();
+
+    // Forgets the parsed keys and every service's static state (tests).
+    static void Reset();
+};

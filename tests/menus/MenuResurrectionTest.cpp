@@ -1,0 +1,160 @@
+// The revive offer: prices, the free first revive, the countdown, paying with
+// gems, a revive video and the give-up, each ending in exactly one runner call.
+#include "engine/platform/VideoAds.h"
+#include "menus/MenuResurrection.h"
+#include "player/SaveData.h"
+#include "services/VendraAdsManager.h"
+#include "tests/menus/MenuTestFixture.h"
+
+class ReviveTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        SaveData::SetCompletedResTutorial(true);
+        manager->PlayGame();
+        TempData::GameState = GameState::Playing;
+        test::StepFrames(1);
+    }
+    void Crash() {
+        manager->OpenResurrectionMenu();
+        Take();
+    }
+    int Ends() const { return Count("OnMenuResurrect") + Count("SendToDeathMenu"); }
+    bool On(engine::Component* c) const { return c->sceneObject()->activeSelf(); }
+};
+
+TEST_F(ReviveTest, PriceDoublesWithEveryReviveOfTheRunAndTheVideoIsOfferedOnlyFirst) {
+    for (int bought : {0, 1, 2, 3}) {
+        TempData::BoughtResurrectionsThisRun = bought;
+        Crash();
+        EXPECT_EQ(revive->resurrectionCost, 1 << bought);
+        EXPECT_EQ(revive->GemsCostTextFront->text(), std::to_string(1 << bought));
+        EXPECT_EQ(On(revive->ButtonWatchVid), bought == 0) << bought;
+        EXPECT_EQ(On(revive->ButtonSaveMe), bought == 0);
+        EXPECT_EQ(On(revive->ButtonSaveMeBig), bought > 0);
+        EXPECT_TRUE(MenuResurrection::InResMenu);
+        manager->PopMenu();
+    }
+}
+
+TEST_F(ReviveTest, CountdownRunningOutGivesUpOnce) {
+    Crash();
+    test::StepFrames(60 * 3 + 10);  // 0.3 s scale-in, then 2.87 s of the 3 s
+    EXPECT_EQ(Ends(), 0);
+    test::StepFrames(10);
+    EXPECT_EQ(Count("SendToDeathMenu"), 1);
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_FALSE(MenuResurrection::InResMenu);
+    test::StepFrames(60);
+    EXPECT_EQ(Ends(), 1);
+}
+
+TEST_F(ReviveTest, HoldingTheSpeedControlKeepsTheOfferUntilReleased) {
+    Crash();
+    revive->SpeedPressed();
+    test::StepFrames(60 * 5);
+    EXPECT_EQ(Ends(), 0);
+    EXPECT_NEAR(revive->timeInCountdown, 2.9999f, 1e-4f);
+    revive->SpeedReleased();
+    test::StepFrames(2);
+    EXPECT_EQ(Count("SendToDeathMenu"), 1);
+}
+
+TEST_F(ReviveTest, FirstReviveEverIsFreeWithoutCountdownAndCannotBeDeclined) {
+    SaveData::SetCompletedResTutorial(false);
+    SaveData::SetGems(0);
+    Crash();
+    EXPECT_EQ(revive->resurrectionCost, 0);
+    EXPECT_TRUE(On(revive->ButtonSaveMeBig));
+    EXPECT_FALSE(On(revive->ButtonWatchVid));
+    test::StepFrames(60 * 5);
+    revive->BackButtonOnClick();
+    EXPECT_EQ(Ends(), 0);
+
+    revive->ButtonSaveMeBig->onClick.Invoke();
+    EXPECT_EQ(Count("OnMenuResurrect"), 1);
+    EXPECT_TRUE(SaveData::CompletedResTutorial());
+    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 1);
+    EXPECT_EQ(manager->Top(), play);
+    EXPECT_TRUE(Showing(play));
+}
+
+TEST_F(ReviveTest, PayingWaitsForTheGemsWithTheCountdownHeld) {
+    SaveData::SetGems(0);
+    TempData::BoughtResurrectionsThisRun = 1;  // price 2
+    Crash();
+    test::StepFrames(20);
+    revive->ButtonSaveMeBig->onClick.Invoke();
+    EXPECT_TRUE(revive->notEnoughGemsOverlay->activeSelf());
+    test::StepFrames(60 * 5);  // the overlay holds the countdown
+    EXPECT_EQ(Ends(), 0);
+    revive->BackButtonOnClick();  // refused while the overlay shows
+    EXPECT_EQ(Ends(), 0);
+
+    SaveData::SetGems(3);  // bought in the overlay
+    test::StepFrames(2);
+    EXPECT_EQ(Count("OnMenuResurrect"), 1);
+    EXPECT_EQ(SaveData::Gems(), 1);
+    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 2);
+    EXPECT_EQ(manager->Top(), play);
+    EXPECT_FALSE(MenuResurrection::InResMenu);
+}
+
+TEST_F(ReviveTest, AWatchedVideoRevivesAndPutsTheHudBackOnTop) {
+    auto& videos = engine::VideoAds::StandIn();
+    PluginInterface::VendraAdsInstance();
+    test::StepFrames(2);
+    videos.SetReady(true);
+    Crash();
+    test::StepFrames(20);
+    videos.SetNextResult(engine::ShowResult::Finished);
+    revive->ButtonWatchVid->onClick.Invoke();
+    EXPECT_TRUE(revive->watchingVideo);
+    test::StepFrames(5);
+    EXPECT_EQ(Count("OnMenuResurrect"), 1);
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 1);
+    EXPECT_EQ(manager->MenuStack, (std::vector<IMenu*>{main, play, revive, play}));
+    EXPECT_TRUE(Showing(play));
+    EXPECT_FALSE(Showing(revive));
+}
+
+TEST_F(ReviveTest, ASkippedVideoLeavesTheOfferOpen) {
+    auto& videos = engine::VideoAds::StandIn();
+    PluginInterface::VendraAdsInstance();
+    test::StepFrames(2);
+    videos.SetReady(true);
+    Crash();
+    test::StepFrames(20);
+    videos.SetNextResult(engine::ShowResult::Skipped);
+    revive->WatchVidPressed();
+    test::StepFrames(5);
+    EXPECT_EQ(Ends(), 0);
+    EXPECT_FALSE(revive->watchingVideo);
+    test::StepFrames(60 * 4);
+    EXPECT_EQ(Count("SendToDeathMenu"), 1);
+}
+
+TEST_F(ReviveTest, BackKeyIsRefusedDuringTheScaleInAndGivesUpAfter) {
+    Crash();
+    PressKey(engine::KeyCode::Escape);
+    EXPECT_EQ(Ends(), 0);
+    test::StepFrames(20);
+    PressKey(engine::KeyCode::Escape);
+    EXPECT_EQ(Count("SendToDeathMenu"), 1);
+    EXPECT_EQ(Count("cue:StopSaveMeCountdown"), 1);
+}
+
+TEST_F(ReviveTest, WithoutAVideoTheOfferSaysSoUnlessABoxIsUp) {
+    std::vector<std::string> boxes;
+    RunHooks::ShowMessage = [&](const std::string& t, const std::string& m) { boxes.push_back(t + "|" + m); };
+    bool dialog = false;
+    RunHooks::IsShowingDialog = [&] { return dialog; };
+    Crash();
+    revive->WatchVidPressed();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Video Advert|No Video Available"});
+    EXPECT_FALSE(revive->watchingVideo);
+    dialog = true;
+    revive->WatchVidPressed();
+    EXPECT_EQ(boxes.size(), 1u);
+}
