@@ -1,0 +1,67 @@
+// Same seed, frame rate and input: the same run, bit for bit. The fingerprints below are the game's
+// current behaviour; a change that alters play changes them, and must put the new value here on purpose.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include "tests/app/HeadlessRun.h"
+
+namespace {
+
+const char* kIdle = "";
+// Lane changes both ways, a jump, a slide and a double tap, then the same again faster.
+const char* kSwipes =
+    "120 swipe left\n200 swipe right\n260 swipe up\n330 swipe down\n400 swipe right\n450 doubletap 320 480\n"
+    "520 swipe left\n530 swipe left\n545 swipe up\n560 swipe down\n";
+
+struct Golden {
+    const char* name;
+    const char* script;
+    int fps;
+    uint64_t seed;
+    uint64_t fingerprint;
+};
+
+// Twenty seconds of play at each frame rate.
+const std::vector<Golden> kGoldens = {
+    {"idle at 60", kIdle, 60, 12345, 0xf14ec3d9dd447cb3ull},
+    {"idle at 30", kIdle, 30, 12345, 0x0e099145aadc24d1ull},
+    {"swipes at 60", kSwipes, 60, 12345, 0xf14ec3d9dd447cb3ull},
+    {"swipes at 30", kSwipes, 30, 12345, 0x0e099145aadc24d1ull},
+    {"swipes at 60, another seed", kSwipes, 60, 777, 0x3688b2ffde520707ull},
+};
+
+TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
+    for (const Golden& g : kGoldens) {
+        headless::RunSpec spec{g.seed, g.fps, g.script, false};
+        int frames = 20 * g.fps;
+        headless::Outcome a = headless::Play(spec, frames);
+        test::ResetAll();
+        headless::Outcome b = headless::Play(spec, frames);
+        test::ResetAll();
+        EXPECT_EQ(a.score, b.score) << g.name;
+        EXPECT_EQ(a.distance, b.distance) << g.name;
+        EXPECT_EQ(a.coins, b.coins) << g.name;
+        EXPECT_EQ(a.position, b.position) << g.name;
+        EXPECT_EQ(a.cellsVisited, b.cellsVisited) << g.name;
+        EXPECT_EQ(a.cellPath, b.cellPath) << g.name;
+        EXPECT_EQ(a.draws, b.draws) << g.name;
+        EXPECT_EQ(a.nextDraw, b.nextDraw) << g.name;
+        EXPECT_EQ(a.Fingerprint(), g.fingerprint)
+            << g.name << ": play changed; if on purpose, its fingerprint is now 0x" << std::hex
+            << a.Fingerprint() << std::dec << " (score " << a.score << ", distance " << a.distance
+            << ", coins " << a.coins << ", cells " << a.cellsVisited << ", draws " << a.draws << ")";
+    }
+}
+
+TEST(Determinism, TheBotsRunRepeatsToo) {
+    headless::RunSpec spec{4242, 60, "", true};
+    headless::Outcome a = headless::Play(spec, 1800);
+    test::ResetAll();
+    headless::Outcome b = headless::Play(spec, 1800);
+    EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
+}
+
+}  // namespace
