@@ -1,0 +1,40 @@
+#include "app/Wiring.h"
+
+#include "foundation/audio/AudioManager.h"
+#include "menus/RunHooks.h"
+#include "run/GameAudioController.h"
+
+namespace app {
+
+namespace {
+void PlayMenuCue(MenuCue cue) {
+    using G = GameAudioController;
+    switch (cue) {
+        case MenuCue::MenuForward: G::PlayMenuForward(); break;
+        case MenuCue::MenuBack: G::PlayMenuBack(); break;
+        case MenuCue::StopHeadStart: G::StopHeadStart(); break;
+        case MenuCue::StopMagnet: G::StopMagnet(); break;
+        case MenuCue::StopShield: G::StopShield(); break;
+        case MenuCue::PlayShield: G::PlayShield(); break;
+        case MenuCue::SaveMeCountdown: G::PlaySaveMeCountdown(); break;
+        case MenuCue::StopSaveMeCountdown: G::StopSaveMeCountdown(); break;
+        case MenuCue::CountdownGo: G::PlayCountdownGo(); break;
+        case MenuCue::ResumeMusic: G::ResumeMusic(); break;
+        case MenuCue::PauseMusic: G::PauseMusic(); break;
+        case MenuCue::ShopUpgrade: G::PlayShopUpgrade(); break;
+        case MenuCue::MissionComplete: G::PlayMissionComplete(); break;
+    }
+}
+}  // namespace
+
+void WireGame() {
+    RunHooks::PauseAllSounds = [] {
+        if (AudioManager* a = AudioManager::Manager.get()) a->PauseAll();
+    };
+    RunHooks::ResumeAllSounds = [] {
+        if (AudioManager* a = AudioManager::Manager.get()) a->ResumeAll();
+    };
+    RunHooks::Cue = PlayMenuCue;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "app/Wiring.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
+#include "foundation/audio/AudioManager.h"
+#include "menus/RunHooks.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class WiringTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Settings::Set("audio.backend", "silent");
+        engine::Audio::Shutdown();
+        RunHooks::Reset();
+    }
+    void TearDown() override {
+        RunHooks::Reset();
+        engine::World::Reset();
+        engine::Audio::Shutdown();
+        AudioManager::ResetStatics();
+    }
+};
+
+TEST_F(WiringTest, PauseMenuHooksPauseAndResumeTheSoundPlayer) {
+    app::WireGame();
+    // No sound player yet: the hooks do nothing rather than fail.
+    RunHooks::PauseAllSounds();
+    RunHooks::ResumeAllSounds();
+
+    auto* obj = engine::SceneObject::Create("Audio");
+    obj->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
+    obj->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
+    auto* player = obj->AddComponent<AudioManager>();
+    test::StepFrames(1);
+    auto clip = engine::AudioClip::Create("loop", 1, 8000, std::vector<int16_t>(16000, 1000));
+    player->PlaySoundLooping(clip);
+    test::StepFrames(2);
+    ASSERT_TRUE(player->PoolSource(0)->isPlaying());
+    RunHooks::PauseAllSounds();
+    EXPECT_TRUE(player->IsSlotPaused(0));
+    RunHooks::ResumeAllSounds();
+    EXPECT_TRUE(player->PoolSource(0)->isPlaying());
+}
+
+}  // namespace
