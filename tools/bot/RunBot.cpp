@@ -1,5 +1,7 @@
 #include "tools/bot/RunBot.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -10,21 +12,23 @@ namespace bot {
 namespace {
 using engine::Vector3;
 
-bool Blocked(const Vector3& from, const Vector3& forward, const BotSettings& s) {
+// Distance to the nearest obstacle along the ray, or infinity.
+float Nearest(const Vector3& from, const Vector3& forward, const BotSettings& s) {
     engine::RaycastHit hit;
-    return engine::Physics::Raycast(from, forward, s.lookAhead, s.layerMask, hit,
-                                    engine::QueryTriggers::Ignore);
+    if (engine::Physics::Raycast(from, forward, s.lookAhead, s.layerMask, hit, engine::QueryTriggers::Ignore))
+        return hit.distance;
+    return engine::Physics::kInfinity;
 }
 
 struct Lane {
-    bool low = false, high = false;
-    bool clear() const { return !low && !high; }
+    float low = engine::Physics::kInfinity, high = engine::Physics::kInfinity;
+    bool clear() const { return low == engine::Physics::kInfinity && high == engine::Physics::kInfinity; }
 };
 
 Lane Look(const View& v, float offset, const BotSettings& s) {
     Vector3 base = v.position + v.right * offset;
-    return {Blocked(base + Vector3(0.0f, s.lowHeight, 0.0f), v.forward, s),
-            Blocked(base + Vector3(0.0f, s.highHeight, 0.0f), v.forward, s)};
+    return {Nearest(base + Vector3(0.0f, s.lowHeight, 0.0f), v.forward, s),
+            Nearest(base + Vector3(0.0f, s.highHeight, 0.0f), v.forward, s)};
 }
 
 // Whether the way across to the next lane is open (nothing standing right beside the cat).
@@ -39,8 +43,11 @@ bool CanStep(const View& v, float side, const BotSettings& s) {
 Move Decide(const View& v, const BotSettings& s) {
     Lane here = Look(v, 0.0f, s);
     if (here.clear()) return Move::None;
-    if (!here.high) return Move::Jump;
-    if (!here.low) return Move::Slide;
+    // What stands only low is jumped, what hangs only high is slid under, both when close enough;
+    // the nearer of the two counts first.
+    constexpr float kSameObstacle = 1.0f;
+    if (here.low + kSameObstacle < here.high) return here.low <= s.actDistance ? Move::Jump : Move::None;
+    if (here.high + kSameObstacle < here.low) return here.high <= s.actDistance ? Move::Slide : Move::None;
     // The lane is closed top to bottom: go round, to the left first when both sides are open.
     for (int side : {-1, 1}) {
         if (v.lane + side < -1 || v.lane + side > 1) continue;
@@ -48,7 +55,8 @@ Move Decide(const View& v, const BotSettings& s) {
             Look(v, s.laneWidth * static_cast<float>(side), s).clear())
             return side < 0 ? Move::Left : Move::Right;
     }
-    return Move::Jump;  // nowhere to go: a jump is the only chance left
+    // Nowhere to go: a jump at the last moment is the only chance left.
+    return std::min(here.low, here.high) <= s.actDistance ? Move::Jump : Move::None;
 }
 
 void RunBot::Update() {

@@ -22,10 +22,11 @@ struct View {
 
 struct BotSettings {
     float laneWidth = 1.5f;
-    float lookAhead = 8.0f;   // how far ahead an obstacle makes it act
-    float lowHeight = 0.3f;   // a ray at knee height sees what must be jumped
-    float highHeight = 1.1f;  // a ray at head height sees what must be slid under
-    int layerMask = -1;       // what counts as an obstacle
+    float lookAhead = 8.0f;    // how far ahead a closed lane makes it change lanes
+    float actDistance = 3.0f;  // how close a low or high obstacle comes before it jumps or slides
+    float lowHeight = 0.3f;    // a ray at knee height sees what must be jumped
+    float highHeight = 1.1f;   // a ray at head height sees what must be slid under
+    int layerMask = -1;        // what counts as an obstacle
     float strokePixels = 200.0f;
     float coolDown = 0.3f;  // seconds between moves, so a lane change ends before the next look
 };

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "run/TempData.h"
+#include "run/runner/GamePlayer.h"
 #include "run/stCell.h"
 
 namespace bot {
@@ -40,6 +41,8 @@ RunBot* Attach() {
     engine::World::DontDestroyOnLoad(obj);
     auto* b = obj->AddComponent<RunBot>();
     b->source = &TrackView;
+    // It sees as obstacles what the runner would crash into.
+    b->settings.layerMask = GamePlayer::m_ForwardCollisionMask;
     return b;
 }
 

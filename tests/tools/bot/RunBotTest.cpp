@@ -58,12 +58,15 @@ TEST(RunBotDecide, AnswersWhatIsAheadInItsLaneAndBeside) {
     east.right = {0.0f, 0.0f, -1.0f};
     const std::vector<Case> cases = {
         {"open track", {}, north, Move::None},
-        {"low obstacle", {Low(0, 4)}, north, Move::Jump},
-        {"overhead bar", {Bar(0, 4)}, north, Move::Slide},
+        {"low obstacle, close", {Low(0, 2.5f)}, north, Move::Jump},
+        {"low obstacle, still far", {Low(0, 6)}, north, Move::None},
+        {"overhead bar, close", {Bar(0, 2.5f)}, north, Move::Slide},
+        {"bar nearer than a block behind it", {Bar(0, 2.5f), Low(0, 6)}, north, Move::Slide},
         {"wall, both sides open: left first", {Wall(0, 4)}, north, Move::Left},
         {"wall here and on the left", {Wall(0, 4), Wall(-1.5f, 4)}, north, Move::Right},
         {"wall in the left lane: no lane further left", {Wall(-1.5f, 4)}, leftLane, Move::Right},
-        {"every lane walled", {Wall(-1.5f, 4), Wall(0, 4), Wall(1.5f, 4)}, north, Move::Jump},
+        {"every lane walled, still far", {Wall(-1.5f, 4), Wall(0, 4), Wall(1.5f, 4)}, north, Move::None},
+        {"every lane walled, close", {Wall(-1.5f, 2), Wall(0, 2), Wall(1.5f, 2)}, north, Move::Jump},
         {"left lane open ahead but blocked beside the cat", {Wall(0, 4), Wall(-1.5f, 0)}, north, Move::Right},
         {"left lane has a low obstacle", {Wall(0, 4), Low(-1.5f, 5)}, north, Move::Right},
         {"wall past the look-ahead", {Wall(0, 12)}, north, Move::None},
