@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "tools/bot/TrackView.h"
 
 // Every heap allocation of the process goes through here, so a frame's allocations can be counted.
 namespace {
@@ -98,6 +99,7 @@ void StartRun(const std::string& dataDir) {
     app::Configure(o);
     app::RegisterScenes();
     engine::World::LoadSceneImmediate(o.scene);
+    bot::Attach();
     double realtime = 0.0;
     for (int f = 0; f < kWarmUpFrames; ++f) {
         realtime += kStep;
