@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "tests/app/HeadlessRun.h"
+#include "tests/run/runner/RunnerScene.h"
 
 namespace {
 
@@ -62,6 +64,67 @@ TEST(Determinism, TheBotsRunRepeatsToo) {
     test::ResetAll();
     headless::Outcome b = headless::Play(spec, 1800);
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
+}
+
+// The runner on the chain of cells, played by the same scripts.
+class RunnerDeterminism : public runnertest::RunnerScene {
+protected:
+    headless::Outcome Play(const Golden& g) {
+        engine::Screen::SetSize(640, 960);
+        engine::Random::Seed(g.seed);
+        engine::InputScript script = engine::InputScript::Parse(g.script);
+        StartRun();
+        headless::Outcome out;
+        headless::Hash path;
+        const stCell* lastCell = nullptr;
+        const float dt = 1.0f / static_cast<float>(g.fps);
+        for (int f = 1; f <= 20 * g.fps; ++f) {
+            script.Apply(f);
+            test::StepFrames(1, dt);
+            if (const stCell* c = TempData::PlayerCurrentCell.get(); c && c != lastCell) {
+                lastCell = c;
+                ++out.cellsVisited;
+                path.Add(c->CellPosition.x), path.Add(c->CellPosition.y), path.Add(c->CellPosition.z);
+            }
+            ++out.frames;
+        }
+        out.score = TempData::ScoreThisRun;
+        out.distance = TempData::DistanceThisRun;
+        out.coins = TempData::CoinsCollectedOnRun;
+        out.position = cat();
+        out.cellPath = path.value();
+        out.draws = engine::Random::Draws();
+        out.nextDraw = engine::Random::Value();
+        return out;
+    }
+    void Fresh() {
+        TearDown();
+        test::ResetAll();
+        SetUp();
+    }
+};
+
+TEST_F(RunnerDeterminism, TheRunnersScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
+    const std::vector<Golden> goldens = {
+        {"idle at 60", kIdle, 60, 12345, 0x37da0628ec0aa41eull},
+        {"idle at 30", kIdle, 30, 12345, 0xe4a3913520cbc262ull},
+        {"swipes at 60", kSwipes, 60, 12345, 0x347ae973fb8e59d1ull},
+        {"swipes at 30", kSwipes, 30, 12345, 0xa8d750076d1a4181ull},
+    };
+    bool first = true;
+    for (const Golden& g : goldens) {
+        if (!first) Fresh();
+        first = false;
+        headless::Outcome a = Play(g);
+        Fresh();
+        headless::Outcome b = Play(g);
+        EXPECT_EQ(a.Fingerprint(), b.Fingerprint()) << g.name << ": the same run twice differs";
+        EXPECT_EQ(a.Fingerprint(), g.fingerprint)
+            << g.name << ": play changed; if on purpose, its fingerprint is now 0x" << std::hex
+            << a.Fingerprint() << std::dec << " (distance " << a.distance << ", coins " << a.coins << ", x "
+            << a.position.x << ", z " << a.position.z << ", cells " << a.cellsVisited << ", draws " << a.draws
+            << ")";
+    }
 }
 
 }  // namespace
