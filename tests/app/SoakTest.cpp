@@ -46,6 +46,17 @@ Sample Take(int frame) {
             headless::ResidentKb()};
 }
 
+// Under AddressSanitizer freed memory waits in a quarantine (256 MB unless limited), so resident memory
+// only says something once the quarantine is kept small, as the long soak's registration does.
+bool ResidentMemoryTells() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* o = std::getenv("ASAN_OPTIONS");
+    return o && std::string(o).find("quarantine_size_mb") != std::string::npos;
+#else
+    return true;
+#endif
+}
+
 void ExpectBounded(const std::vector<Sample>& samples, int warmUp) {
     ASSERT_FALSE(samples.empty());
     Sample warm{0, 0, 0, 0, 0, 0};
@@ -64,7 +75,9 @@ void ExpectBounded(const std::vector<Sample>& samples, int warmUp) {
         EXPECT_LE(s.pooled, warm.pooled + warm.pooled / 10 + 16) << "pooled objects at frame " << s.frame;
         EXPECT_LE(s.cells, warm.cells) << "cells at frame " << s.frame;
         EXPECT_LE(s.coins, warm.coins) << "coins at frame " << s.frame;
-        EXPECT_LE(s.residentKb, warm.residentKb + 16 * 1024) << "resident memory at frame " << s.frame;
+        if (ResidentMemoryTells()) {
+            EXPECT_LE(s.residentKb, warm.residentKb + 16 * 1024) << "resident memory at frame " << s.frame;
+        }
     }
 }
 
