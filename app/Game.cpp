@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/MainScene.h"
 #include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
@@ -12,6 +13,10 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
+#include "menus/NMenuManager.h"
+#include "run/TempData.h"
+#include "run/csPellow.h"
+#include "run/runner/GamePlayer.h"
 
 namespace app {
 
@@ -19,7 +24,8 @@ void Configure(const Options& o) {
     for (auto& [k, v] : o.settings) engine::Settings::Set(k, v);
     if (!o.dataDir.empty()) engine::Application::setPersistentDataPath(o.dataDir);
     if (!o.resourcesDir.empty()) engine::Application::setResourcesPath(o.resourcesDir);
-    std::string config = o.config.empty() ? engine::Application::persistentDataPath() + "/settings.conf" : o.config;
+    std::string config =
+        o.config.empty() ? engine::Application::persistentDataPath() + "/settings.conf" : o.config;
     if (!engine::Settings::LoadFile(config) && !o.config.empty())
         engine::Log::Warning("Game: cannot read settings file " + config);
     engine::Random::Seed(o.seed);
@@ -27,9 +33,34 @@ void Configure(const Options& o) {
     engine::Application::setRecordOpenedURLs(o.headless);
     engine::Prefs::OpenDefault();
     // A headless run never touches the network unless a setting asks for it.
-    if (o.headless && engine::Settings::Get("net.offline").empty()) engine::Settings::Set("net.offline", "true");
+    if (o.headless && engine::Settings::Get("net.offline").empty())
+        engine::Settings::Set("net.offline", "true");
     // Nor the sound device: the silent backend keeps sound state in game time, so seeded runs repeat exactly.
-    if (o.headless && engine::Settings::Get("audio.backend").empty()) engine::Settings::Set("audio.backend", "silent");
+    if (o.headless && engine::Settings::Get("audio.backend").empty())
+        engine::Settings::Set("audio.backend", "silent");
+}
+
+void AddRunFigures() {
+    Summary::Add("state", [] { return std::string(GameStateName(TempData::GameState)); });
+    Summary::Add("distance", [] { return std::to_string(TempData::DistanceThisRun); });
+    Summary::Add("score", [] { return std::to_string(static_cast<long long>(TempData::ScoreThisRun)); });
+    Summary::Add("coins", [] { return std::to_string(TempData::CoinsCollectedOnRun); });
+    Summary::Add("cells", [] {
+        csPellow* pellow = csPellow::Instance.get();
+        return std::to_string(pellow ? pellow->m_cells.size() : 0);
+    });
+    Summary::Add("crashes", [] { return std::to_string(GamePlayer::CrashesThisProcess); });
+    Summary::Add("revivals", [] { return std::to_string(GamePlayer::RevivalsThisProcess); });
+}
+
+void AfterFrame(const Options& o, int frame) {
+    // The first frame runs every start-up; the run begins as the play button would begin it.
+    if (frame == 1 && o.autoplay) {
+        if (NMenuManager* menus = NMenuManager::Manager)
+            menus->PlayGame();
+        else
+            engine::Log::Warning("Game: --autoplay needs the game scene's menu manager");
+    }
 }
 
 int RunHeadless(const Options& o) {
@@ -39,6 +70,7 @@ int RunHeadless(const Options& o) {
         std::fprintf(stderr, "game: no scene named %s\n", o.scene.c_str());
         return 2;
     }
+    if (o.scene == kMainSceneName) AddRunFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();
     int frames = o.frames >= 0 ? o.frames : 600;
@@ -53,6 +85,7 @@ int RunHeadless(const Options& o) {
         engine::World::Step(dt);
         Stats::FrameDone();
         ++ran;
+        AfterFrame(o, f);
     }
     Stats::Stop();
     engine::World::SendApplicationQuit();

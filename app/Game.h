@@ -8,6 +8,10 @@ namespace app {
 void RegisterScenes();
 // Applies options to the engine (folders, settings, seed, screen).
 void Configure(const Options& options);
+// Adds the run's figures (state, distance, score, coins, cells) to the summary line.
+void AddRunFigures();
+// What the driver does after a frame for the options (--autoplay after the first).
+void AfterFrame(const Options& options, int frame);
 // Runs the headless driver; returns the exit status.
 int RunHeadless(const Options& options);
 // Runs in a window; returns the exit status.

@@ -1,11 +1,13 @@
 #include "app/Game.h"
+#include "app/MainScene.h"
+#include "editor/EditorScene.h"
 #include "engine/core/World.h"
 
 namespace app {
 
 void RegisterScenes() {
-    // The game scene is filled in by the run's scene builder once it exists.
-    if (!engine::World::HasScene("main")) engine::World::RegisterScene("main", [](engine::Scene&) {});
+    engine::World::RegisterScene(kMainSceneName, BuildMainScene);
+    editor::RegisterEditorScene();
 }
 
 }  // namespace app

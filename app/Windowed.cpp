@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "app/MainScene.h"
 #include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
@@ -98,6 +99,7 @@ int RunWindowed(const Options& o) {
     // With a screenshot and no frame count, one frame is enough to have a picture.
     int frames = o.frames >= 0 ? o.frames : (screenshot.empty() ? -1 : 1);
 
+    if (o.scene == kMainSceneName) AddRunFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();
     using Clock = std::chrono::steady_clock;
@@ -121,6 +123,7 @@ int RunWindowed(const Options& o) {
         engine::Window::Swap();
         Stats::FrameDone();
         ++ran;
+        AfterFrame(o, f);
 
         // The target frame rate caps the loop; vsync alone paces it otherwise.
         if (int fps = engine::Time::targetFrameRate(); fps > 0) {

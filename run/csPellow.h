@@ -8,10 +8,17 @@
 #include "engine/core/Behaviour.h"
 #include "foundation/scene/QVManagedGameObject.h"
 #include "run/CellTypes.h"
+#include "run/CutsceneCameraTransform.h"
 #include "run/level/LevelEnums.h"
 
 class stCell;
 class QVTile;
+class GamePlayer;
+class GameCoinManager;
+namespace engine {
+class Transform;
+class UIRoot;
+}  // namespace engine
 
 // One template per obstacle kind, by the kind's value.
 struct PellowObstacles {
@@ -53,10 +60,42 @@ public:
     float RunnerUpdateTimeMultiplier = 1.0f;
     float RunnerBoostMult = 1.0f;
 
-    void Awake() override { Instance = engine::Ref<csPellow>(this); }
-    void OnDestroy() override {
-        if (Instance.get() == this) Instance.reset();
-    }
+    // start-up, frame loop and game flow
+    engine::Ref<engine::UIRoot> UICanvas;
+    static constexpr float bannerPadding = 2.0f;
+    engine::Ref<GamePlayer> m_GamePlayer;
+    engine::Ref<GameCoinManager> m_CoinManager;
+    static bool isOnline;
+    static bool houseAdsOnline;
+    // The level data read at start-up; without it no run starts.
+    bool levelDataLoaded = false;
+
+    static float BannerHeightMultiplier();
+    static float BannerWidthMultiplier();
+    static float BannerHeight();
+    static float BannerWidth();
+    static float PaddedBannerHeight();
+    static float PaddedBannerWidth();
+    static engine::Rect screenRect(float tx, float ty, float tw, float th);
+
+    void StartNewGame();
+    void EndGame();
+    void RunAgain();
+    void CreateCharacter(bool fromCoroutine, bool fromMenu);
+    void ApplyCameraTransform(const CutsceneCameraTransform& trans);
+    void ApplyCameraTransform(const CutsceneCameraTransform& trans, float time);
+    void ApplyInstantCameraTransform(const CutsceneCameraTransform& trans, bool useCoroutine);
+    void StopObstacleSounds();
+    void StopObstacleMovement();
+    void MuteObstacles(bool mute);
+    void PauseObstacleAudio(bool paused);
+    engine::Transform* CheckIfCollides(const engine::Vector3& pos);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    // end of start-up, frame loop and game flow
 
     // --- the chain
     void CreateCells();
@@ -94,4 +133,15 @@ public:
 private:
     void EmptyQueueAndTruck();
     void ReleaseAt(size_t index);
+
+    // start-up, frame loop and game flow
+    void LoadLevelData();
+    void CheckMoreGamesReady();
+    void CheckHouseAdsReady();
+    void CreatePlayer();
+    void ResetData();
+    engine::Routine PeriodicallyCheckHouseAdDownload();
+    engine::Routine CreateChar(bool fromMenu);
+    engine::Routine LateCameraMove(CutsceneCameraTransform trans);
+    // end of start-up, frame loop and game flow
 };

@@ -20,6 +20,7 @@
 #include "run/runner/GameCamera.h"
 #include "run/runner/PlayerAnimation.h"
 #include "run/runner/PlayerMovement.h"
+#include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
 #include "run/stCell.h"
 
@@ -64,6 +65,7 @@ void GamePlayer::Start() {
             [this](InputManager* s, const engine::Touch& t) { OnDoubleTap(s, t); });
     }
     lerpCameraX = Position.x;
+    StartRoutine(UnloadRecaurces());
 }
 
 void GamePlayer::OnDestroy() {
@@ -144,6 +146,7 @@ void GamePlayer::CreatePlayer() {
     }
 
     gameCamera->CreateNewCameraTarget(PlayerTransform);
+    SetupCollisionsAndPowerups();
 
     csPellow* pellow = pellowClass.get();
     TempData::PlayerCurrentCell = pellow && !pellow->m_cells.empty() ? pellow->m_cells.front() : nullptr;
@@ -435,17 +438,6 @@ void GamePlayer::UpdateLeanCamera(float s) {
     }
 }
 
-void GamePlayer::UpdateCollisions() {
-    const Vector3 now = PlayerTransform ? PlayerTransform->position() : Position;
-    // At least one sample, so a very short frame still probes where the cat is.
-    const int n = std::max(1, math::RoundToInt(engine::Time::deltaTime() / 0.016f));
-    for (int i = 0; i < n && Alive(); ++i)
-        CheckSamplePoint(math::LerpUnclamped(m_PreviousPositionForCoinCalc, now,
-                                             static_cast<float>(i) / static_cast<float>(n)));
-    m_PreviousPositionForCoinCalc = now;
-    UpdateDistance();
-}
-
 void GamePlayer::UpdateDistance() {
     std::shared_ptr<stCell>& cell = TempData::PlayerCurrentCell;
     if (TempData::PlayerTimer >= 1.0f) {
@@ -497,11 +489,4 @@ bool GamePlayer::IsOnGround() {
 void GamePlayer::EndTrail() {
     engine::TrailRenderer* trail = trailEmmiter.get();
     if (trail && trail->isActiveAndEnabled() && trail->emitting) trail->emitting = false;
-}
-
-void GamePlayer::KillPlayer(bool forceDeath, engine::Transform*, bool) {
-    // One crash per run of the flow: later reports in the same frame are dropped.
-    if (!forceDeath && !Alive()) return;
-    currentPlayerState = PlayerState::Dead;
-    if (playerAnim) playerAnim->PlayDeathAnim(deathAnim);
 }

@@ -2,6 +2,7 @@
 // The runner: carries the cat along the chain of track cells during a run,
 // reacts to swipes and the ground, and drives the run's movement, animation
 // and camera objects.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@ class GameCamera;
 class PlayerMovement;
 class PlayerAnimation;
 class stCell;
+class PlayerPowerups;
 namespace engine {
 struct Touch;
 class Material;
 class TrailRenderer;
 class ParticleSystem;
+class BoxCollider;
 }  // namespace engine
 
 enum class PlayerState { Dead = 0, Running = 1, DeathRocket = 2, SuperBoost = 3 };
@@ -171,15 +174,55 @@ public:
     // Marks the current cell's step done when its name is a tutorial name with one of the endings.
     void TutorialStepDone(std::initializer_list<const char*> endings);
 
-    // --- left for the collision, pickup, crash and power-up work
-    // Pickups and the forward probe at one sample point of the sweep.
-    void CheckSamplePoint(const engine::Vector3&) {}
-    // The crash entry; water landings call it.
+    // collisions, crash and revival
+    std::unique_ptr<PlayerPowerups> playerPowerups;
+    engine::Ref<engine::SceneObject> MagnetHelmetPrefab;
+    engine::Ref<engine::ParticleSystem> m_Smoke;
+    engine::Ref<engine::SceneObject> Rate1;
+    engine::RaycastHit m_FrontRayCast;
+    engine::Ref<engine::BoxCollider> pipeCollider;
+    KDObstacleDefinition::HitSound obsHitSound = KDObstacleDefinition::HitSound::DEFAULT;
+    float timeSinceLastCoin = 0.0f;
+    float prevLane = 0.0f;
+    // Set from the crash until the revival or the end of the run.
+    bool m_InCrashFlow = false;
+    // Counted over the process for the headless summary.
+    static int CrashesThisProcess, RevivalsThisProcess;
+
+    void SetupCollisionsAndPowerups();
+    void CheckSamplePoint(const engine::Vector3& p);
+    void CalculateForwardCollisionForPosition(const engine::Vector3& playerPosition);
+    void CheckFrontRayTran(engine::Transform* frontRayTran, bool canHarm, bool hitBoth);
+    void CheckInPipe(const engine::Vector3& playerPos);
+    void UpdateCoins(const engine::Vector3& playerPosition);
+    void CheckCoins(const engine::Vector3& playerPosition, const std::shared_ptr<stCell>& cell);
+    void UpdateCoinRings(const engine::Vector3& playerPosition);
+    void UpdateCoinRingsForCell(const engine::Vector3& playerPosition, const std::shared_ptr<stCell>& cell);
+    void CreateCoinRings();
     void KillPlayer(bool forceDeath, engine::Transform* hitObject, bool instantKill);
-    // Raises the shield; its timer and blinking belong to the power-up timers.
     void StartShield();
-    void UpdateResurrectionTimers() {}
-    void OnUsedResurrection() {}
+    void OpenResurrectionPrompt();
+    void OnMenuResurrect();
+    void ActivatePaidResurrection();
+    void UpdateResurrectionTimers();
+    void OnUsedResurrection();
+    void SendToDeathMenu();
+    void SavePlayerData();
+    void ResetPlayerData();
+    engine::Routine PlayDeathAnimation();
+    engine::Routine StartRocketUp();
+    engine::Routine EndRocket();
+    engine::Routine WaitForResurrection();
+    engine::Routine UnloadRecaurces();
+    void ResurrectionDecision();
+    // The menu calls of the crash flow; unset ones go to the menu manager.
+    struct RunEndMenus {
+        static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack, CloseResurrectionWhiteBack,
+            OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;
+        static std::function<void(bool)> PopMenu, PushGiftBoxMenu, PushMegaGiftBoxMenu;
+        static void Reset();
+    };
+    // end of collisions, crash and revival
 
     // Movement sub-steps run in the last frame.
     int m_SubStepsThisFrame = 0;

@@ -266,12 +266,6 @@ void GamePlayer::StartRainbow() {
     }
 }
 
-void GamePlayer::StartShield() {
-    Mission::AddProgressToMissions(MissionType::UseHelmet, 1.0f);
-    TempData::InvincibilityTimeRemaining = SaveData::InvincibilityTime;
-    if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.9f);
-}
-
 void GamePlayer::CheckGrindCurve() {
     if (!IsOnGround() || !PlayerTransform || !playerMovement) return;
     if (!engine::Physics::Raycast(PlayerTransform->position() + PLAYER_RAY_OFFSET_GRIND,

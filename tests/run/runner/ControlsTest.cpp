@@ -5,6 +5,7 @@
 #include "engine/render/Effects.h"
 #include "player/SaveData.h"
 #include "run/NoJumpZone.h"
+#include "run/runner/PlayerPowerups.h"
 #include "tests/run/runner/RunnerScene.h"
 
 using engine::Vector3;
@@ -183,7 +184,9 @@ TEST_F(ControlsTest, AJumpAskedForWhileFallingIsMadeAtALandingWithinPointFourSec
 }
 
 TEST_F(ControlsTest, DoubleJumpGivesOneExtraJumpPerFlight) {
-    player->doubleJumpPowerup = true;
+    // The double-jump power-up is running.
+    TempData::DoubleJumpTimeRemaining = 10.0f;
+    player->playerPowerups->CanDoubleJump = true;
     Swipe(Dir::Up);
     Frames(10, 1.0f / 60.0f);
     Swipe(Dir::Up);

@@ -175,11 +175,12 @@ TEST_F(GamePlayerTest, MenuModelIsKeptForTheSameCatAndCostumeOnly) {
 
 TEST_F(GamePlayerTest, CleanupRemovesTheRunsObjectsIncludingAnUnusedBasket) {
     ASSERT_NE(player->m_Basket.get(), nullptr);
-    engine::SceneObject* basket = player->m_Basket.get();
+    // Handles taken before the clean-up: a raw pointer to a destroyed object must never be read.
+    engine::Ref<engine::SceneObject> basket(player->m_Basket.get());
     engine::Ref<engine::SceneObject> target(player->gameCamera->cameraTarget->gameObject());
     player->CleanupPlayerObjects();
     Frames(1, 1.0f / 60.0f);
-    EXPECT_EQ(engine::Ref<engine::SceneObject>(basket).get(), nullptr);
+    EXPECT_EQ(basket.get(), nullptr);
     EXPECT_EQ(player->m_PlayerObject.get(), nullptr);
     EXPECT_EQ(player->m_PlayerShadow.get(), nullptr);
     EXPECT_EQ(player->gameCamera->cameraTarget, nullptr);

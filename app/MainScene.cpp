@@ -1,0 +1,237 @@
+#include "app/MainScene.h"
+
+#include <string>
+#include <vector>
+
+#include "app/Wiring.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Model.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/UICamera.h"
+#include "foundation/audio/AudioManager.h"
+#include "menus/MenuScene.h"
+#include "menus/NMenuManager.h"
+#include "menus/RunHooks.h"
+#include "player/DailyTaskManager.h"
+#include "run/Clouds.h"
+#include "run/CutsceneCameraTransform.h"
+#include "run/GameAudioController.h"
+#include "run/GameCoinManager.h"
+#include "run/KDTrashDumperManager.h"
+#include "run/PoolingManager.h"
+#include "run/RainbowWall.h"
+#include "run/csPellow.h"
+#include "run/input/InputManager.h"
+#include "run/level/QVSegmentLoader.h"
+#include "run/level/QVTileLoader.h"
+#include "run/runner/GamePlayer.h"
+#include "run/runner/PlayerPowerups.h"
+#include "run/runner/csSmoothFollow.h"
+
+namespace app {
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+
+// A model's template from resources; none (logged by the loader) when it is missing.
+SceneObject* Template(const std::string& path) {
+    auto model = engine::Resources::Load<engine::ModelAsset>(path);
+    return model ? model->templateObject() : nullptr;
+}
+
+Ref<SceneObject> TemplateRef(const std::string& path) {
+    return Ref<SceneObject>(Template(path));
+}
+
+void FillObstacles(PellowObstacles& o) {
+    const std::pair<Ref<SceneObject>*, const char*> fields[] = {
+        {&o.Barricade, "Barricade"},
+        {&o.Bench, "Bench"},
+        {&o.FlyingBirds, "FlyingBirds"},
+        {&o.Hydrant, "Hydrant"},
+        {&o.Pond, "Pond"},
+        {&o.PostBox, "PostBox"},
+        {&o.TelephoneLine, "TelephoneLine"},
+        {&o.TrashCan, "TrashCan"},
+        {&o.Tree, "Tree"},
+        {&o.TreeBranch, "TreeBranch"},
+        {&o.TreeBranchFlipped, "TreeBranchFlipped"},
+        {&o.WoodenLog, "WoodenLog"},
+        {&o.Bunting, "Bunting"},
+        {&o.BirdNest, "BirdNest"},
+        {&o.Ramp, "Ramp"},
+        {&o.Tunnel, "Tunnel"},
+        {&o.Hoop, "Hoop"},
+        {&o.SignDuck, "SignDuck"},
+        {&o.Slide, "Slide"},
+        {&o.RampBlueLong, "RampBlueLong"},
+        {&o.RampBlueLongDown, "RampBlueLongDown"},
+        {&o.RampBlueLongPlatform, "RampBlueLongPlatform"},
+        {&o.RampBlueLongUp, "RampBlueLongUp"},
+        {&o.RampBlueSmall, "RampBlueSmall"},
+        {&o.RampBlueSmallDown, "RampBlueSmallDown"},
+        {&o.RampBlueSmallUp, "RampBlueSmallUp"},
+        {&o.RampPinkLong, "RampPinkLong"},
+        {&o.RampPinkLongDown, "RampPinkLongDown"},
+        {&o.RampPinkLongPlatform, "RampPinkLongPlatform"},
+        {&o.RampPinkLongUp, "RampPinkLongUp"},
+        {&o.RampPinkSmall, "RampPinkSmall"},
+        {&o.RampPinkSmallDown, "RampPinkSmallDown"},
+        {&o.RampPinkSmallUp, "RampPinkSmallUp"},
+    };
+    for (auto& [field, name] : fields) *field = TemplateRef(std::string("Obstacles/") + name);
+}
+
+void FillPowerups(Powerups& p) {
+    p.MagnetPrefab = TemplateRef("Powerups/Magnet");
+    p.ScoreMultiplierPrefab = TemplateRef("Powerups/ScoreMultiplier");
+    p.MonthlyCollectable = TemplateRef("Powerups/MonthlyCollectable");
+    p.MysteryBox = TemplateRef("Powerups/MysteryBox");
+    p.DoubleJump = TemplateRef("Powerups/DoubleJump");
+    p.InvincibilityPrefab = TemplateRef("Powerups/Invincibility");
+}
+
+// A made object from a template, made inactive (the run shows it when needed).
+Ref<SceneObject> InactiveCopy(const std::string& path) {
+    SceneObject* t = Template(path);
+    if (!t) return {};
+    Ref<SceneObject> copy = engine::World::Instantiate(t);
+    if (copy) copy->SetActive(false);
+    return copy;
+}
+
+// The coin sprint's rainbow wall, made inactive until a sprint shows it.
+Ref<SceneObject> RainbowWallObject() {
+    Ref<SceneObject> wall = InactiveCopy("Effects/RainbowWall");
+    if (!wall) return wall;
+    auto* r = wall->AddComponent<RainbowWall>();
+    if (engine::Transform* arc = wall->transform()->Find("rainbow"))
+        r->rainbow = Ref<SceneObject>(arc->sceneObject());
+    if (engine::Transform* p = wall->transform()->Find("particles"))
+        r->particles = Ref<engine::ParticleSystem>(p->sceneObject()->GetComponent<engine::ParticleSystem>());
+    return wall;
+}
+
+// The shield bubble's material, whose "_Alpha" the runner drives.
+std::shared_ptr<engine::Material> ShieldMaterial() {
+    SceneObject* shield = Template("Powerups/Shield");
+    if (!shield) return nullptr;
+    for (auto* r : shield->GetComponentsInChildren<engine::MeshRenderer>())
+        if (r && r->material()) return r->material();
+    return nullptr;
+}
+
+}  // namespace
+
+void WireRunHooks() {
+    WireGame();  // the sound player and the cues
+    RunHooks::StartNewGame = [] {
+        if (csPellow* p = csPellow::Instance.get()) p->StartNewGame();
+    };
+    RunHooks::EndGame = [] {
+        if (csPellow* p = csPellow::Instance.get()) p->EndGame();
+    };
+    RunHooks::RunAgain = [] {
+        if (csPellow* p = csPellow::Instance.get()) p->RunAgain();
+    };
+    RunHooks::PauseObstacleAudio = [](bool paused) {
+        if (csPellow* p = csPellow::Instance.get()) p->PauseObstacleAudio(paused);
+    };
+    RunHooks::PaddedBannerHeight = [] { return csPellow::PaddedBannerHeight(); };
+    RunHooks::PaddedBannerWidth = [] { return csPellow::PaddedBannerWidth(); };
+    RunHooks::KillPlayer = [](bool forced) {
+        if (GamePlayer* g = GamePlayer::m_GamePlayer.get()) g->KillPlayer(forced, nullptr, false);
+    };
+    RunHooks::OnMenuResurrect = [] {
+        if (GamePlayer* g = GamePlayer::m_GamePlayer.get()) g->OnMenuResurrect();
+    };
+    RunHooks::SendToDeathMenu = [] {
+        if (GamePlayer* g = GamePlayer::m_GamePlayer.get()) g->SendToDeathMenu();
+    };
+    RunHooks::IsPlayerDead = [] {
+        GamePlayer* g = GamePlayer::m_GamePlayer.get();
+        return g && g->currentPlayerState == PlayerState::Dead;
+    };
+}
+
+void BuildMainScene(engine::Scene&) {
+    WireRunHooks();
+
+    // The camera first: the sound player and the runner look for it when they are made.
+    auto* camObj = SceneObject::Create("Main Camera");
+    camObj->setTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Color(0.53f, 0.78f, 0.95f);
+    cam->fieldOfView = CutsceneCameraTransform::KDQ2_MAINMENU.CamFOV;
+    camObj->transform()->setPosition(CutsceneCameraTransform::KDQ2_MAINMENU.CamPosition);
+    camObj->transform()->setEulerAngles(CutsceneCameraTransform::KDQ2_MAINMENU.CamRotation);
+    camObj->AddComponent<engine::AudioSource>()->setLoop(true);  // the music source
+    camObj->AddComponent<csSmoothFollow>();
+
+    // The menus: the menu stack's creation also readies the tile model catalogue.
+    NMenuManager* menus = menus::BuildMenuObjects();
+    SceneObject* menuRoot =
+        menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr;
+    engine::UIRoot* canvas = menuRoot ? menuRoot->AddComponent<engine::UIRoot>() : nullptr;
+
+    auto* sound = SceneObject::Create("AudioManager");
+    sound->AddComponent<AudioManager>();
+    auto* cues = SceneObject::Create("GameAudioController")->AddComponent<GameAudioController>();
+    cues->LoadClips("Sounds/");
+
+    SceneObject::Create("PoolingManager")->AddComponent<PoolingManager>();
+    auto* clouds = SceneObject::Create("Clouds")->AddComponent<Clouds>();
+    for (const char* path : {"Scenery/Cloud1", "Scenery/Cloud2", "Scenery/Cloud3"})
+        if (SceneObject* t = Template(path)) clouds->CloudObjects.push_back(Ref<SceneObject>(t));
+
+    auto* levels = SceneObject::Create("LevelLoaders");
+    levels->AddComponent<QVTileLoader>();
+    levels->AddComponent<QVSegmentLoader>();
+    auto* truck = SceneObject::Create("TrashDumper")->AddComponent<KDTrashDumperManager>();
+    truck->DumperPrefab = TemplateRef("Truck/TrashDumper");
+    for (const char* path : {"Truck/TrashItem1", "Truck/TrashItem2", "Truck/TrashItem3"})
+        if (SceneObject* t = Template(path)) truck->TrashItemPrefabs.push_back(Ref<SceneObject>(t));
+
+    auto* coins = SceneObject::Create("GameCoinManager")->AddComponent<GameCoinManager>();
+    coins->CoinPrefab = TemplateRef("Coins/Coin");
+    coins->SpecialCoinPrefab = TemplateRef("Coins/SpecialCoin");
+
+    SceneObject::Create("InputManager")->AddComponent<InputManager>();
+
+    // The run controller before the runner, which looks it up when it is made.
+    auto* pellow = SceneObject::Create("csPellow")->AddComponent<csPellow>();
+    FillObstacles(pellow->Obstacles);
+    FillPowerups(pellow->PowerupPrefabs);
+    pellow->RainbowObject = RainbowWallObject();
+    pellow->m_CoinManager = Ref<GameCoinManager>(coins);
+    if (canvas) pellow->UICanvas = Ref<engine::UIRoot>(canvas);
+
+    auto* player = SceneObject::Create("GamePlayer")->AddComponent<GamePlayer>();
+    player->CharacterPrefab = TemplateRef("Characters/Cat1");
+    player->BasketPrefab = TemplateRef("Characters/Basket");
+    player->ShadowPrefab = TemplateRef("Characters/Shadow");
+    player->rainbowMaterial = ShieldMaterial();
+    player->MagnetHelmetPrefab = TemplateRef("Powerups/MagnetHelmet");
+    if (SceneObject* cat = player->CharacterPrefab.get(); cat && !cat->GetComponent<MagnetController>())
+        cat->AddComponent<MagnetController>();
+
+    auto* daily = SceneObject::Create("DailyTaskManager")->AddComponent<DailyTaskManager>();
+    daily->LetterPrefab = TemplateRef("Powerups/Letter");
+    if (SceneObject* letter = daily->LetterPrefab.get();
+        letter && !letter->GetComponentInChildren<LetterMaterial>(true))
+        for (auto* r : letter->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r && r->material()) {
+                letter->AddComponent<LetterMaterial>()->letterMat = r->material();
+                break;
+            }
+    pellow->m_GamePlayer = Ref<GamePlayer>(player);
+}
+
+}  // namespace app
