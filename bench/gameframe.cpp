@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
 #include "tools/bot/TrackView.h"
 
 // Every heap allocation of the process goes through here, so a frame's allocations can be counted.
@@ -98,13 +100,16 @@ void StartRun(const std::string& dataDir) {
     o.bot = true;
     app::Configure(o);
     app::RegisterScenes();
+    // Past the tutorial, which waits for set swipes.
+    SaveData::SetCompletedTutorial(true);
     engine::World::LoadSceneImmediate(o.scene);
     bot::Attach();
     double realtime = 0.0;
-    for (int f = 0; f < kWarmUpFrames; ++f) {
+    for (int f = 1; f <= kWarmUpFrames; ++f) {
         realtime += kStep;
         engine::Time::SetRealtime(realtime);
         engine::World::Step(kStep);
+        app::AfterFrame(o, f);
     }
 }
 
@@ -128,6 +133,7 @@ void BM_GameLogicFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["live_objects"] = static_cast<double>(engine::World::LiveObjectCount());
+    state.counters["distance"] = static_cast<double>(TempData::DistanceThisRun);
     engine::World::Reset();
     engine::Prefs::Close();
     std::error_code ec;

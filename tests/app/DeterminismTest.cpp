@@ -28,11 +28,11 @@ struct Golden {
 
 // Twenty seconds of play at each frame rate.
 const std::vector<Golden> kGoldens = {
-    {"idle at 60", kIdle, 60, 12345, 0xf14ec3d9dd447cb3ull},
-    {"idle at 30", kIdle, 30, 12345, 0x0e099145aadc24d1ull},
-    {"swipes at 60", kSwipes, 60, 12345, 0xf14ec3d9dd447cb3ull},
-    {"swipes at 30", kSwipes, 30, 12345, 0x0e099145aadc24d1ull},
-    {"swipes at 60, another seed", kSwipes, 60, 777, 0x3688b2ffde520707ull},
+    {"idle at 60", kIdle, 60, 12345, 0x2e9381d959e342dbull},
+    {"idle at 30", kIdle, 30, 12345, 0xdb839f290b57e99dull},
+    {"swipes at 60", kSwipes, 60, 12345, 0x65bdc78f1bc9140cull},
+    {"swipes at 30", kSwipes, 30, 12345, 0x6b0bf689da0d75edull},
+    {"swipes at 60, another seed", kSwipes, 60, 777, 0x4ffa8e849eadc589ull},
 };
 
 TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
@@ -106,10 +106,10 @@ protected:
 
 TEST_F(RunnerDeterminism, TheRunnersScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
     const std::vector<Golden> goldens = {
-        {"idle at 60", kIdle, 60, 12345, 0x37da0628ec0aa41eull},
-        {"idle at 30", kIdle, 30, 12345, 0xe4a3913520cbc262ull},
-        {"swipes at 60", kSwipes, 60, 12345, 0x347ae973fb8e59d1ull},
-        {"swipes at 30", kSwipes, 30, 12345, 0xa8d750076d1a4181ull},
+        {"idle at 60", kIdle, 60, 12345, 0x1f22f3885754b09bull},
+        {"idle at 30", kIdle, 30, 12345, 0xe14e07f37ca9d648ull},
+        {"swipes at 60", kSwipes, 60, 12345, 0xc5ad7f88ffe7c5beull},
+        {"swipes at 30", kSwipes, 30, 12345, 0x2c119be8a4464ae5ull},
     };
     bool first = true;
     for (const Golden& g : goldens) {

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/stCell.h"
 #include "tests/support/TestSupport.h"
@@ -74,6 +75,8 @@ inline Outcome Play(const RunSpec& spec, int frames, const std::function<void(in
     app::Configure(o);
     app::RegisterScenes();
     engine::InputScript script = engine::InputScript::Parse(spec.script);
+    // Long runs start past the tutorial, which waits for set swipes.
+    SaveData::SetCompletedTutorial(true);
     engine::World::LoadSceneImmediate(o.scene);
     if (spec.bot) bot::Attach();
 
@@ -87,6 +90,7 @@ inline Outcome Play(const RunSpec& spec, int frames, const std::function<void(in
         realtime += dt;
         engine::Time::SetRealtime(realtime);
         engine::World::Step(dt);
+        app::AfterFrame(o, f);
         if (const stCell* c = TempData::PlayerCurrentCell.get(); c && c != lastCell) {
             lastCell = c;
             ++out.cellsVisited;
