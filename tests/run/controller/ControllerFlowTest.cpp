@@ -148,9 +148,12 @@ TEST_F(ControllerFlowTest, AGameSceneLoadedDuringARunStartsAtTheTitle) {
     Load();
     menus->PlayGame();
     test::StepFrames(90);
+    // A handle, since the new scene's chain may be built where the old one was freed.
+    engine::Ref<csPellow> old(pellow);
     engine::World::LoadScene(app::kMainSceneName);
     test::StepFrames(3);
-    ASSERT_NE(csPellow::Instance.get(), pellow);
+    ASSERT_FALSE(old) << "the old scene's chain went with it";
+    ASSERT_TRUE(csPellow::Instance);
     EXPECT_EQ(TempData::GameState, GameState::MainMenu);
     EXPECT_FALSE(TempData::IsPaused);
     EXPECT_EQ(TempData::PlayerCurrentCell, nullptr);
