@@ -74,7 +74,7 @@ void RunBot::Update() {
     if (!source || sinceMove_ < settings.coolDown) return;
     auto view = source();
     if (!view) return;
-    Move m = Decide(*view, settings);
+    Move m = view->asked != Move::None ? view->asked : Decide(*view, settings);
     if (m != Move::None) Stroke(m);
 }
 

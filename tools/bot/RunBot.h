@@ -18,6 +18,8 @@ struct View {
     engine::Vector3 forward{0.0f, 0.0f, 1.0f};
     engine::Vector3 right{1.0f, 0.0f, 0.0f};
     int lane = 0;
+    // The move the tutorial waits for on this cell, if any: given before anything else.
+    Move asked = Move::None;
 };
 
 struct BotSettings {

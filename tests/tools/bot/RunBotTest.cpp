@@ -114,4 +114,16 @@ TEST(RunBot, SwipesWithATouchStrokeThenWaitsBeforeTheNextMove) {
     EXPECT_EQ(b->moves(), 2);
 }
 
+TEST(RunBot, GivesTheMoveTheTutorialWaitsForBeforeLookingAhead) {
+    Place({Wall(0, 4)});
+    auto* b = engine::SceneObject::Create("bot")->AddComponent<bot::RunBot>();
+    bot::View v;
+    v.asked = Move::Slide;
+    b->source = [v] { return std::optional<bot::View>(v); };
+    test::StepFrames(3);
+    EXPECT_EQ(b->lastMove(), Move::Slide);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_LT(engine::Input::GetTouch(0).deltaPosition.y, -100.0f) << "a downward stroke";
+}
+
 }  // namespace
