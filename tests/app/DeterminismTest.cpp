@@ -37,11 +37,11 @@ const std::vector<Golden> kGoldens = {
 
 TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
     for (const Golden& g : kGoldens) {
-        headless::RunSpec spec{g.seed, g.fps, g.script, false};
+        headless::RunSetup setup{g.seed, g.fps, g.script, false};
         int frames = 20 * g.fps;
-        headless::Outcome a = headless::Play(spec, frames);
+        headless::Outcome a = headless::Play(setup, frames);
         test::ResetAll();
-        headless::Outcome b = headless::Play(spec, frames);
+        headless::Outcome b = headless::Play(setup, frames);
         test::ResetAll();
         EXPECT_EQ(a.score, b.score) << g.name;
         EXPECT_EQ(a.distance, b.distance) << g.name;
@@ -59,10 +59,10 @@ TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
 }
 
 TEST(Determinism, TheBotsRunRepeatsToo) {
-    headless::RunSpec spec{4242, 60, "", true};
-    headless::Outcome a = headless::Play(spec, 1800);
+    headless::RunSetup setup{4242, 60, "", true};
+    headless::Outcome a = headless::Play(setup, 1800);
     test::ResetAll();
-    headless::Outcome b = headless::Play(spec, 1800);
+    headless::Outcome b = headless::Play(setup, 1800);
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
 }
 

@@ -55,7 +55,7 @@ struct Outcome {
     }
 };
 
-struct RunSpec {
+struct RunSetup {
     uint64_t seed = 12345;
     int fps = 60;
     std::string script;  // engine::InputScript text
@@ -63,27 +63,27 @@ struct RunSpec {
 };
 
 // Builds and plays one run; onFrame sees each frame after it ran.
-inline Outcome Play(const RunSpec& spec, int frames, const std::function<void(int)>& onFrame = {}) {
+inline Outcome Play(const RunSetup& setup, int frames, const std::function<void(int)>& onFrame = {}) {
     test::TempDir data;
     app::Options o;
     o.headless = true;
     o.autoplay = true;
-    o.bot = spec.bot;
-    o.seed = spec.seed;
-    o.fps = spec.fps;
+    o.bot = setup.bot;
+    o.seed = setup.seed;
+    o.fps = setup.fps;
     o.dataDir = data.path();
     app::Configure(o);
     app::RegisterScenes();
-    engine::InputScript script = engine::InputScript::Parse(spec.script);
+    engine::InputScript script = engine::InputScript::Parse(setup.script);
     // Long runs start past the tutorial, which waits for set swipes.
     SaveData::SetCompletedTutorial(true);
     engine::World::LoadSceneImmediate(o.scene);
-    if (spec.bot) bot::Attach();
+    if (setup.bot) bot::Attach();
 
     Outcome out;
     Hash path;
     const stCell* lastCell = nullptr;
-    float dt = 1.0f / static_cast<float>(spec.fps);
+    float dt = 1.0f / static_cast<float>(setup.fps);
     double realtime = 0.0;
     for (int f = 1; f <= frames; ++f) {
         script.Apply(f);
