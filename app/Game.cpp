@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "app/MainScene.h"
+#include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
+#include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -70,18 +72,22 @@ int RunHeadless(const Options& o) {
     }
     if (o.scene == kMainSceneName) AddRunFigures();
     engine::World::LoadSceneImmediate(o.scene);
+    if (o.bot) bot::Attach();
     int frames = o.frames >= 0 ? o.frames : 600;
     float dt = 1.0f / static_cast<float>(o.fps);
     double realtime = 0.0;
     int ran = 0;
+    if (o.stats) Stats::Start();
     for (int f = 1; f <= frames && !engine::Application::quitRequested(); ++f) {
         script.Apply(f);
         realtime += dt;
         engine::Time::SetRealtime(realtime);
         engine::World::Step(dt);
+        Stats::FrameDone();
         ++ran;
         AfterFrame(o, f);
     }
+    Stats::Stop();
     engine::World::SendApplicationQuit();
     std::printf("%s\n", Summary::Line(ran).c_str());
     std::fflush(stdout);

@@ -7,8 +7,10 @@
 
 #include "app/Game.h"
 #include "app/MainScene.h"
+#include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
+#include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -99,9 +101,11 @@ int RunWindowed(const Options& o) {
 
     if (o.scene == kMainSceneName) AddRunFigures();
     engine::World::LoadSceneImmediate(o.scene);
+    if (o.bot) bot::Attach();
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now(), last = start;
     int ran = 0;
+    if (o.stats) Stats::Start();
     for (int f = 1; (frames < 0 || f <= frames) && !engine::Application::quitRequested(); ++f) {
         engine::Window::PumpEvents();
         engine::Window::input().BeginFrame();
@@ -117,6 +121,7 @@ int RunWindowed(const Options& o) {
         engine::Time::SetRealtime(std::chrono::duration<double>(now - start).count());
         engine::World::Step(dt);
         engine::Window::Swap();
+        Stats::FrameDone();
         ++ran;
         AfterFrame(o, f);
 
@@ -127,6 +132,7 @@ int RunWindowed(const Options& o) {
             std::this_thread::sleep_until(due);
         }
     }
+    Stats::Stop();
     engine::World::SendApplicationQuit();
     engine::GUI::SetGLEnabled(false);
     engine::UIRenderGL::Disable();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bench.h"
 #include "app/Game.h"
 #include "app/Options.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
+    if (options->bench) return app::RunBench();
     app::Configure(*options);
     app::RegisterScenes();
     return options->headless ? app::RunHeadless(*options) : app::RunWindowed(*options);

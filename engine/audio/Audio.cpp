@@ -85,7 +85,7 @@ struct AudioRegistry {
         // The world drops its hooks when it is reset, which also empties this list.
         if (hook == 0)
             hook = World::AddFrameHook(World::Phase::PostUpdate,
-                                       [] { Audio::Backend().Update(Time::deltaTime()); });
+                                       [] { Audio::Backend().Update(Time::deltaTime()); }, World::Subsystem::Audio);
     }
     // keepHook: from a destructor, which runs without a disable only while the process exits.
     void Remove(AudioSource* s, bool keepHook = false) {

@@ -572,10 +572,10 @@ void World::TickRoutines(bool endOfFrame) {
 
 // ---------------------------------------------------------------- frame
 
-int World::AddFrameHook(Phase phase, FrameHook hook) {
+int World::AddFrameHook(Phase phase, FrameHook hook, Subsystem part) {
     World& w = Get();
     int id = w.nextHookId_++;
-    w.hooks_.push_back({id, phase, std::move(hook)});
+    w.hooks_.push_back({id, phase, std::move(hook), part});
     return id;
 }
 
@@ -593,12 +593,16 @@ void World::RunHooks(Phase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase) {
             FrameHook fn = hooks_[i].fn;
+            Subsystem part = hooks_[i].part;
+            Mark(part, true);
             fn();
+            Mark(part, false);
         }
 }
 
 void World::Step(float deltaSeconds) {
     World& w = Get();
+    Mark(Subsystem::Logic, true);
     Time::BeginFrame(deltaSeconds);
     Input::BeginFrame();
     w.RunHooks(Phase::Input);
@@ -617,6 +621,7 @@ void World::Step(float deltaSeconds) {
     w.RunHooks(Phase::EndOfFrame);
     w.ProcessDestroys();
     w.ProcessSceneLoad();
+    Mark(Subsystem::Logic, false);
 }
 
 // The preferences store is flushed whenever the application may be about to die.

@@ -47,6 +47,14 @@ public:
     // Per-frame hooks of engine facilities (input, physics sync, rendering, GUI) by phase.
     enum class Phase { Input, PreUpdate, PostUpdate, Render, EndOfFrame };
     using FrameHook = std::function<void()>;
+    // Where frame time goes, for the --stats readout. A probe, when set, hears each part begin and end;
+    // parts nest (the UI overlay inside the render pass), so the probe keeps its own stack.
+    enum class Subsystem : unsigned char { Logic, Render, UI, Audio, Count };
+    using TimingProbe = void (*)(Subsystem part, bool begin);
+    static void SetTimingProbe(TimingProbe probe) { timingProbe_ = probe; }
+    static void Mark(Subsystem part, bool begin) {
+        if (timingProbe_) timingProbe_(part, begin);
+    }
 
     static World& Get();
     // Destroys every object, template, scene and routine; clears builders unless keepBuilders.
@@ -100,7 +108,8 @@ public:
     // One frame: time -> input -> start -> update -> routines -> late update -> render
     // -> end-of-frame routines -> deferred destroys -> scene load.
     static void Step(float deltaSeconds);
-    static int AddFrameHook(Phase phase, FrameHook hook);
+    // `part` says which subsystem the hook's time is charged to.
+    static int AddFrameHook(Phase phase, FrameHook hook, Subsystem part = Subsystem::Logic);
     static void RemoveFrameHook(int id);
     // False once the hook was removed or the world was reset (facilities re-register then).
     static bool HasFrameHook(int id);
@@ -190,10 +199,12 @@ private:
         int id;
         Phase phase;
         FrameHook fn;
+        Subsystem part;
     };
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
     bool inRoutineTick_ = false;
+    static inline TimingProbe timingProbe_ = nullptr;
     friend class SceneObject;
 };
 

@@ -301,7 +301,7 @@ void GUI::SetGLEnabled(bool enabled) {
 void GUI::InstallHook() {
     State& s = S();
     if (s.hook == 0 || !World::HasFrameHook(s.hook))
-        s.hook = World::AddFrameHook(World::Phase::Render, RunHook);
+        s.hook = World::AddFrameHook(World::Phase::Render, RunHook, World::Subsystem::UI);
 }
 
 void GUI::BeginFrame() {

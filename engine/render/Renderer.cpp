@@ -205,7 +205,7 @@ void Renderer::Install(std::unique_ptr<RenderBackend> backend) {
     World::RemoveFrameHook(s.renderHook);
     World::RemoveFrameHook(s.captureHook);
     s.backend = std::move(backend);
-    s.renderHook = World::AddFrameHook(World::Phase::Render, [] { RenderFrame(); });
+    s.renderHook = World::AddFrameHook(World::Phase::Render, [] { RenderFrame(); }, World::Subsystem::Render);
     // Captures wait until every render step of the frame (the UI's too) has drawn.
     s.captureHook = World::AddFrameHook(World::Phase::EndOfFrame, [] { ScreenCapture::WritePending(); });
 }
@@ -265,7 +265,9 @@ void Renderer::RenderFrame() {
         ctx.windowViewport =
             Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     auto passes = s.overlays;  // a pass may add or remove passes
+    World::Mark(World::Subsystem::UI, true);
     for (auto& [id, pass] : passes) pass(ctx);
+    World::Mark(World::Subsystem::UI, false);
     s.backend->EndFrame();
 }
 

@@ -206,9 +206,9 @@ void OnPointer(int finger, TouchPhase phase, Vector2 screen) {
 void UISystem::EnsureInstalled() {
     SystemState& s = S();
     if (s.inputHook == 0 || !World::HasFrameHook(s.inputHook))
-        s.inputHook = World::AddFrameHook(World::Phase::PreUpdate, [] { ProcessInput(); });
+        s.inputHook = World::AddFrameHook(World::Phase::PreUpdate, [] { ProcessInput(); }, World::Subsystem::UI);
     if (s.renderHook == 0 || !World::HasFrameHook(s.renderHook))
-        s.renderHook = World::AddFrameHook(World::Phase::Render, [] { FrameDrawList(); });
+        s.renderHook = World::AddFrameHook(World::Phase::Render, [] { FrameDrawList(); }, World::Subsystem::UI);
 }
 
 UIItem* UISystem::HitTest(Vector2 p) {

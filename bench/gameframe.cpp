@@ -1,0 +1,146 @@
+// One game-logic frame of the game scene "main" in the steady state of a headless autoplay run
+// (60 frames per second, seeded), and the heap allocations such a frame makes (the goal is none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "tools/bot/TrackView.h"
+
+// Every heap allocation of the process goes through here, so a frame's allocations can be counted.
+namespace {
+std::atomic<long long> g_allocations{0};
+
+void* Allocate(std::size_t size, std::size_t align = 0) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    void* p = align > alignof(std::max_align_t)
+                  ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                  : std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+// A minute of play before measuring: the track, pools and caches have reached their size by then.
+constexpr int kWarmUpFrames = 3600;
+
+void StartRun(const std::string& dataDir) {
+    engine::World::Reset();
+    engine::Log::SetEcho(false);
+    app::Options o;
+    o.dataDir = dataDir;
+    o.headless = true;
+    o.autoplay = true;
+    o.bot = true;
+    app::Configure(o);
+    app::RegisterScenes();
+    // Past the tutorial, which waits for set swipes.
+    SaveData::SetCompletedTutorial(true);
+    engine::World::LoadSceneImmediate(o.scene);
+    bot::Attach();
+    double realtime = 0.0;
+    for (int f = 1; f <= kWarmUpFrames; ++f) {
+        realtime += kStep;
+        engine::Time::SetRealtime(realtime);
+        engine::World::Step(kStep);
+        app::AfterFrame(o, f);
+    }
+}
+
+void BM_GameLogicFrame(benchmark::State& state) {
+    // A folder of its own, so the benchmark never touches a player's saved data.
+    char dataDir[] = "/tmp/bench_gameframe_XXXXXX";
+    if (!mkdtemp(dataDir)) {
+        state.SkipWithError("cannot make a data folder");
+        return;
+    }
+    StartRun(dataDir);
+    double realtime = engine::Time::realtimeSinceStartup();
+    long long allocations = 0;
+    for (auto _ : state) {
+        realtime += kStep;
+        engine::Time::SetRealtime(realtime);
+        long long before = g_allocations.load(std::memory_order_relaxed);
+        engine::World::Step(kStep);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["live_objects"] = static_cast<double>(engine::World::LiveObjectCount());
+    state.counters["distance"] = static_cast<double>(TempData::DistanceThisRun);
+    engine::World::Reset();
+    engine::Prefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_GameLogicFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

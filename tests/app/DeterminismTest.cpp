@@ -1,0 +1,130 @@
+// Same seed, frame rate and input: the same run, bit for bit. The fingerprints below are the game's
+// current behaviour; a change that alters play changes them, and must put the new value here on purpose.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "tests/app/HeadlessRun.h"
+#include "tests/run/runner/RunnerScene.h"
+
+namespace {
+
+const char* kIdle = "";
+// Lane changes both ways, a jump, a slide and a double tap, then the same again faster.
+const char* kSwipes =
+    "120 swipe left\n200 swipe right\n260 swipe up\n330 swipe down\n400 swipe right\n450 doubletap 320 480\n"
+    "520 swipe left\n530 swipe left\n545 swipe up\n560 swipe down\n";
+
+struct Golden {
+    const char* name;
+    const char* script;
+    int fps;
+    uint64_t seed;
+    uint64_t fingerprint;
+};
+
+// Twenty seconds of play at each frame rate.
+const std::vector<Golden> kGoldens = {
+    {"idle at 60", kIdle, 60, 12345, 0x2e9381d959e342dbull},
+    {"idle at 30", kIdle, 30, 12345, 0xdb839f290b57e99dull},
+    {"swipes at 60", kSwipes, 60, 12345, 0x65bdc78f1bc9140cull},
+    {"swipes at 30", kSwipes, 30, 12345, 0x6b0bf689da0d75edull},
+    {"swipes at 60, another seed", kSwipes, 60, 777, 0x4ffa8e849eadc589ull},
+};
+
+TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
+    for (const Golden& g : kGoldens) {
+        headless::RunSetup setup{g.seed, g.fps, g.script, false};
+        int frames = 20 * g.fps;
+        headless::Outcome a = headless::Play(setup, frames);
+        test::ResetAll();
+        headless::Outcome b = headless::Play(setup, frames);
+        test::ResetAll();
+        EXPECT_EQ(a.score, b.score) << g.name;
+        EXPECT_EQ(a.distance, b.distance) << g.name;
+        EXPECT_EQ(a.coins, b.coins) << g.name;
+        EXPECT_EQ(a.position, b.position) << g.name;
+        EXPECT_EQ(a.cellsVisited, b.cellsVisited) << g.name;
+        EXPECT_EQ(a.cellPath, b.cellPath) << g.name;
+        EXPECT_EQ(a.draws, b.draws) << g.name;
+        EXPECT_EQ(a.nextDraw, b.nextDraw) << g.name;
+        EXPECT_EQ(a.Fingerprint(), g.fingerprint)
+            << g.name << ": play changed; if on purpose, its fingerprint is now 0x" << std::hex
+            << a.Fingerprint() << std::dec << " (score " << a.score << ", distance " << a.distance
+            << ", coins " << a.coins << ", cells " << a.cellsVisited << ", draws " << a.draws << ")";
+    }
+}
+
+TEST(Determinism, TheBotsRunRepeatsToo) {
+    headless::RunSetup setup{4242, 60, "", true};
+    headless::Outcome a = headless::Play(setup, 1800);
+    test::ResetAll();
+    headless::Outcome b = headless::Play(setup, 1800);
+    EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
+}
+
+// The runner on the chain of cells, played by the same scripts.
+class RunnerDeterminism : public runnertest::RunnerScene {
+protected:
+    headless::Outcome Play(const Golden& g) {
+        engine::Screen::SetSize(640, 960);
+        engine::Random::Seed(g.seed);
+        engine::InputScript script = engine::InputScript::Parse(g.script);
+        StartRun();
+        headless::Outcome out;
+        headless::Hash path;
+        const stCell* lastCell = nullptr;
+        const float dt = 1.0f / static_cast<float>(g.fps);
+        for (int f = 1; f <= 20 * g.fps; ++f) {
+            script.Apply(f);
+            test::StepFrames(1, dt);
+            if (const stCell* c = TempData::PlayerCurrentCell.get(); c && c != lastCell) {
+                lastCell = c;
+                ++out.cellsVisited;
+                path.Add(c->CellPosition.x), path.Add(c->CellPosition.y), path.Add(c->CellPosition.z);
+            }
+            ++out.frames;
+        }
+        out.score = TempData::ScoreThisRun;
+        out.distance = TempData::DistanceThisRun;
+        out.coins = TempData::CoinsCollectedOnRun;
+        out.position = cat();
+        out.cellPath = path.value();
+        out.draws = engine::Random::Draws();
+        out.nextDraw = engine::Random::Value();
+        return out;
+    }
+    void Fresh() {
+        TearDown();
+        test::ResetAll();
+        SetUp();
+    }
+};
+
+TEST_F(RunnerDeterminism, TheRunnersScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
+    const std::vector<Golden> goldens = {
+        {"idle at 60", kIdle, 60, 12345, 0x1f22f3885754b09bull},
+        {"idle at 30", kIdle, 30, 12345, 0xe14e07f37ca9d648ull},
+        {"swipes at 60", kSwipes, 60, 12345, 0xc5ad7f88ffe7c5beull},
+        {"swipes at 30", kSwipes, 30, 12345, 0x2c119be8a4464ae5ull},
+    };
+    bool first = true;
+    for (const Golden& g : goldens) {
+        if (!first) Fresh();
+        first = false;
+        headless::Outcome a = Play(g);
+        Fresh();
+        headless::Outcome b = Play(g);
+        EXPECT_EQ(a.Fingerprint(), b.Fingerprint()) << g.name << ": the same run twice differs";
+        EXPECT_EQ(a.Fingerprint(), g.fingerprint)
+            << g.name << ": play changed; if on purpose, its fingerprint is now 0x" << std::hex
+            << a.Fingerprint() << std::dec << " (distance " << a.distance << ", coins " << a.coins << ", x "
+            << a.position.x << ", z " << a.position.z << ", cells " << a.cellsVisited << ", draws " << a.draws
+            << ")";
+    }
+}
+
+}  // namespace

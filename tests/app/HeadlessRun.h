@@ -1,0 +1,123 @@
+#pragma once
+// A whole headless game in a test: the game scene "main" set up as `--headless --autoplay` sets it up,
+// stepped at a fixed frame rate with scripted input or the bot, and what the run came to.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "run/stCell.h"
+#include "tests/support/TestSupport.h"
+#include "tools/bot/TrackView.h"
+
+namespace headless {
+
+// FNV-1a over the bytes of each value, in order.
+class Hash {
+public:
+    template <class T>
+    void Add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+struct Outcome {
+    int frames = 0;
+    float score = 0.0f;
+    int distance = 0;
+    int coins = 0;
+    engine::Vector3 position{0.0f};
+    int cellsVisited = 0;
+    uint64_t cellPath = 0;  // hash of the positions of the cells the cat ran through, in order
+    uint64_t draws = 0;     // random numbers drawn
+    float nextDraw = 0.0f;  // the generator's next value: where its sequence stands
+    uint64_t Fingerprint() const {
+        Hash h;
+        h.Add(frames), h.Add(score), h.Add(distance), h.Add(coins), h.Add(position.x), h.Add(position.y),
+            h.Add(position.z), h.Add(cellsVisited), h.Add(cellPath), h.Add(draws), h.Add(nextDraw);
+        return h.value();
+    }
+};
+
+struct RunSetup {
+    uint64_t seed = 12345;
+    int fps = 60;
+    std::string script;  // engine::InputScript text
+    bool bot = false;
+};
+
+// Builds and plays one run; onFrame sees each frame after it ran.
+inline Outcome Play(const RunSetup& setup, int frames, const std::function<void(int)>& onFrame = {}) {
+    test::TempDir data;
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.bot = setup.bot;
+    o.seed = setup.seed;
+    o.fps = setup.fps;
+    o.dataDir = data.path();
+    app::Configure(o);
+    app::RegisterScenes();
+    engine::InputScript script = engine::InputScript::Parse(setup.script);
+    // Long runs start past the tutorial, which waits for set swipes.
+    SaveData::SetCompletedTutorial(true);
+    engine::World::LoadSceneImmediate(o.scene);
+    if (setup.bot) bot::Attach();
+
+    Outcome out;
+    Hash path;
+    const stCell* lastCell = nullptr;
+    float dt = 1.0f / static_cast<float>(setup.fps);
+    double realtime = 0.0;
+    for (int f = 1; f <= frames; ++f) {
+        script.Apply(f);
+        realtime += dt;
+        engine::Time::SetRealtime(realtime);
+        engine::World::Step(dt);
+        app::AfterFrame(o, f);
+        if (const stCell* c = TempData::PlayerCurrentCell.get(); c && c != lastCell) {
+            lastCell = c;
+            ++out.cellsVisited;
+            path.Add(c->CellPosition.x), path.Add(c->CellPosition.y), path.Add(c->CellPosition.z);
+        }
+        if (onFrame) onFrame(f);
+        ++out.frames;
+    }
+    out.score = TempData::ScoreThisRun;
+    out.distance = TempData::DistanceThisRun;
+    out.coins = TempData::CoinsCollectedOnRun;
+    out.position = TempData::PlayerPosition;
+    out.cellPath = path.value();
+    out.draws = engine::Random::Draws();
+    out.nextDraw = engine::Random::Value();
+    engine::World::SendApplicationQuit();
+    return out;
+}
+
+// Resident memory of this process in kilobytes.
+inline long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace headless

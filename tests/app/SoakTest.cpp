@@ -1,0 +1,127 @@
+// Long headless runs with the bot steering: no error, and the live objects, pooled objects, cells and
+// resident memory stop growing after the first minutes. The normal suite plays three minutes;
+// GAME_SOAK_FRAMES sets the length (the asan build registers the full thirty minutes, label "soak").
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "run/PoolingManager.h"
+#include "run/csPellow.h"
+#include "tests/app/HeadlessRun.h"
+#include "tests/run/runner/RunnerScene.h"
+
+namespace {
+
+struct Sample {
+    int frame;
+    size_t live, pooled, cells, coins;
+    long residentKb;
+};
+
+int SoakFrames() {
+    if (const char* s = std::getenv("GAME_SOAK_FRAMES"); s && *s) return std::max(3600, std::atoi(s));
+    return 3 * 60 * 60;
+}
+
+// Growth is allowed while the track, pools and caches fill: the first third, at most five minutes.
+int WarmUp(int frames) {
+    return std::min(frames / 3, 5 * 60 * 60);
+}
+
+Sample Take(int frame) {
+    size_t cells = csPellow::Instance ? csPellow::Instance->m_cells.size() : 0;
+    size_t coins = 0;
+    for (auto* m : engine::World::FindObjectsOfType<GameCoinManager>())
+        coins += m->Coins.size() + m->InactiveCoins.size();
+    return {frame,
+            engine::World::LiveObjectCount(),
+            PoolingManager::TotalPooled(),
+            cells,
+            coins,
+            headless::ResidentKb()};
+}
+
+// Under AddressSanitizer freed memory waits in a quarantine (256 MB unless limited), so resident memory
+// only says something once the quarantine is kept small, as the long soak's registration does.
+bool ResidentMemoryTells() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* o = std::getenv("ASAN_OPTIONS");
+    return o && std::string(o).find("quarantine_size_mb") != std::string::npos;
+#else
+    return true;
+#endif
+}
+
+void ExpectBounded(const std::vector<Sample>& samples, int warmUp) {
+    ASSERT_FALSE(samples.empty());
+    Sample warm{0, 0, 0, 0, 0, 0};
+    for (const Sample& s : samples)
+        if (s.frame <= warmUp) {
+            warm.live = std::max(warm.live, s.live);
+            warm.pooled = std::max(warm.pooled, s.pooled);
+            warm.cells = std::max(warm.cells, s.cells);
+            warm.coins = std::max(warm.coins, s.coins);
+            warm.residentKb = std::max(warm.residentKb, s.residentKb);
+        }
+    for (const Sample& s : samples) {
+        if (s.frame <= warmUp) continue;
+        // A little headroom for what comes and goes (a power-up's effects, a truck on the road).
+        EXPECT_LE(s.live, warm.live + warm.live / 10 + 16) << "live objects at frame " << s.frame;
+        EXPECT_LE(s.pooled, warm.pooled + warm.pooled / 10 + 16) << "pooled objects at frame " << s.frame;
+        EXPECT_LE(s.cells, warm.cells) << "cells at frame " << s.frame;
+        EXPECT_LE(s.coins, warm.coins) << "coins at frame " << s.frame;
+        if (ResidentMemoryTells()) {
+            EXPECT_LE(s.residentKb, warm.residentKb + 16 * 1024) << "resident memory at frame " << s.frame;
+        }
+    }
+}
+
+void ExpectNoException(const engine::LogCapture& log) {
+    for (const auto& line : log.lines()) EXPECT_NE(line.type, engine::LogType::Exception) << line.message;
+}
+
+TEST(Soak, TheGameSceneWithTheBotStaysBounded) {
+    const int frames = SoakFrames();
+    engine::LogCapture log;
+    std::vector<Sample> samples;
+    headless::Play({2026, 60, "", true}, frames, [&](int f) {
+        if (f % 600 == 0) samples.push_back(Take(f));
+    });
+    ExpectBounded(samples, WarmUp(frames));
+    ExpectNoException(log);
+}
+
+// The runner on the chain of cells, steered by the bot round obstacles that come back every cell.
+class RunnerSoak : public runnertest::RunnerScene {};
+
+TEST_F(RunnerSoak, TheBotKeepsTheRunnerGoingAlongTheTrackWithCellsPoolsAndMemoryBounded) {
+    const int frames = SoakFrames();
+    engine::LogCapture log;
+    engine::Screen::SetSize(640, 960);
+    engine::Random::Seed(2026);
+    StartRun();
+    bot::Attach();
+    std::vector<Sample> samples;
+    int lastDistance = 0;
+    for (int f = 1; f <= frames; ++f) {
+        test::StepFrames(1, 1.0f / 60.0f);
+        if (f % 600 != 0) continue;
+        samples.push_back(Take(f));
+        ASSERT_EQ(player->currentPlayerState, PlayerState::Running) << "frame " << f;
+        ASSERT_GT(TempData::DistanceThisRun, lastDistance) << "still running on at frame " << f;
+        lastDistance = TempData::DistanceThisRun;
+    }
+    RecordProperty("distance", lastDistance);
+    RecordProperty("live_objects", static_cast<int>(samples.back().live));
+    RecordProperty("pooled", static_cast<int>(samples.back().pooled));
+    RecordProperty("cells", static_cast<int>(samples.back().cells));
+    ExpectBounded(samples, WarmUp(frames));
+    ExpectNoException(log);
+}
+
+}  // namespace

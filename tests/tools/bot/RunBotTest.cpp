@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "tests/support/TestSupport.h"
+#include "tools/bot/RunBot.h"
+
+namespace {
+
+using bot::Move;
+using engine::Vector3;
+
+struct Box {
+    Vector3 centre, size;
+    bool trigger = false;
+};
+
+void Place(const std::vector<Box>& boxes) {
+    for (const Box& b : boxes) {
+        auto* o = engine::SceneObject::Create("obstacle");
+        o->transform()->setPosition(b.centre);
+        auto* c = o->AddComponent<engine::BoxCollider>();
+        c->setSize(b.size);
+        c->setIsTrigger(b.trigger);
+    }
+}
+
+// Lanes are 1.5 apart; the cat stands at the origin and runs along +z unless a case turns it.
+const Vector3 kLow(1.0f, 0.5f, 0.5f), kBar(1.0f, 0.4f, 0.5f), kWall(1.0f, 2.0f, 0.5f);
+Box Low(float x, float z) {
+    return {{x, 0.25f, z}, kLow};
+}
+Box Bar(float x, float z) {
+    return {{x, 1.2f, z}, kBar};
+}
+Box Wall(float x, float z) {
+    return {{x, 1.0f, z}, kWall};
+}
+
+struct Case {
+    const char* what;
+    std::vector<Box> boxes;
+    bot::View view;
+    Move expected;
+};
+
+TEST(RunBotDecide, AnswersWhatIsAheadInItsLaneAndBeside) {
+    bot::View north;
+    bot::View leftLane = north;
+    leftLane.lane = -1;
+    leftLane.position = {-1.5f, 0.0f, 0.0f};
+    bot::View east;
+    east.forward = {1.0f, 0.0f, 0.0f};
+    east.right = {0.0f, 0.0f, -1.0f};
+    const std::vector<Case> cases = {
+        {"open track", {}, north, Move::None},
+        {"low obstacle, close", {Low(0, 2.5f)}, north, Move::Jump},
+        {"low obstacle, still far", {Low(0, 6)}, north, Move::None},
+        {"overhead bar, close", {Bar(0, 2.5f)}, north, Move::Slide},
+        {"bar nearer than a block behind it", {Bar(0, 2.5f), Low(0, 6)}, north, Move::Slide},
+        {"wall, both sides open: left first", {Wall(0, 4)}, north, Move::Left},
+        {"wall here and on the left", {Wall(0, 4), Wall(-1.5f, 4)}, north, Move::Right},
+        {"wall in the left lane: no lane further left", {Wall(-1.5f, 4)}, leftLane, Move::Right},
+        {"every lane walled, still far", {Wall(-1.5f, 4), Wall(0, 4), Wall(1.5f, 4)}, north, Move::None},
+        {"every lane walled, close", {Wall(-1.5f, 2), Wall(0, 2), Wall(1.5f, 2)}, north, Move::Jump},
+        {"left lane open ahead but blocked beside the cat", {Wall(0, 4), Wall(-1.5f, 0)}, north, Move::Right},
+        {"left lane has a low obstacle", {Wall(0, 4), Low(-1.5f, 5)}, north, Move::Right},
+        {"wall past the look-ahead", {Wall(0, 12)}, north, Move::None},
+        {"wall behind", {Wall(0, -4)}, north, Move::None},
+        {"a coin is no obstacle", {{{0, 0.5f, 3}, {0.5f, 0.5f, 0.5f}, true}}, north, Move::None},
+        {"heading east, the left lane is +z", {Wall(4, 0), Wall(4, 1.5f)}, east, Move::Right},
+    };
+    for (const Case& c : cases) {
+        engine::World::Reset();
+        Place(c.boxes);
+        EXPECT_EQ(bot::Decide(c.view, bot::BotSettings{}), c.expected) << c.what;
+    }
+}
+
+TEST(RunBot, SwipesWithATouchStrokeThenWaitsBeforeTheNextMove) {
+    Place({Wall(0, 4)});
+    auto* b = engine::SceneObject::Create("bot")->AddComponent<bot::RunBot>();
+    b->source = [] { return std::optional<bot::View>(bot::View{}); };
+
+    test::StepFrames(1);  // looks and puts the finger down
+    EXPECT_EQ(b->lastMove(), Move::Left);
+    test::StepFrames(1);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    engine::Vector2 start = engine::Input::GetTouch(0).position;
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+    test::StepFrames(1);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Moved);
+    engine::Vector2 d = engine::Input::GetTouch(0).position - start;
+    EXPECT_LT(d.x, -100.0f) << "a leftward stroke";
+    EXPECT_EQ(d.y, 0.0f);
+    test::StepFrames(1);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+
+    // The wall is still there, but a lane change takes time: no second move inside the cool-down.
+    test::StepFrames(10);
+    EXPECT_EQ(b->moves(), 1);
+    test::StepFrames(10);
+    EXPECT_EQ(b->moves(), 2);
+
+    // No run, no moves.
+    b->source = [] { return std::optional<bot::View>(); };
+    test::StepFrames(60);
+    EXPECT_EQ(b->moves(), 2);
+}
+
+TEST(RunBot, GivesTheMoveTheTutorialWaitsForBeforeLookingAhead) {
+    Place({Wall(0, 4)});
+    auto* b = engine::SceneObject::Create("bot")->AddComponent<bot::RunBot>();
+    bot::View v;
+    v.asked = Move::Slide;
+    b->source = [v] { return std::optional<bot::View>(v); };
+    test::StepFrames(3);
+    EXPECT_EQ(b->lastMove(), Move::Slide);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_LT(engine::Input::GetTouch(0).deltaPosition.y, -100.0f) << "a downward stroke";
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// A test bot for long headless runs, never part of the game itself: it looks down the track ahead of
+// the cat with ray casts and swipes to stay alive (up over low obstacles, down under high ones,
+// sideways round whatever fills the lane). Its swipes are touch strokes, the same input a player gives.
+#include <functional>
+#include <optional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/maths/Maths.h"
+
+namespace bot {
+
+enum class Move { None, Left, Right, Jump, Slide };
+
+// Where the cat is: its feet, the way it runs, its right hand and its lane (-1 left, 0 middle, 1 right).
+struct View {
+    engine::Vector3 position{0.0f};
+    engine::Vector3 forward{0.0f, 0.0f, 1.0f};
+    engine::Vector3 right{1.0f, 0.0f, 0.0f};
+    int lane = 0;
+    // The move the tutorial waits for on this cell, if any: given before anything else.
+    Move asked = Move::None;
+};
+
+struct BotSettings {
+    float laneWidth = 1.5f;
+    float lookAhead = 8.0f;    // how far ahead a closed lane makes it change lanes
+    float actDistance = 3.0f;  // how close a low or high obstacle comes before it jumps or slides
+    float lowHeight = 0.3f;    // a ray at knee height sees what must be jumped
+    float highHeight = 1.1f;   // a ray at head height sees what must be slid under
+    int layerMask = -1;        // what counts as an obstacle
+    float strokePixels = 200.0f;
+    float coolDown = 0.3f;  // seconds between moves, so a lane change ends before the next look
+};
+
+// What to do now, from ray casts along the cat's lane and the lanes beside it. Triggers (coins,
+// pick-ups, zones) are not obstacles.
+Move Decide(const View& view, const BotSettings& settings);
+
+class RunBot : public engine::Behaviour {
+public:
+    // Tells the bot where the cat is; nothing while no run is on.
+    std::function<std::optional<View>()> source;
+    BotSettings settings;
+
+    void Update() override;
+    Move lastMove() const { return lastMove_; }
+    int moves() const { return moves_; }
+
+private:
+    void Stroke(Move m);
+
+    Move lastMove_ = Move::None;
+    int moves_ = 0;
+    float sinceMove_ = 1e9f;
+    // The stroke being played: finger down, then moved, then lifted, one frame each.
+    int strokeFrame_ = 0;
+    engine::Vector2 strokeFrom_{0.0f}, strokeTo_{0.0f};
+};
+
+}  // namespace bot

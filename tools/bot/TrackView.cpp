@@ -1,0 +1,69 @@
+#include "tools/bot/TrackView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "run/runner/GamePlayer.h"
+#include "run/stCell.h"
+
+namespace bot {
+
+namespace {
+bool EndsWith(const std::string& s, std::string_view e) {
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+// The tutorial's tiles are named for the gesture they wait for.
+Move TutorialAsks(const std::string& tile) {
+    if (tile.rfind("Tut", 0) != 0) return Move::None;
+    if (EndsWith(tile, "Swipe Left") || EndsWith(tile, "Swipe Left 2")) return Move::Left;
+    if (EndsWith(tile, "Swipe Right")) return Move::Right;
+    if (EndsWith(tile, "Sliding") || EndsWith(tile, "Sliding 2")) return Move::Slide;
+    if (EndsWith(tile, "Jumping") || EndsWith(tile, "Jumping 2")) return Move::Jump;
+    return Move::None;
+}
+}  // namespace
+
+std::optional<View> TrackView() {
+    const auto& cell = TempData::PlayerCurrentCell;
+    if (!cell) return std::nullopt;
+    View v;
+    switch (cell->CellDirection) {
+        case enCellDir::East:
+            v.forward = {1.0f, 0.0f, 0.0f};
+            break;
+        case enCellDir::West:
+            v.forward = {-1.0f, 0.0f, 0.0f};
+            break;
+        case enCellDir::South:
+            v.forward = {0.0f, 0.0f, -1.0f};
+            break;
+        default:
+            v.forward = {0.0f, 0.0f, 1.0f};
+            break;
+    }
+    v.right = engine::math::Cross(engine::Vector3(0.0f, 1.0f, 0.0f), v.forward);
+    v.position = TempData::PlayerPosition;
+    float offset = engine::math::Dot(v.position - cell->CellPosition, v.right);
+    if (!SaveData::CompletedTutorial() && cell->TileDefinition)
+        v.asked = TutorialAsks(cell->TileDefinition->Name);
+    v.lane = std::clamp(static_cast<int>(std::lround(offset / BotSettings{}.laneWidth)), -1, 1);
+    return v;
+}
+
+RunBot* Attach() {
+    auto* obj = engine::SceneObject::Create("RunBot");
+    engine::World::DontDestroyOnLoad(obj);
+    auto* b = obj->AddComponent<RunBot>();
+    b->source = &TrackView;
+    // It sees as obstacles what the runner would crash into.
+    b->settings.layerMask = GamePlayer::m_ForwardCollisionMask;
+    return b;
+}
+
+}  // namespace bot
