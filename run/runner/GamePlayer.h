@@ -217,8 +217,8 @@ public:
     void ResurrectionDecision();
     // The menu calls of the crash flow; unset ones go to the menu manager.
     struct RunEndMenus {
-        static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack,
-            CloseResurrectionWhiteBack, OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;
+        static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack, CloseResurrectionWhiteBack,
+            OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;
         static std::function<void(bool)> PopMenu, PushGiftBoxMenu, PushMegaGiftBoxMenu;
         static void Reset();
     };
