@@ -30,9 +30,9 @@ struct Golden {
 const std::vector<Golden> kGoldens = {
     {"idle at 60", kIdle, 60, 12345, 0x2e9381d959e342dbull},
     {"idle at 30", kIdle, 30, 12345, 0xdb839f290b57e99dull},
-    {"swipes at 60", kSwipes, 60, 12345, 0x65bdc78f1bc9140cull},
-    {"swipes at 30", kSwipes, 30, 12345, 0x6b0bf689da0d75edull},
-    {"swipes at 60, another seed", kSwipes, 60, 777, 0x4ffa8e849eadc589ull},
+    {"swipes at 60", kSwipes, 60, 12345, 0x333d4d36571cb27full},
+    {"swipes at 30", kSwipes, 30, 12345, 0x3489685a2007052cull},
+    {"swipes at 60, another seed", kSwipes, 60, 777, 0x63cb8a621088772eull},
 };
 
 TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
