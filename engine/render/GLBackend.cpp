@@ -1,5 +1,7 @@
 #include "engine/render/GLBackend.h"
 
+#include "engine/render/GLShader.h"
+
 #include <GL/glew.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -80,47 +82,6 @@ void main() { fragColor = vColor; }
 
 // Uploaded copies not drawn for this many frames are freed (their mesh or texture may be gone).
 constexpr long kUnusedFrames = 600;
-
-GLuint Compile(GLenum kind, const char* src) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("GLBackend: shader does not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::Error(std::string("GLBackend: shader does not link: ") + log);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -251,8 +212,8 @@ struct GLBackend::Impl {
 
 GLBackend::GLBackend() : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
-    m.meshProgram = Link(kMeshVertex, kMeshFragment);
-    m.lineProgram = Link(kLineVertex, kLineFragment);
+    m.meshProgram = gl::LinkProgram(kMeshVertex, kMeshFragment, "GLBackend");
+    m.lineProgram = gl::LinkProgram(kLineVertex, kLineFragment, "GLBackend");
     if (m.meshProgram) {
         GLuint p = m.meshProgram;
         m.u = {glGetUniformLocation(p, "uMVP"),        glGetUniformLocation(p, "uNormalMatrix"),

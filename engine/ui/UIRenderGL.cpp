@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GLShader.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UICamera.h"
 
@@ -59,20 +60,6 @@ GLState& G() {
     return g;
 }
 
-GLuint Compile(GLenum kind, const char* src) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("UIRenderGL: shader does not compile: ") + log);
-    }
-    return s;
-}
-
 bool Setup() {
     GLState& g = G();
     if (g.ready) return true;
@@ -87,19 +74,9 @@ bool Setup() {
         Log::Error("UIRenderGL: no GL 3.3 context");
         return false;
     }
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    g.program = glCreateProgram();
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("UIRenderGL: shader program does not link");
-        return false;
-    }
+    // A stage that fails to build is logged by the helper and leaves the pass off.
+    g.program = gl::LinkProgram(kVertex, kFragment, "UIRenderGL");
+    if (!g.program) return false;
     g.uLogical = glGetUniformLocation(g.program, "uLogical");
     g.uTex = glGetUniformLocation(g.program, "uTex");
     g.uCoverage = glGetUniformLocation(g.program, "uCoverage");

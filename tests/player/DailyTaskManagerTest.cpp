@@ -25,24 +25,14 @@ TEST_RESET_HOOK(ResetDailyWord) {
 
 namespace {
 
-TimePoint LocalAt(int y, int mo, int d, int h, int mi, int s) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-}
+using test::LocalTime;
 
 class DailyWordTest : public testing::Test {
 protected:
     void SetUp() override {
         previousResources = engine::Application::resourcesPath();
         engine::Application::setResourcesPath(test::SourcePath("resources"));
-        now = LocalAt(2026, 12, 30, 12, 0, 0);
+        now = LocalTime(2026, 12, 30, 12, 0, 0);
         Time::SetClock([this] { return now; });
         engine::SceneObject::Create("Pools")->AddComponent<PoolingManager>();
         letterTemplate = engine::SceneObject::CreateTemplate("Letter");
@@ -104,7 +94,7 @@ TEST_F(DailyWordTest, FirstLaunchPicksAWordAndStoresIt) {
 }
 
 TEST_F(DailyWordTest, StoredDateReadsBackWhatWasWritten) {
-    TimePoint t = LocalAt(2027, 1, 2, 23, 59, 58);
+    TimePoint t = LocalTime(2027, 1, 2, 23, 59, 58);
     TimePoint back;
     ASSERT_TRUE(DailyTaskManager::ParseDate(DailyTaskManager::FormatDate(t), back));
     EXPECT_EQ(back, t);
@@ -190,17 +180,17 @@ TEST_F(DailyWordTest, RelaunchKeepsTodaysWordAndRestartsAfterAMissedDay) {
 
 TEST_F(DailyWordTest, DaysCountAcrossMonthAndYearEnds) {
     // A streak started on 31 December, a word done, seen again on 1 January.
-    now = LocalAt(2026, 12, 31, 20, 0, 0);
+    now = LocalTime(2026, 12, 31, 20, 0, 0);
     Launch();
     CompleteWord();
-    now = LocalAt(2027, 1, 1, 9, 0, 0);
+    now = LocalTime(2027, 1, 1, 9, 0, 0);
     Launch();
     EXPECT_EQ(manager->GetCurrentDayIntoStreak(), 1);
     EXPECT_EQ(manager->GetDaysCompleted(), 1);
     EXPECT_TRUE(DailyTaskManager::WordAvailable());
 
     // The same day and month a year on is not "today".
-    now = LocalAt(2027, 12, 31, 9, 0, 0);
+    now = LocalTime(2027, 12, 31, 9, 0, 0);
     Launch();
     EXPECT_EQ(manager->GetDaysCompleted(), 0);
     EXPECT_EQ(Prefs::GetString("StartingDate"), "2027-12-31T09:00:00");
@@ -247,7 +237,7 @@ TEST_F(DailyWordTest, BadStoredStateStartsAFreshWordOrStreak) {
 }
 
 TEST_F(DailyWordTest, RunningAcrossMidnightPicksANewWordWithinAMinute) {
-    now = LocalAt(2026, 12, 30, 23, 59, 50);
+    now = LocalTime(2026, 12, 30, 23, 59, 50);
     engine::Random::ScriptInts({0});
     Launch();
     ASSERT_EQ(manager->GetCurrentWord(), "Tom");

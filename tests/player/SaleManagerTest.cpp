@@ -8,6 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "player/SaleManager.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -18,17 +19,7 @@ using Day = SaleManager::DayOfWeek;
 // to the last Sunday of October 03:00.
 constexpr const char* kZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-std::tm Local(int y, int mo, int d, int h, int mi, int s) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    t.tm_isdst = -1;
-    return t;
-}
+std::tm Local(int y, int mo, int d, int h, int mi, int s) { return test::LocalTm(y, mo, d, h, mi, s); }
 
 class SaleManagerTest : public testing::Test {
 protected:

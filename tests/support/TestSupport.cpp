@@ -72,6 +72,23 @@ TempDir::~TempDir() {
 
 std::string SourcePath(const std::string& relative) { return std::string(GAME_SOURCE_DIR) + "/" + relative; }
 
+std::tm LocalTm(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return t;
+}
+
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t = LocalTm(year, month, day, hour, minute, second);
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;

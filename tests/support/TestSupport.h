@@ -2,6 +2,8 @@
 // Shared test helpers: a clean engine for every test, temporary folders, frame stepping.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +29,11 @@ private:
     std::string path_;
 };
 
-std::string SourcePath(const std::string& relative);  // path under the source tree
+std::string SourcePath(const std::string& relative);
+
+// A local wall-clock time (the zone decides summer time; tm_isdst is left to it).
+std::tm LocalTm(int year, int month, int day, int hour, int minute, int second);
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second);  // path under the source tree
 std::string ReadFile(const std::string& path);
 
 class EngineEnvironment : public testing::Environment {
