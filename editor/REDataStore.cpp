@@ -24,13 +24,19 @@ bool IsLoopbackHost(const std::string& host) {
     // 127.0.0.0/8, written as four decimal parts.
     if (host.rfind("127.", 0) != 0) return false;
     int parts = 1;
-    for (size_t i = 4; i < host.size(); ++i) {
-        if (host[i] == '.')
+    size_t digits = 0;
+    for (char c : host) {
+        if (c == '.') {
+            if (digits == 0) return false;
             ++parts;
-        else if (host[i] < '0' || host[i] > '9')
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < 3) {
+            ++digits;
+        } else {
             return false;
+        }
     }
-    return parts == 4;
+    return parts == 4 && digits > 0;
 }
 
 template <class F, class... Args>
@@ -127,6 +133,7 @@ bool REDataStore::Succeeded(const QVPHPRequest& request) {
 void REDataStore::Add(const std::string& name, const std::string& data, bool isTile) {
     std::string base = BackendURL();
     if (base.empty()) return;
+    ++RequestsInProgress;  // counted at once: the routine's body first runs in the next frame
     AsyncRunner::GetRunner()->StartRoutine(AddRoutine(std::move(base), name, data, isTile));
 }
 
@@ -135,6 +142,9 @@ void REDataStore::Load() {
     if (IsDownloadingNewData) return;
     std::string base = BackendURL();
     if (base.empty()) return;
+    ++RequestsInProgress;
+    QVDebug::Log("_Async_Load");
+    IsDownloadingNewData = true;
     AsyncRunner::GetRunner()->StartRoutine(LoadRoutine(std::move(base)));
 }
 
@@ -145,12 +155,14 @@ void REDataStore::Load(const std::string&, const std::string&, bool) {
 void REDataStore::Rename(const std::string& src, const std::string& dest, bool isTile) {
     std::string base = BackendURL();
     if (base.empty()) return;
+    ++RequestsInProgress;
     AsyncRunner::GetRunner()->StartRoutine(RenameRoutine(std::move(base), src, dest, isTile));
 }
 
 void REDataStore::Delete(const std::string& name, bool isTile) {
     std::string base = BackendURL();
     if (base.empty()) return;
+    ++RequestsInProgress;
     AsyncRunner::GetRunner()->StartRoutine(DeleteRoutine(std::move(base), name, isTile));
 }
 
@@ -159,7 +171,6 @@ engine::Routine REDataStore::AddRoutine(std::string base, std::string name, std:
     request.AddKeyValue("n", name);
     request.AddKeyValue("d", data);
     request.AddKeyValue("t", Kind(isTile));
-    ++RequestsInProgress;
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
     if (Succeeded(request)) QVDebug::Log("Successfully updated " + std::string(isTile ? "tile: " : "segment: ") + name);
@@ -167,9 +178,6 @@ engine::Routine REDataStore::AddRoutine(std::string base, std::string name, std:
 
 engine::Routine REDataStore::LoadRoutine(std::string base) {
     QVPHPRequest request(std::move(base), "level/loadAll");
-    ++RequestsInProgress;
-    QVDebug::Log("_Async_Load");
-    IsDownloadingNewData = true;
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
     if (Succeeded(request)) {
@@ -220,7 +228,6 @@ engine::Routine REDataStore::RenameRoutine(std::string base, std::string src, st
     request.AddKeyValue("o", src);
     request.AddKeyValue("n", dest);
     request.AddKeyValue("t", Kind(isTile));
-    ++RequestsInProgress;
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
     if (Succeeded(request)) InvokeAll(OnRenameSuccess, src, dest, isTile);
@@ -230,7 +237,6 @@ engine::Routine REDataStore::DeleteRoutine(std::string base, std::string name, b
     QVPHPRequest request(std::move(base), "level/delete");
     request.AddKeyValue("n", name);
     request.AddKeyValue("t", Kind(isTile));
-    ++RequestsInProgress;
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
     if (Succeeded(request)) InvokeAll(OnDeleteResponse, name, isTile);

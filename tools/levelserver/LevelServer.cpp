@@ -130,6 +130,8 @@ LevelServer::LevelServer(const std::string& dbPath, const std::string& token, in
     impl->server.set_payload_max_length(8 * 1024 * 1024);
     impl->server.set_read_timeout(10, 0);
     impl->server.set_write_timeout(10, 0);
+    // Idle connections close soon, so stopping never waits long on one.
+    impl->server.set_keep_alive_timeout(1);
     impl->server.Post("/zt/api", [impl](const httplib::Request& req, httplib::Response& res) {
         if (!SameSecret(QueryToken(req.target), impl->token)) {
             res.status = 403;
