@@ -46,6 +46,16 @@ void InvokeAll(const std::vector<F>& list, const Args&... args) {
         if (f) f(args...);
 }
 
+// For the answers whose callbacks have no record to skip: a failing subscriber is logged.
+template <class F, class... Args>
+void InvokeAllGuarded(const char* what, const std::vector<F>& list, const Args&... args) {
+    try {
+        InvokeAll(list, args...);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("REDataStore: a ") + what + " subscriber failed: " + e.what());
+    }
+}
+
 }  // namespace
 
 REDataStore::AsyncRunner* REDataStore::AsyncRunner::GetRunner() {
@@ -230,7 +240,7 @@ engine::Routine REDataStore::RenameRoutine(std::string base, std::string src, st
     request.AddKeyValue("t", Kind(isTile));
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
-    if (Succeeded(request)) InvokeAll(OnRenameSuccess, src, dest, isTile);
+    if (Succeeded(request)) InvokeAllGuarded("rename", OnRenameSuccess, src, dest, isTile);
 }
 
 engine::Routine REDataStore::DeleteRoutine(std::string base, std::string name, bool isTile) {
@@ -239,5 +249,5 @@ engine::Routine REDataStore::DeleteRoutine(std::string base, std::string name, b
     request.AddKeyValue("t", Kind(isTile));
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
-    if (Succeeded(request)) InvokeAll(OnDeleteResponse, name, isTile);
+    if (Succeeded(request)) InvokeAllGuarded("delete", OnDeleteResponse, name, isTile);
 }
