@@ -8,7 +8,9 @@
 
 namespace {
 
-int CeilDiv(int n, int d) { return (n + d - 1) / d; }
+int CeilDiv(int n, int d) {
+    return (n + d - 1) / d;
+}
 
 }  // namespace
 

@@ -16,7 +16,9 @@ namespace {
 constexpr float kMaxSwipeSpeed = 0.65f;
 }  // namespace
 
-float QVScrollPage::pageX() const { return transform()->localPosition().x; }
+float QVScrollPage::pageX() const {
+    return transform()->localPosition().x;
+}
 
 void QVScrollPage::SetPageX(float x) {
     engine::Vector3 p = transform()->localPosition();
@@ -34,18 +36,22 @@ void QVScrollPage::Start() {
     if (!hasStarted) Layout();
 }
 
-void QVScrollPage::OnEnable() { enableTime = engine::Time::time(); }
+void QVScrollPage::OnEnable() {
+    enableTime = engine::Time::time();
+}
 
 void QVScrollPage::Layout() {
     hasStarted = true;
     for (int i = 0; i < count(); ++i)
         if (const auto& obj = selectableObjects[static_cast<size_t>(i)])
-            obj->transform()->setLocalPosition(engine::Vector3(objSpacing * static_cast<float>(i), 0.0f, 0.0f));
+            obj->transform()->setLocalPosition(
+                engine::Vector3(objSpacing * static_cast<float>(i), 0.0f, 0.0f));
     touchActive = false;
     previousLayerXPos = 0.0f;
     previousClosestObj = 0;
     if (selectableObjects.empty()) {
-        engine::Log::Warning("QVScrollPage: " + sceneObject()->name() + " has no selectable objects; it stays put");
+        engine::Log::Warning("QVScrollPage: " + sceneObject()->name() +
+                             " has no selectable objects; it stays put");
         minManualScrollPoint = maxManualScrollPoint = 0.0f;
     } else {
         minManualScrollPoint = -ObjectX(0);
@@ -222,9 +228,13 @@ void QVScrollPage::MoveToIndex(int index, bool animated) {
     }
 }
 
-void QVScrollPage::NearestObjectChanged(engine::Transform* obj, int index) { nearestObjectChanged.Invoke(obj, index); }
+void QVScrollPage::NearestObjectChanged(engine::Transform* obj, int index) {
+    nearestObjectChanged.Invoke(obj, index);
+}
 
-void QVScrollPage::ObjectSelected(engine::Transform* obj, int index) { objectSelected.Invoke(obj, index); }
+void QVScrollPage::ObjectSelected(engine::Transform* obj, int index) {
+    objectSelected.Invoke(obj, index);
+}
 
 void QVScrollPage::RemapReferences(const engine::RefRemap& map) {
     for (auto& obj : selectableObjects) map.Apply(obj);

@@ -24,7 +24,8 @@ namespace {
 
 // An image of a sprite of the given texel size in a rectangle of the given size.
 SceneObject* MakeImage(Vector2 sprite, Vector2 rect, engine::Transform* parent = nullptr) {
-    auto set = std::make_shared<engine::UISpriteSet>("Icons", engine::UITexture::SolidColor(512, 512, {}), 2.0f);
+    auto set =
+        std::make_shared<engine::UISpriteSet>("Icons", engine::UITexture::SolidColor(512, 512, {}), 2.0f);
     set->AddSprite("icon", Rect(0, 0, sprite.x, sprite.y));
     SceneObject* o = SceneObject::Create("image", parent);
     o->AddComponent<UIRect>()->SetSize(rect);
@@ -132,11 +133,10 @@ TEST(GridFit, FitsSquareCellsToTheRectangle) {
     using C = UIGrid::Constraint;
     const GridCase cases[] = {
         {"two rows of three, no spacing", C::FixedRows, 2, {500, 200}, {0, 0}, 5, 0, {100, 100}},
-        {"three rows: two spacings count in the height", C::FixedRows, 3, {300, 320}, {10, 10}, 6, 0, {100, 100}},
+        {"three rows, two spacings", C::FixedRows, 3, {300, 320}, {10, 10}, 6, 0, {100, 100}},
         {"rows limited by the width", C::FixedRows, 2, {290, 400}, {10, 10}, 6, 0, {90, 90}},
-        {"two columns: the height is capped at the width", C::FixedColumns, 2, {200, 500}, {0, 0}, 4, 0, {100, 100}},
-        {"three columns: two spacings count in the width", C::FixedColumns, 3, {320, 300}, {10, 10}, 6, 0,
-         {100, 100}},
+        {"height capped at the width", C::FixedColumns, 2, {200, 500}, {0, 0}, 4, 0, {100, 100}},
+        {"three columns, two spacings", C::FixedColumns, 3, {320, 300}, {10, 10}, 6, 0, {100, 100}},
         {"wide columns keep their width", C::FixedColumns, 2, {400, 100}, {0, 0}, 2, 0, {200, 100}},
         {"inactive children take no cell", C::FixedRows, 1, {400, 300}, {0, 0}, 2, 2, {200, 200}},
         {"inactive children add no row", C::FixedColumns, 2, {200, 400}, {0, 0}, 2, 3, {100, 100}},

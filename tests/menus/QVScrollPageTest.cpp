@@ -48,12 +48,10 @@ protected:
             item->AddComponent<engine::BoxCollider>()->setSize({1, 4, 1});
             page->selectableObjects.emplace_back(item);
         }
-        page->nearestObjectChanged.Add([this](engine::Transform* t, int i) {
-            nearest.emplace_back(t->sceneObject()->name(), i);
-        });
-        page->objectSelected.Add([this](engine::Transform* t, int i) {
-            selected.emplace_back(t->sceneObject()->name(), i);
-        });
+        page->nearestObjectChanged.Add(
+            [this](engine::Transform* t, int i) { nearest.emplace_back(t->sceneObject()->name(), i); });
+        page->objectSelected.Add(
+            [this](engine::Transform* t, int i) { selected.emplace_back(t->sceneObject()->name(), i); });
         test::StepFrames(15);  // past the guard time after enabling
     }
 
@@ -81,7 +79,8 @@ protected:
 
 TEST_F(QVScrollPageTest, LaysItsObjectsOutAndComputesTheLimits) {
     for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(page->selectableObjects[static_cast<size_t>(i)]->transform()->localPosition().x, 2.8f * i);
+        EXPECT_FLOAT_EQ(page->selectableObjects[static_cast<size_t>(i)]->transform()->localPosition().x,
+                        2.8f * i);
     EXPECT_FLOAT_EQ(page->minManualScrollPoint, 0);
     EXPECT_FLOAT_EQ(page->maxManualScrollPoint, -8.4f);
     EXPECT_FLOAT_EQ(page->minScrollPoint, 2);
@@ -128,7 +127,8 @@ TEST_F(QVScrollPageTest, AHeldFingerDragsAfterOneSecondAndItsReleaseSnapsInstead
     selected.clear();
     Down(0);
     Hold(61);
-    Move(0.05f);  // held past one second: the same small move now drags
+    // Held past one second, the same small move now drags.
+    Move(0.05f);
     EXPECT_NEAR(x(), 0.025f, 1e-4);  // half of it, past the first object
     Up(0.05f);
     test::StepFrames(40);

@@ -47,10 +47,10 @@ struct RatioCase {
 TEST(ScaleIfBelowScreenRatio, ScalesOnlyScreensSquatterThanTheRatio) {
     const RatioCase cases[] = {
         {1080, 1920, 1.7f, false},  // 1.78
-        {1080, 1920, 1.8f, true},
-        {640, 960, 1.5f, false},  // exactly the ratio is not below it
-        {768, 1024, 1.5f, true},  // 1.33
-        {1920, 1080, 1.0f, true},
+        {1080, 1920, 1.8f, true},   // 1.78
+        {640, 960, 1.5f, false},    // exactly the ratio is not below it
+        {768, 1024, 1.5f, true},    // 1.33
+        {1920, 1080, 1.0f, true},   // landscape
     };
     for (const RatioCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " below " << c.minRatio);

@@ -15,8 +15,12 @@ UIRect* AddRect(const std::string& name, Transform* parent, Vector2 size) {
     return r;
 }
 
-Vector2 At(const UIRect* r) { return Vector2(r->transform()->localPosition()); }
-Vector2 SizeOf(const UIRect* r) { return {r->rect().width, r->rect().height}; }
+Vector2 At(const UIRect* r) {
+    return Vector2(r->transform()->localPosition());
+}
+Vector2 SizeOf(const UIRect* r) {
+    return {r->rect().width, r->rect().height};
+}
 
 struct Row {
     SceneObject* group;
