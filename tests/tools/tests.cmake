@@ -11,3 +11,8 @@ if(TARGET tools_tests AND TARGET levelserver_lib)
   target_compile_definitions(tools_tests PRIVATE LEVELSERVER_PATH="$<TARGET_FILE:levelserver>"
     GAME_PATH="$<TARGET_FILE:game>")
 endif()
+
+# The advert host's tests run it in-process.
+if(TARGET tools_tests AND TARGET adhost_lib)
+  target_link_libraries(tools_tests PRIVATE adhost_lib)
+endif()
