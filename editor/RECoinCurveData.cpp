@@ -85,9 +85,10 @@ std::vector<engine::Vector3> RECoinCurveData::CoinPositions() const {
 
 std::string RECoinCurveData::ConstructJSONString() const {
     std::string b = "{";
-    JP::AppendKeyValueJSONPair("Position", JP::FixedText(m_Position.x) + "," + JP::FixedText(m_Position.y) + "," +
-                                               JP::FixedText(m_Position.z),
-                               b);
+    JP::AppendKeyValueJSONPair(
+        "Position",
+        JP::FixedText(m_Position.x) + "," + JP::FixedText(m_Position.y) + "," + JP::FixedText(m_Position.z),
+        b);
     b += ',';
     JP::AppendKeyValueJSONPair("CurrentSpeed", JP::FloatText(m_CurrentSpeed), b);
     b += ',';

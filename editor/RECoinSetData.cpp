@@ -79,9 +79,10 @@ std::vector<engine::Vector3> RECoinSetData::CoinPositions() const {
 
 std::string RECoinSetData::ConstructEditorJSONString() const {
     std::string b = "{";
-    JP::AppendKeyValueJSONPair("Position", JP::FixedText(m_Position.x) + "," + JP::FixedText(m_Position.y) + "," +
-                                               JP::FixedText(m_Position.z),
-                               b);
+    JP::AppendKeyValueJSONPair(
+        "Position",
+        JP::FixedText(m_Position.x) + "," + JP::FixedText(m_Position.y) + "," + JP::FixedText(m_Position.z),
+        b);
     b += ',';
     JP::AppendKeyValueJSONPair("Curved", m_Curved ? "True" : "False", b);
     b += ',';

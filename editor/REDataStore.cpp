@@ -77,8 +77,10 @@ std::string REDataStore::CheckSettings(const std::string& url, const std::string
     if (url.empty()) return "no level server address is set (level_server.url)";
     if (token.size() != 32) return "the level server token (level_server.token) is not 32 characters long";
     for (char c : token)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-            return "the level server token (level_server.token) holds a character other than A-Z, a-z, 0-9, - and _";
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_'))
+            return "the level server token (level_server.token) holds a character other than A-Z, a-z, 0-9, "
+                   "- and _";
     bool https = url.rfind("https://", 0) == 0;
     bool http = url.rfind("http://", 0) == 0;
     if (!http && !https) return "the level server address must start with http:// or https://";
@@ -183,7 +185,8 @@ engine::Routine REDataStore::AddRoutine(std::string base, std::string name, std:
     request.AddKeyValue("t", Kind(isTile));
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
-    if (Succeeded(request)) QVDebug::Log("Successfully updated " + std::string(isTile ? "tile: " : "segment: ") + name);
+    if (Succeeded(request))
+        QVDebug::Log("Successfully updated " + std::string(isTile ? "tile: " : "segment: ") + name);
 }
 
 engine::Routine REDataStore::LoadRoutine(std::string base) {
@@ -194,7 +197,8 @@ engine::Routine REDataStore::LoadRoutine(std::string base) {
         try {
             HandleLoadAnswer(request);
         } catch (const std::exception& e) {
-            engine::Log::Error(std::string("REDataStore: the download's answer could not be handled: ") + e.what());
+            engine::Log::Error(std::string("REDataStore: the download's answer could not be handled: ") +
+                               e.what());
         }
     }
     IsDownloadingNewData = false;
@@ -202,29 +206,30 @@ engine::Routine REDataStore::LoadRoutine(std::string base) {
 
 void REDataStore::HandleLoadAnswer(const QVPHPRequest& request) {
     // Read again keeping the members in the order of the answer: tiles are reported in it.
-    auto answer = nlohmann::ordered_json::parse(request.DownloadData ? request.DownloadData->text() : "", nullptr,
-                                                false);
+    auto answer = nlohmann::ordered_json::parse(request.DownloadData ? request.DownloadData->text() : "",
+                                                nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) return;
     const auto& fr = answer["fR"];
     auto report = [&](const char* key, const char* kind, const std::vector<RecordCallback>& callbacks) {
         auto it = fr.find(key);
         if (it == fr.end() || it->is_null()) return;
         if (!it->is_object()) {
-            engine::Log::Warning(std::string("REDataStore: the download's \"") + key + "\" is not an object; no " +
-                                 kind + " read");
+            engine::Log::Warning(std::string("REDataStore: the download's \"") + key +
+                                 "\" is not an object; no " + kind + " read");
             return;
         }
         for (const auto& [name, value] : it->items()) {
             if (!value.is_string()) {
-                engine::Log::Warning(std::string("REDataStore: ") + kind + " " + REUtility::JSONParsing::Quoted(name) +
+                engine::Log::Warning(std::string("REDataStore: ") + kind + " " +
+                                     REUtility::JSONParsing::Quoted(name) +
                                      " skipped: its record is not a text");
                 continue;
             }
             try {
                 InvokeAll(callbacks, name, value.get<std::string>());
             } catch (const std::exception& e) {
-                engine::Log::Warning(std::string("REDataStore: ") + kind + " " + REUtility::JSONParsing::Quoted(name) +
-                                     " skipped: " + e.what());
+                engine::Log::Warning(std::string("REDataStore: ") + kind + " " +
+                                     REUtility::JSONParsing::Quoted(name) + " skipped: " + e.what());
             }
         }
     };

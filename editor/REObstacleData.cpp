@@ -51,7 +51,8 @@ void ReadNodes(const nlohmann::json& node, const char* key, engine::Vector3& sta
     auto it = node.find(key);
     if (it == node.end() || !it->is_array() || it->empty()) return;
     auto vec = [&](const nlohmann::json& e) {
-        if (!e.is_string()) throw std::runtime_error(std::string("\"") + key + "\" holds a node that is not a text");
+        if (!e.is_string())
+            throw std::runtime_error(std::string("\"") + key + "\" holds a node that is not a text");
         return JP::JSONToVec3(e.get_ref<const std::string&>());
     };
     start = vec((*it)[0]);
@@ -97,7 +98,8 @@ REObstacleData::REObstacleData(const nlohmann::json& node) {
     m_Type = *type;
 
     // Both sounds fall back together when either name is unknown.
-    auto hit = node.contains("hitSound") ? NamedEnum<Hit>(node, "hitSound") : std::optional<Hit>(Hit::DEFAULT);
+    auto hit =
+        node.contains("hitSound") ? NamedEnum<Hit>(node, "hitSound") : std::optional<Hit>(Hit::DEFAULT);
     auto idle =
         node.contains("idleSound") ? NamedEnum<Idle>(node, "idleSound") : std::optional<Idle>(Idle::DEFAULT);
     if (hit && idle) {
@@ -190,7 +192,8 @@ std::string REObstacleData::ConstructJSONString() const {
     // Every value is formed before the text is built: a refused number leaves no half record.
     std::string b = "{";
     JP::AppendKeyValueJSONPair("type", EnumToName(m_Type), b);
-    b += ",\"locationNodes\":[" + JP::Vec3ToJSON(m_StartPosition) + "," + JP::Vec3ToJSON(m_EndPosition) + "],";
+    b +=
+        ",\"locationNodes\":[" + JP::Vec3ToJSON(m_StartPosition) + "," + JP::Vec3ToJSON(m_EndPosition) + "],";
     b += "\"rotationNodes\":[" + JP::Vec3ToJSON(m_StartRotation) + "," + JP::Vec3ToJSON(m_EndRotation) + "],";
     b += "\"CoinLocations\":[" + RECoinLocations::Join(m_KeptCoinLocations, m_CoinSetData) + "],";
     b += "\"CoinSetData\":[";

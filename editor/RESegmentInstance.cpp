@@ -134,9 +134,9 @@ std::unique_ptr<RESegmentInstance> RESegmentInstance::CreateFromJSONNode(const n
             if (tile)
                 seg->m_Tiles.push_back(std::move(tile));
             else
-                engine::Log::Warning("RESegmentInstance: segment " + JP::Quoted(seg->m_Name) +
-                                     " names an unknown tile " + JP::Quoted(e.is_string() ? e.get<std::string>() : e.dump()) +
-                                     "; skipped");
+                engine::Log::Warning(
+                    "RESegmentInstance: segment " + JP::Quoted(seg->m_Name) + " names an unknown tile " +
+                    JP::Quoted(e.is_string() ? e.get<std::string>() : e.dump()) + "; skipped");
         }
     }
     seg->m_NameChanged = false;

@@ -51,7 +51,9 @@ void RETileData::SetType(enCellType type) {
     m_IsDirty = true;
 }
 
-RECoinData* RETileData::CreateNewCoin() { return Append(CoinData, std::make_shared<RECoinData>(), *this); }
+RECoinData* RETileData::CreateNewCoin() {
+    return Append(CoinData, std::make_shared<RECoinData>(), *this);
+}
 RECoinData* RETileData::DuplicateCoin(const RECoinData& s) {
     return Append(CoinData, std::make_shared<RECoinData>(s), *this);
 }
@@ -80,11 +82,21 @@ REPowerupData* RETileData::DuplicatePowerup(const REPowerupData& s) {
     return Append(Powerups, std::make_shared<REPowerupData>(s), *this);
 }
 
-bool RETileData::RemoveCoin(const RECoinData* c) { return RemoveFrom(CoinData, c, *this); }
-bool RETileData::RemoveCoinSet(const RECoinSetData* c) { return RemoveFrom(CoinSetData, c, *this); }
-bool RETileData::RemoveCoinCurve(const RECoinCurveData* c) { return RemoveFrom(CoinCurveData, c, *this); }
-bool RETileData::RemoveObstacle(const REObstacleData* c) { return RemoveFrom(Obstacles, c, *this); }
-bool RETileData::RemovePowerup(const REPowerupData* c) { return RemoveFrom(Powerups, c, *this); }
+bool RETileData::RemoveCoin(const RECoinData* c) {
+    return RemoveFrom(CoinData, c, *this);
+}
+bool RETileData::RemoveCoinSet(const RECoinSetData* c) {
+    return RemoveFrom(CoinSetData, c, *this);
+}
+bool RETileData::RemoveCoinCurve(const RECoinCurveData* c) {
+    return RemoveFrom(CoinCurveData, c, *this);
+}
+bool RETileData::RemoveObstacle(const REObstacleData* c) {
+    return RemoveFrom(Obstacles, c, *this);
+}
+bool RETileData::RemovePowerup(const REPowerupData* c) {
+    return RemoveFrom(Powerups, c, *this);
+}
 
 std::string RETileData::ConstructJSONString() const {
     std::string b = "{";
@@ -151,7 +163,8 @@ std::unique_ptr<RETileData> RETileData::CreateFromJSONNode(const nlohmann::json&
 
 std::unique_ptr<RETileData> RETileData::CreateFromJSONText(const std::string& text) {
     auto node = nlohmann::json::parse(text, nullptr, false);
-    if (node.is_discarded() || !node.is_object()) throw std::runtime_error("the tile record is not a JSON object");
+    if (node.is_discarded() || !node.is_object())
+        throw std::runtime_error("the tile record is not a JSON object");
     return CreateFromJSONNode(node);
 }
 

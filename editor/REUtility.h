@@ -34,9 +34,11 @@ public:
         // The three parts with two decimals, in double quotes: "1.50,0.00,-2.25".
         static std::string Vec3ToJSON(const engine::Vector3& v);
 
-        static void AppendKeyValueJSONPair(std::string_view key, std::string_view value, std::string& builder);
+        static void AppendKeyValueJSONPair(std::string_view key, std::string_view value,
+                                           std::string& builder);
         static void AppendKeyValueJSONPair(std::string_view key, const char* value, std::string& builder);
-        static void AppendKeyValueJSONPair(std::string_view key, const std::string& value, std::string& builder);
+        static void AppendKeyValueJSONPair(std::string_view key, const std::string& value,
+                                           std::string& builder);
         static void AppendKeyValueJSONPair(std::string_view key, int value, std::string& builder);
         static void AppendKeyValueJSONPair(std::string_view key, float value, std::string& builder);
         static void AppendKeyValueJSONPair(std::string_view key, const engine::Vector3& value,

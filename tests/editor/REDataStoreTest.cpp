@@ -33,8 +33,8 @@ void Configure(const std::string& url, const std::string& token = kToken) {
 }
 
 bool Settle(double seconds = 10.0) {
-    return nettest::StepUntil([] { return REDataStore::RequestsInProgress == 0 && !REDataStore::IsDownloadingNewData; },
-                              seconds);
+    return nettest::StepUntil(
+        [] { return REDataStore::RequestsInProgress == 0 && !REDataStore::IsDownloadingNewData; }, seconds);
 }
 
 // Every callback the client gives, as text, in order.
@@ -42,10 +42,13 @@ struct Heard {
     std::vector<std::string> calls;
     void Subscribe() {
         auto& ds = REDataStore::Instance();
-        ds.OnTileLoad.push_back([this](const std::string& n, const std::string&) { calls.push_back("tile " + n); });
-        ds.OnSegmentLoad.push_back([this](const std::string& n, const std::string&) { calls.push_back("segment " + n); });
-        ds.OnDeleteResponse.push_back(
-            [this](const std::string& n, bool tile) { calls.push_back("deleted " + n + (tile ? " tile" : " segment")); });
+        ds.OnTileLoad.push_back(
+            [this](const std::string& n, const std::string&) { calls.push_back("tile " + n); });
+        ds.OnSegmentLoad.push_back(
+            [this](const std::string& n, const std::string&) { calls.push_back("segment " + n); });
+        ds.OnDeleteResponse.push_back([this](const std::string& n, bool tile) {
+            calls.push_back("deleted " + n + (tile ? " tile" : " segment"));
+        });
         ds.OnRenameSuccess.push_back([this](const std::string& a, const std::string& b, bool tile) {
             calls.push_back("renamed " + a + " to " + b + (tile ? " tile" : " segment"));
         });
@@ -70,9 +73,11 @@ TEST(REDataStoreTest, EachCallSendsItsFieldsInOrderWithTheTokenInTheQuery) {
     };
     const std::vector<Case> cases = {
         {[&] { ds.Add("T1", record, true); }, {{"_f", "level/add"}, {"n", "T1"}, {"d", record}, {"t", "1"}}},
-        {[&] { ds.Add("S 1&2", "{}", false); }, {{"_f", "level/add"}, {"n", "S 1&2"}, {"d", "{}"}, {"t", "0"}}},
+        {[&] { ds.Add("S 1&2", "{}", false); },
+         {{"_f", "level/add"}, {"n", "S 1&2"}, {"d", "{}"}, {"t", "0"}}},
         {[&] { ds.Load(); }, {{"_f", "level/loadAll"}}},
-        {[&] { ds.Rename("T1", "T2", true); }, {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T2"}, {"t", "1"}}},
+        {[&] { ds.Rename("T1", "T2", true); },
+         {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T2"}, {"t", "1"}}},
         {[&] { ds.Delete("S1", false); }, {{"_f", "level/delete"}, {"n", "S1"}, {"t", "0"}}},
     };
     for (const auto& c : cases) {
@@ -104,10 +109,13 @@ TEST(REDataStoreTest, EveryAnswerGivesTheRightCallbacksAndCounters) {
         std::vector<std::string> expected;  // for delete, rename, loadAll in turn
     };
     const std::vector<std::string> none;
-    const std::vector<std::string> all = {"deleted S1 segment", "renamed T1 to T2 tile", "tile Zeta", "tile Alpha",
-                                          "segment S1"};
+    const std::vector<std::string> all = {"deleted S1 segment", "renamed T1 to T2 tile", "tile Zeta",
+                                          "tile Alpha", "segment S1"};
     const std::vector<Case> cases = {
-        {"success", Reply::Text(R"({"fR":{"m":"success"}})"), false, {"deleted S1 segment", "renamed T1 to T2 tile"}},
+        {"success",
+         Reply::Text(R"({"fR":{"m":"success"}})"),
+         false,
+         {"deleted S1 segment", "renamed T1 to T2 tile"}},
         {"success with records", Reply::Text(loadAll), false, all},
         {"bad_input", Reply::Text(R"({"fR":{"m":"bad_input"}})"), false, none},
         {"name_in_use", Reply::Text(R"({"fR":{"m":"name_in_use"}})"), false, none},
@@ -155,8 +163,10 @@ TEST(REDataStoreTest, EveryAnswerGivesTheRightCallbacksAndCounters) {
 
 TEST(REDataStoreTest, ADownloadSkipsABadRecordByNameAndLoadsTheRest) {
     testserver::TestServer server;
-    server.On("/zt/api",
-              Reply::Text(R"({"fR":{"m":"success","t":{"Broken":"{bad","Object":{"Name":"Object"},"Good":"{\"Name\":\"Good\",\"Type\":\"Run\"}","BadRow":"{\"Name\":\"BadRow\",\"CoinSetData\":[{\"Position\":\"1,2\"}]}"},"s":["not","an","object"]}})"));
+    server.On(
+        "/zt/api",
+        Reply::Text(
+            R"({"fR":{"m":"success","t":{"Broken":"{bad","Object":{"Name":"Object"},"Good":"{\"Name\":\"Good\",\"Type\":\"Run\"}","BadRow":"{\"Name\":\"BadRow\",\"CoinSetData\":[{\"Position\":\"1,2\"}]}"},"s":["not","an","object"]}})"));
     Configure(server.Url(""));
     std::vector<std::string> loaded;
     REDataStore::Instance().OnTileLoad.push_back([&](const std::string&, const std::string& data) {
@@ -170,7 +180,8 @@ TEST(REDataStoreTest, ADownloadSkipsABadRecordByNameAndLoadsTheRest) {
     EXPECT_EQ(loaded, std::vector<std::string>{"Good"});
     std::string all;
     for (const auto& l : log.lines()) all += l.message + "\n";
-    for (const char* name : {"\"Broken\"", "\"Object\"", "\"BadRow\"", "\"s\""}) EXPECT_NE(all.find(name), std::string::npos) << all;
+    for (const char* name : {"\"Broken\"", "\"Object\"", "\"BadRow\"", "\"s\""})
+        EXPECT_NE(all.find(name), std::string::npos) << all;
     EXPECT_NE(all.find("SAVING"), std::string::npos);
 
     // The flag is clear again, so the download can be asked for once more.
@@ -252,7 +263,8 @@ TEST(REDataStoreTest, AgainstTheLocalLevelServer) {
     ASSERT_TRUE(Settle());
     ds.Load();
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(heard.calls, (std::vector<std::string>{"tile T1", "tile B0", "segment S1"})) << "insertion order";
+    EXPECT_EQ(heard.calls, (std::vector<std::string>{"tile T1", "tile B0", "segment S1"}))
+        << "insertion order";
 
     heard.calls.clear();
     ds.Rename("T1", "B0", true);  // taken

@@ -42,7 +42,8 @@ void ExpectNear(const Vector3& a, const Vector3& b, const std::string& what) {
 }
 
 // The coins the run gets for a list of rows plus kept texts: every kept text, then each row's coins.
-std::vector<Vector3> ExpectedCoins(const std::vector<std::string>& kept, const std::vector<const RECoinSetData*>& rows) {
+std::vector<Vector3> ExpectedCoins(const std::vector<std::string>& kept,
+                                   const std::vector<const RECoinSetData*>& rows) {
     std::vector<Vector3> out;
     for (const auto& k : kept) out.push_back(JP::JSONToVec3(k));
     for (const auto* r : rows)
@@ -50,9 +51,11 @@ std::vector<Vector3> ExpectedCoins(const std::vector<std::string>& kept, const s
     return out;
 }
 
-void ExpectCoins(const std::vector<Vector3>& expected, const std::vector<Vector3>& got, const std::string& what) {
+void ExpectCoins(const std::vector<Vector3>& expected, const std::vector<Vector3>& got,
+                 const std::string& what) {
     ASSERT_EQ(expected.size(), got.size()) << what;
-    for (size_t i = 0; i < got.size(); ++i) ExpectNear(expected[i], got[i], what + " coin " + std::to_string(i));
+    for (size_t i = 0; i < got.size(); ++i)
+        ExpectNear(expected[i], got[i], what + " coin " + std::to_string(i));
 }
 
 // Every value the run reads of the tile is the editor record's value.
@@ -119,8 +122,12 @@ void ExpectRoundTrip(const RETileData& tile) {
 TEST(JSONParsingTest, ValueFormsAndTheirRefusals) {
     EXPECT_EQ(JP::Vec3ToJSON({1.5f, 0.0f, -2.25f}), "\"1.50,0.00,-2.25\"");
     EXPECT_EQ(JP::Vec3ToJSON({-0.001f, 1.234f, 0.0f}), "\"0.00,1.23,0.00\"");
-    for (auto [v, text] : std::vector<std::pair<float, const char*>>{
-             {0.3f, "0.3"}, {0.45f, "0.45"}, {0.0f, "0"}, {12.5f, "12.5"}, {60.0f, "60"}, {1234567.0f, "1234567"}})
+    for (auto [v, text] : std::vector<std::pair<float, const char*>>{{0.3f, "0.3"},
+                                                                     {0.45f, "0.45"},
+                                                                     {0.0f, "0"},
+                                                                     {12.5f, "12.5"},
+                                                                     {60.0f, "60"},
+                                                                     {1234567.0f, "1234567"}})
         EXPECT_EQ(JP::FloatText(v), text);
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         std::string b = "{";
@@ -162,13 +169,16 @@ TEST(RecordWriterTest, TheWrittenFormsOfNewRecords) {
     tile.Name = "T1";
     tile.SetType(enCellType::Run);
     tile.CreateNewCoinSet();
-    EXPECT_EQ(tile.ConstructJSONString(),
-              R"({"Name":"T1","Type":"Run","Powerups":[],"Obstacles":[],"CoinLocations":["0.00,0.50,0.00","0.00,0.50,2.67","0.00,0.50,5.33","0.00,0.50,8.00"],"CoinSetData":[{"Position":"0.00,0.50,0.00","Curved":"False","XOffset":"0.00","YOffset":"0.00","ZOffset":"0.00","CoinNumOffset":"0"}],"CoinCurveData":[],"CameraEffect":""})");
+    EXPECT_EQ(
+        tile.ConstructJSONString(),
+        R"({"Name":"T1","Type":"Run","Powerups":[],"Obstacles":[],"CoinLocations":["0.00,0.50,0.00","0.00,0.50,2.67","0.00,0.50,5.33","0.00,0.50,8.00"],"CoinSetData":[{"Position":"0.00,0.50,0.00","Curved":"False","XOffset":"0.00","YOffset":"0.00","ZOffset":"0.00","CoinNumOffset":"0"}],"CoinCurveData":[],"CameraEffect":""})");
 
-    EXPECT_EQ(REObstacleData().ConstructJSONString(),
-              R"({"type":"BARRICADE","locationNodes":["0.00,0.00,0.00","0.00,0.00,0.00"],"rotationNodes":["0.00,0.00,0.00","0.00,0.00,0.00"],"CoinLocations":[],"CoinSetData":[],"scale":1,"activationDistance":0,"rotationActivationDistance":0,"wrapMode":"","speed":1,"rotationSpeed":1,"animation":"HIT_LARGE","hitSound":"DEFAULT","idleSound":"DEFAULT"})");
-    EXPECT_EQ(RECoinCurveData().ConstructJSONString(),
-              R"({"Position":"0.00,0.50,0.00","CurrentSpeed":"0.3","MinCoins":"6","MaxCoins":"12","JumpType":"STANDARD","FromCenter":"False"})");
+    EXPECT_EQ(
+        REObstacleData().ConstructJSONString(),
+        R"({"type":"BARRICADE","locationNodes":["0.00,0.00,0.00","0.00,0.00,0.00"],"rotationNodes":["0.00,0.00,0.00","0.00,0.00,0.00"],"CoinLocations":[],"CoinSetData":[],"scale":1,"activationDistance":0,"rotationActivationDistance":0,"wrapMode":"","speed":1,"rotationSpeed":1,"animation":"HIT_LARGE","hitSound":"DEFAULT","idleSound":"DEFAULT"})");
+    EXPECT_EQ(
+        RECoinCurveData().ConstructJSONString(),
+        R"({"Position":"0.00,0.50,0.00","CurrentSpeed":"0.3","MinCoins":"6","MaxCoins":"12","JumpType":"STANDARD","FromCenter":"False"})");
 
     REPowerupData p;
     p.SetPowType(PowerUpType::Magnet);
@@ -188,17 +198,20 @@ TEST(RecordWriterTest, TheWrittenFormsOfNewRecords) {
     s.SetSegmentLocation(SegmentSpawnLoc::City);
     s.SetMinSpawn(0.3f);
     s.SetMaxSpawn(0.5f);
-    EXPECT_EQ(s.ConstructJSONString(),
-              R"({"Name":"S1","ShouldTest":"False","EditorDev":"False","MaxPolyCount":0,"location":"City","Tiles":["T1","T2"],"MinSpawnDistance":"0.3","MaxSpawnDistance":"0.5","TimeUntilNextAllowed":"0"})");
+    EXPECT_EQ(
+        s.ConstructJSONString(),
+        R"({"Name":"S1","ShouldTest":"False","EditorDev":"False","MaxPolyCount":0,"location":"City","Tiles":["T1","T2"],"MinSpawnDistance":"0.3","MaxSpawnDistance":"0.5","TimeUntilNextAllowed":"0"})");
     RESegmentInstance empty;
     EXPECT_NE(empty.ConstructJSONString().find(R"("Tiles":[])"), std::string::npos);
 }
 
 TEST(CoinRowTest, PositionsStraightCurvedAndDegenerateCounts) {
     RECoinSetData row;
-    ExpectCoins({{0, 0.5f, 0}, {0, 0.5f, 2.6667f}, {0, 0.5f, 5.3333f}, {0, 0.5f, 8}}, row.CoinPositions(), "straight");
+    ExpectCoins({{0, 0.5f, 0}, {0, 0.5f, 2.6667f}, {0, 0.5f, 5.3333f}, {0, 0.5f, 8}}, row.CoinPositions(),
+                "straight");
     row.SetCurved(true);
-    ExpectCoins({{0, 0.5f, 0}, {0, 1.03f, 2.64f}, {0, 1.03f, 5.30f}, {0, 0.5f, 8}}, row.CoinPositions(), "curved");
+    ExpectCoins({{0, 0.5f, 0}, {0, 1.03f, 2.64f}, {0, 1.03f, 5.30f}, {0, 0.5f, 8}}, row.CoinPositions(),
+                "curved");
     row.SetCurved(false);
 
     EXPECT_FALSE(row.SetCoinNumOffset(-4)) << "no coin left: stored as 0";
@@ -210,12 +223,15 @@ TEST(CoinRowTest, PositionsStraightCurvedAndDegenerateCounts) {
 
     // A row read with a large negative offset has no coins and adds no element to the list.
     RETileData tile;
-    tile.CoinSetData.push_back(std::make_shared<RECoinSetData>(nlohmann::json::parse(R"({"CoinNumOffset":"-9"})")));
+    tile.CoinSetData.push_back(
+        std::make_shared<RECoinSetData>(nlohmann::json::parse(R"({"CoinNumOffset":"-9"})")));
     tile.CreateNewCoinSet();
-    tile.CoinSetData.push_back(std::make_shared<RECoinSetData>(nlohmann::json::parse(R"({"CoinNumOffset":"-4"})")));
+    tile.CoinSetData.push_back(
+        std::make_shared<RECoinSetData>(nlohmann::json::parse(R"({"CoinNumOffset":"-4"})")));
     const std::string text = tile.ConstructJSONString();
-    EXPECT_NE(text.find(R"("CoinLocations":["0.00,0.50,0.00","0.00,0.50,2.67","0.00,0.50,5.33","0.00,0.50,8.00"])"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(R"("CoinLocations":["0.00,0.50,0.00","0.00,0.50,2.67","0.00,0.50,5.33","0.00,0.50,8.00"])"),
+        std::string::npos)
         << text;
     ExpectRoundTrip(tile);
 
@@ -277,7 +293,8 @@ TEST(RecordRoundTripTest, EveryShapeReachesTheRunAndReadsBackUnchanged) {
              r->SetCurved(true);
              r->SetYOffset(1.0f);
          }},
-        {"two rows", [](RETileData& t) {
+        {"two rows",
+         [](RETileData& t) {
              t.CreateNewCoinSet();
              t.CreateNewCoinSet()->SetPosition({1.5f, 0.5f, -10.0f});
          }},
@@ -339,7 +356,8 @@ TEST(RecordRoundTripTest, SingleCoinsAreNeverWritten) {
 // The shipped level data: every tile and segment reads back and writes the same text, and the two
 // documents rebuilt from the records are the shipped files byte for byte.
 TEST(RecordRoundTripTest, EveryShippedTileAndSegmentWritesBackUnchanged) {
-    const std::string tilesText = test::ReadFile(test::SourcePath("resources/JSON/LevelData/ServerData_tiles.json"));
+    const std::string tilesText =
+        test::ReadFile(test::SourcePath("resources/JSON/LevelData/ServerData_tiles.json"));
     const std::string segmentsText =
         test::ReadFile(test::SourcePath("resources/JSON/LevelData/ServerData_segments.json"));
     auto tilesDoc = ojson::parse(tilesText);
@@ -422,7 +440,8 @@ TEST(RecordReaderTest, LenientReadingAndWhatEndsATile) {
     EXPECT_EQ(o.HitSound(), KDObstacleDefinition::HitSound::DEFAULT) << "both sounds fall back together";
     EXPECT_EQ(o.AnimationOverride(), KDObstacleDefinition::AnimationType::DEFAULT);
     bool logged = false;
-    for (const auto& l : log.lines()) logged |= l.message.find("\"T\" obstacle 0 left out") != std::string::npos;
+    for (const auto& l : log.lines())
+        logged |= l.message.find("\"T\" obstacle 0 left out") != std::string::npos;
     EXPECT_TRUE(logged);
 
     // A coin row or a curve whose position is not three numbers ends the tile.
@@ -433,7 +452,8 @@ TEST(RecordReaderTest, LenientReadingAndWhatEndsATile) {
     EXPECT_THROW(RETileData::CreateFromJSONText("not json"), std::runtime_error);
 
     // A power-up whose type names nothing keeps its position and chance.
-    REPowerupData p(nlohmann::json::parse(R"({"type":"Nope","chance":"50","location":"0,0.5,3","UseGlobalChance":"False"})"));
+    REPowerupData p(nlohmann::json::parse(
+        R"({"type":"Nope","chance":"50","location":"0,0.5,3","UseGlobalChance":"False"})"));
     EXPECT_EQ(p.PowType(), PowerUpType::Invincibility);
     EXPECT_FLOAT_EQ(p.SpawnChance(), 50.0f);
     ExpectNear(p.Position(), {0, 0.5f, 3}, "power-up");
@@ -461,7 +481,8 @@ TEST(RecordOperationsTest, DirtyFlagsCopiesAndTileOrder) {
     EXPECT_FALSE(o.SetStartPosition({0.000001f, 0.0f, 0.0f}));
     EXPECT_FALSE(o.SetSpeed(std::numeric_limits<float>::quiet_NaN()));
 
-    auto a = std::make_shared<RETileData>(), b = std::make_shared<RETileData>(), c = std::make_shared<RETileData>();
+    auto a = std::make_shared<RETileData>(), b = std::make_shared<RETileData>(),
+         c = std::make_shared<RETileData>();
     a->Name = "A";
     b->Name = "B";
     c->Name = "C";
@@ -481,8 +502,11 @@ TEST(RecordOperationsTest, DirtyFlagsCopiesAndTileOrder) {
     // The server's key names a segment; unknown tiles are skipped with a log line.
     engine::LogCapture log(true);
     auto read = RESegmentInstance::CreateFromJSONNode(
-        nlohmann::json::parse(R"({"Name":"Old","location":"Park2","ShouldTest":"True","Tiles":["A","X","C"]})"), "Key",
-        [&](const std::string& n) { return n == "A" ? a : n == "C" ? c : nullptr; });
+        nlohmann::json::parse(
+            R"({"Name":"Old","location":"Park2","ShouldTest":"True","Tiles":["A","X","C"]})"),
+        "Key", [&](const std::string& n) { return n == "A"   ? a
+                                                  : n == "C" ? c
+                                                             : nullptr; });
     EXPECT_EQ(read->Name(), "Key");
     EXPECT_EQ(read->SegmentLocation(), SegmentSpawnLoc::Park2);
     EXPECT_TRUE(read->ShouldTest());

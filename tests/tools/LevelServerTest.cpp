@@ -43,16 +43,30 @@ TEST(LevelStoreTest, EachRequestGetsItsWord) {
         {"add of broken JSON", {{"_f", "level/add"}, {"n", "T1"}, {"d", "{bad"}, {"t", "1"}}, "bad_input"},
         {"add of an array", {{"_f", "level/add"}, {"n", "T1"}, {"d", "[1]"}, {"t", "1"}}, "bad_input"},
         {"add without a name", {{"_f", "level/add"}, {"n", ""}, {"d", tile}, {"t", "1"}}, "bad_input"},
-        {"name with a line break", {{"_f", "level/add"}, {"n", "T\n1"}, {"d", tile}, {"t", "1"}}, "bad_input"},
-        {"name that looks like a path", {{"_f", "level/add"}, {"n", "../../etc/passwd"}, {"d", tile}, {"t", "0"}}, "success"},
+        {"name with a line break",
+         {{"_f", "level/add"}, {"n", "T\n1"}, {"d", tile}, {"t", "1"}},
+         "bad_input"},
+        {"name that looks like a path",
+         {{"_f", "level/add"}, {"n", "../../etc/passwd"}, {"d", tile}, {"t", "0"}},
+         "success"},
         {"add", {{"_f", "level/add"}, {"n", "T1"}, {"d", tile}, {"t", "1"}}, "success"},
-        {"add of another", {{"_f", "level/add"}, {"n", "T0"}, {"d", R"({"Name":"T0"})"}, {"t", "1"}}, "success"},
-        {"replace", {{"_f", "level/add"}, {"n", "T1"}, {"d", R"({"Name":"T1","Type":"CrossRoad"})"}, {"t", "1"}}, "success"},
+        {"add of another",
+         {{"_f", "level/add"}, {"n", "T0"}, {"d", R"({"Name":"T0"})"}, {"t", "1"}},
+         "success"},
+        {"replace",
+         {{"_f", "level/add"}, {"n", "T1"}, {"d", R"({"Name":"T1","Type":"CrossRoad"})"}, {"t", "1"}},
+         "success"},
         {"loadAll with a field", {{"_f", "level/loadAll"}, {"n", "x"}}, "bad_input"},
-        {"rename of a missing one", {{"_f", "level/rename"}, {"o", "X"}, {"n", "Y"}, {"t", "1"}}, "not_found"},
-        {"rename onto a taken name", {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T0"}, {"t", "1"}}, "name_in_use"},
+        {"rename of a missing one",
+         {{"_f", "level/rename"}, {"o", "X"}, {"n", "Y"}, {"t", "1"}},
+         "not_found"},
+        {"rename onto a taken name",
+         {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T0"}, {"t", "1"}},
+         "name_in_use"},
         {"rename onto itself", {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T1"}, {"t", "1"}}, "name_in_use"},
-        {"rename of the other kind", {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T9"}, {"t", "0"}}, "not_found"},
+        {"rename of the other kind",
+         {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T9"}, {"t", "0"}},
+         "not_found"},
         {"rename", {{"_f", "level/rename"}, {"o", "T1"}, {"n", "T2"}, {"t", "1"}}, "success"},
         {"delete of a missing one", {{"_f", "level/delete"}, {"n", "T1"}, {"t", "1"}}, "not_found"},
         {"delete", {{"_f", "level/delete"}, {"n", "../../etc/passwd"}, {"t", "0"}}, "success"},
@@ -79,7 +93,8 @@ TEST(LevelStoreTest, RecordsOutliveTheStoreAndTheExportIsTheDocumentForm) {
     }
     levelserver::LevelStore again(dir.File("levels.sqlite"));
     again.Export(dir.File("out"));
-    EXPECT_EQ(test::ReadFile(dir.File("out/ServerData_tiles.json")), R"({"Version":1,"Tiles":[{"Name":"T1"}]})");
+    EXPECT_EQ(test::ReadFile(dir.File("out/ServerData_tiles.json")),
+              R"({"Version":1,"Tiles":[{"Name":"T1"}]})");
     EXPECT_EQ(test::ReadFile(dir.File("out/ServerData_segments.json")),
               R"({"Version":1,"Level":"default","Segments":[{"Name":"S1"}]})");
     levelserver::LevelStore empty(dir.File("empty.sqlite"));
@@ -151,7 +166,8 @@ std::string RunCommand(const std::string& command) {
 std::string LastLine(const std::string& out) {
     auto end = out.find_last_not_of('\n');
     auto start = out.rfind('\n', end);
-    return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return out.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // A bot run on the documents exported from a store seeded with the shipped level data plays
@@ -159,8 +175,8 @@ std::string LastLine(const std::string& out) {
 TEST(LevelServerTest, ImportThenExportPlaysTheSameAsTheShippedLevelData) {
     test::TempDir dir;
     const std::string resources = test::SourcePath("resources");
-    RunCommand(std::string(LEVELSERVER_PATH) + " --db " + dir.File("levels.sqlite") + " --import " + resources +
-               "/JSON/LevelData");
+    RunCommand(std::string(LEVELSERVER_PATH) + " --db " + dir.File("levels.sqlite") + " --import " +
+               resources + "/JSON/LevelData");
     RunCommand(std::string(LEVELSERVER_PATH) + " --db " + dir.File("levels.sqlite") + " --export " +
                dir.File("exported"));
 

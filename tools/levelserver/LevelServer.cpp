@@ -64,7 +64,8 @@ std::string QueryToken(const std::string& target) {
 bool IsValidToken(const std::string& token) {
     if (token.size() != 32) return false;
     for (char c : token)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_'))
             return false;
     return true;
 }
@@ -124,7 +125,8 @@ struct LevelServer::Impl {
 };
 
 LevelServer::LevelServer(const std::string& dbPath, const std::string& token, int port) {
-    if (!IsValidToken(token)) throw std::invalid_argument("levelserver: the token is not 32 characters of A-Z, a-z, 0-9, - and _");
+    if (!IsValidToken(token))
+        throw std::invalid_argument("levelserver: the token is not 32 characters of A-Z, a-z, 0-9, - and _");
     impl_ = std::make_unique<Impl>(dbPath, token);
     Impl* impl = impl_.get();
     impl->server.set_payload_max_length(8 * 1024 * 1024);
@@ -142,7 +144,8 @@ LevelServer::LevelServer(const std::string& dbPath, const std::string& token, in
     });
     impl->port = port == 0 ? impl->server.bind_to_any_port("127.0.0.1")
                            : (impl->server.bind_to_port("127.0.0.1", port) ? port : -1);
-    if (impl->port <= 0) throw std::runtime_error("levelserver: cannot listen on 127.0.0.1 port " + std::to_string(port));
+    if (impl->port <= 0)
+        throw std::runtime_error("levelserver: cannot listen on 127.0.0.1 port " + std::to_string(port));
     impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
     for (int i = 0; i < 2000 && !impl->server.is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

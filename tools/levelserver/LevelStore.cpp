@@ -23,7 +23,8 @@ class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("levelserver: cannot prepare a statement: ") + sqlite3_errmsg(db));
+            throw std::runtime_error(std::string("levelserver: cannot prepare a statement: ") +
+                                     sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -133,12 +134,13 @@ struct LevelStore::Impl {
     }
 
     std::string Add(const Fields& f) {
-        if (f.size() != 4 || f[1].first != "n" || f[2].first != "d" || f[3].first != "t") return Reply("bad_input");
+        if (f.size() != 4 || f[1].first != "n" || f[2].first != "d" || f[3].first != "t")
+            return Reply("bad_input");
         const std::string& name = f[1].second;
         const std::string& data = f[2].second;
         const std::string& kind = f[3].second;
-        if (name.empty() || name.size() > kMaxNameBytes || HasControl(name) || data.size() > kMaxRecordBytes ||
-            (kind != "0" && kind != "1"))
+        if (name.empty() || name.size() > kMaxNameBytes || HasControl(name) ||
+            data.size() > kMaxRecordBytes || (kind != "0" && kind != "1"))
             return Reply("bad_input");
         auto parsed = ojson::parse(data, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) return Reply("bad_input");
@@ -163,11 +165,13 @@ struct LevelStore::Impl {
     }
 
     std::string Rename(const Fields& f) {
-        if (f.size() != 4 || f[1].first != "o" || f[2].first != "n" || f[3].first != "t") return Reply("bad_input");
+        if (f.size() != 4 || f[1].first != "o" || f[2].first != "n" || f[3].first != "t")
+            return Reply("bad_input");
         const std::string& from = f[1].second;
         const std::string& to = f[2].second;
         const std::string& kind = f[3].second;
-        if (from.empty() || to.empty() || to.size() > kMaxNameBytes || HasControl(to) || (kind != "0" && kind != "1"))
+        if (from.empty() || to.empty() || to.size() > kMaxNameBytes || HasControl(to) ||
+            (kind != "0" && kind != "1"))
             return Reply("bad_input");
         int k = kind == "1";
         Transaction t(db);
@@ -176,7 +180,8 @@ struct LevelStore::Impl {
         if (Find(k, to)) return Reply("name_in_use");
         // The record's own "Name" follows its key: the run and the editor read tiles by it.
         auto parsed = ojson::parse(data, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object() && parsed.contains("Name") && parsed["Name"].is_string()) {
+        if (!parsed.is_discarded() && parsed.is_object() && parsed.contains("Name") &&
+            parsed["Name"].is_string()) {
             parsed["Name"] = to;
             data = parsed.dump();
         }
@@ -201,7 +206,8 @@ struct LevelStore::Impl {
 };
 
 LevelStore::LevelStore(const std::string& dbPath) : impl_(std::make_unique<Impl>()) {
-    if (sqlite3_open_v2(dbPath.c_str(), &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(dbPath.c_str(), &impl_->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = impl_->db ? sqlite3_errmsg(impl_->db) : "out of memory";
         sqlite3_close(impl_->db);
@@ -253,14 +259,15 @@ std::pair<int, int> LevelStore::Import(const std::string& dir) {
     for (int kind = 1; kind >= 0; --kind) {
         const auto path = base / files[kind];
         auto doc = ojson::parse(ReadWhole(path), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains(arrays[kind]) || !doc[arrays[kind]].is_array())
+        if (doc.is_discarded() || !doc.is_object() || !doc.contains(arrays[kind]) ||
+            !doc[arrays[kind]].is_array())
             throw std::runtime_error("levelserver: " + path.string() + " is not a level document");
         int index = 0;
         for (const auto& e : doc[arrays[kind]]) {
             if (!e.is_object() || !e.contains("Name") || !e["Name"].is_string() ||
                 e["Name"].get_ref<const std::string&>().empty())
-                throw std::runtime_error("levelserver: " + path.string() + ": record " + std::to_string(index) +
-                                         " has no name");
+                throw std::runtime_error("levelserver: " + path.string() + ": record " +
+                                         std::to_string(index) + " has no name");
             records[kind].emplace_back(e["Name"].get<std::string>(), e.dump());
             ++index;
         }

@@ -12,12 +12,13 @@
 namespace {
 
 int Usage(const std::string& problem) {
-    std::cerr << "levelserver: " << problem << "\n"
-              << "usage: levelserver --db FILE [--import DIR] [--export DIR] [--port P --token-file FILE]\n"
-              << "  --import DIR   add the records of DIR/ServerData_tiles.json and DIR/ServerData_segments.json\n"
-              << "  --export DIR   write the two documents into DIR from the store\n"
-              << "  --port P       serve on 127.0.0.1:P (0: any free port) until interrupted\n"
-              << "  --token-file F write a new access token to F (mode 0600); needed with --port\n";
+    std::cerr
+        << "levelserver: " << problem << "\n"
+        << "usage: levelserver --db FILE [--import DIR] [--export DIR] [--port P --token-file FILE]\n"
+        << "  --import DIR   add the records of DIR/ServerData_tiles.json and DIR/ServerData_segments.json\n"
+        << "  --export DIR   write the two documents into DIR from the store\n"
+        << "  --port P       serve on 127.0.0.1:P (0: any free port) until interrupted\n"
+        << "  --token-file F write a new access token to F (mode 0600); needed with --port\n";
     return 2;
 }
 
@@ -30,10 +31,14 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (i + 1 >= argc) return Usage(a + " needs a value");
         std::string v = argv[++i];
-        if (a == "--db") db = v;
-        else if (a == "--import") importDir = v;
-        else if (a == "--export") exportDir = v;
-        else if (a == "--token-file") tokenFile = v;
+        if (a == "--db")
+            db = v;
+        else if (a == "--import")
+            importDir = v;
+        else if (a == "--export")
+            exportDir = v;
+        else if (a == "--token-file")
+            tokenFile = v;
         else if (a == "--port") {
             try {
                 size_t used = 0;
@@ -55,8 +60,8 @@ int main(int argc, char** argv) {
             levelserver::LevelStore store(db);
             if (!importDir.empty()) {
                 auto [tiles, segments] = store.Import(importDir);
-                std::cout << "levelserver: imported " << tiles << " tiles and " << segments << " segments from "
-                          << importDir << std::endl;
+                std::cout << "levelserver: imported " << tiles << " tiles and " << segments
+                          << " segments from " << importDir << std::endl;
             }
             if (!exportDir.empty()) {
                 store.Export(exportDir);
@@ -76,7 +81,8 @@ int main(int argc, char** argv) {
         const std::string token = levelserver::NewToken();
         levelserver::WriteTokenFile(tokenFile, token);
         levelserver::LevelServer server(db, token, port);
-        std::cout << "levelserver: listening on " << server.Url() << " (token in " << tokenFile << ")" << std::endl;
+        std::cout << "levelserver: listening on " << server.Url() << " (token in " << tokenFile << ")"
+                  << std::endl;
         int received = 0;
         sigwait(&signals, &received);
         server.Stop();
