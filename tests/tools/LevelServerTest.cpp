@@ -1,14 +1,20 @@
 // The local level server: its answers to each request, the token gate, the token file, and
 // the shipped level data through --import and --export into a bot run.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "tests/support/TestSupport.h"
 #include "tools/levelserver/LevelServer.h"
@@ -197,6 +203,71 @@ TEST(LevelServerTest, ImportThenExportPlaysTheSameAsTheShippedLevelData) {
     EXPECT_EQ(shipped.rfind("summary: ", 0), 0u) << shipped;
     EXPECT_NE(shipped.find(" cells="), std::string::npos);
     EXPECT_EQ(exported, shipped);
+}
+
+}  // namespace
+
+namespace {
+
+// A port free a moment ago: bound to port 0, read back and closed again.
+int FreePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The designers' script: it starts the server, points settings.conf at it with the new token,
+// keeps the file's other lines, and prints the token nowhere.
+TEST(LevelServerScriptTest, WritesTheSettingsAndNeverShowsTheToken) {
+    test::TempDir dir;
+    std::ofstream(dir.File("settings.conf")) << "audio.backend = silent\nlevel_server.token = old\n";
+    const int port = FreePort();
+    const std::string command = "LEVELSERVER_BIN=" + std::string(LEVELSERVER_PATH) + " " +
+                                test::SourcePath("tools/levelserver/run") + " --port " +
+                                std::to_string(port) + " --data-dir " + dir.path() + " > " + dir.File("out") +
+                                " 2>&1 & echo $! > " + dir.File("pid");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string settings;
+    for (int i = 0; i < 200 && settings.find("level_server.url") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        settings = test::ReadFile(dir.File("settings.conf"));
+    }
+    const std::string token = [&] {
+        std::string t = test::ReadFile(dir.File("level_server.token"));
+        return t.substr(0, t.find('\n'));
+    }();
+    EXPECT_TRUE(levelserver::IsValidToken(token));
+    EXPECT_EQ(settings, "audio.backend = silent\nlevel_server.url = http://127.0.0.1:" +
+                            std::to_string(port) + "\nlevel_server.token = " + token + "\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("settings.conf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+
+    httplib::Client client("127.0.0.1", port);
+    auto res = client.Post(("/zt/api?token=" + token).c_str(), "_f=level%2FloadAll",
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res) << httplib::to_string(res.error()) << "\n" << test::ReadFile(dir.File("out"));
+    auto reply = nlohmann::json::parse(res->body);
+    EXPECT_EQ(reply["fR"]["t"].size(), 34u) << "seeded from the shipped level data on the first start";
+
+    const int pid = std::stoi(test::ReadFile(dir.File("pid")));
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && client.Post("/zt/api", "", "text/plain"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(client.Post("/zt/api", "", "text/plain")) << "the server stops with the script";
+    const std::string out = test::ReadFile(dir.File("out"));
+    EXPECT_EQ(out.find(token), std::string::npos) << out;
+    EXPECT_NE(out.find("listening on http://127.0.0.1:" + std::to_string(port)), std::string::npos) << out;
 }
 
 }  // namespace
