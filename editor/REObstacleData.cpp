@@ -117,6 +117,11 @@ REObstacleData::REObstacleData(const nlohmann::json& node) {
     m_ActivationDistance = JP::SafeParse(&node, "activationDistance", 0.0f);
     m_RotationActivationDistance = JP::SafeParse(&node, "rotationActivationDistance", 0.0f);
 
+    // The run cannot place an obstacle without a position node and leaves it out; written
+    // back with the zero nodes it would appear at the tile's origin.
+    auto nodes = node.find("locationNodes");
+    if (nodes == node.end() || !nodes->is_array() || nodes->empty())
+        throw std::runtime_error("obstacle has no \"locationNodes\"");
     ReadNodes(node, "locationNodes", m_StartPosition, m_EndPosition);
     ReadNodes(node, "rotationNodes", m_StartRotation, m_EndRotation);
 

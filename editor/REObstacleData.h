@@ -20,8 +20,8 @@ public:
     // A copy of every value; the coin rows are not copied.
     REObstacleData(const REObstacleData& other);
     REObstacleData& operator=(const REObstacleData&) = delete;
-    // Read from one "Obstacles" object. A missing or unknown "type", or a node or coin
-    // row "Position" that is not three numbers, throws std::runtime_error.
+    // Read from one "Obstacles" object. A missing or unknown "type", no position node, or a
+    // node or coin row "Position" that is not three numbers, throws std::runtime_error.
     explicit REObstacleData(const nlohmann::json& node);
 
     KDObstacleType ObsType() const { return m_Type; }

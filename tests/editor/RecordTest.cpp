@@ -430,7 +430,7 @@ TEST(RecordReaderTest, LenientReadingAndWhatEndsATile) {
     engine::LogCapture log(true);
     // A bad type stays StartTile; an obstacle without a type is left out and the next one kept.
     auto tile = RETileData::CreateFromJSONText(
-        R"({"Name":"T","Type":"Nope","CameraEffect":"shake","Obstacles":[{"speed":1},{"type":"BENCH","locationNodes":["1,0,2"],"hitSound":"WOOD","idleSound":"NOPE","animation":""}]})");
+        R"({"Name":"T","Type":"Nope","CameraEffect":"shake","Obstacles":[{"speed":1},{"type":"BENCH","locationNodes":["1,0,2"],"hitSound":"WOOD","idleSound":"NOPE","animation":""},{"type":"POND"}]})");
     EXPECT_EQ(tile->Type(), enCellType::StartTile);
     EXPECT_EQ(tile->CameraEffect, "shake");
     ASSERT_EQ(tile->Obstacles.size(), 1u);
