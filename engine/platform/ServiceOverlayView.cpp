@@ -68,9 +68,9 @@ Color BackdropOf(ServiceOverlay::Kind kind) {
         case ServiceOverlay::Kind::Banner:
             return Color(0.22f, 0.22f, 0.26f, 1.0f);
         case ServiceOverlay::Kind::Interstitial:
-            return Color(0.16f, 0.10f, 0.32f, 0.97f);
+            return Color(0.16f, 0.10f, 0.32f, 1.0f);
         case ServiceOverlay::Kind::Video:
-            return Color(0.04f, 0.04f, 0.05f, 0.97f);
+            return Color(0.04f, 0.04f, 0.05f, 1.0f);
         case ServiceOverlay::Kind::StoreDialog:
             return Color(0.0f, 0.0f, 0.0f, 0.7f);
     }
