@@ -26,7 +26,6 @@ struct Shown {
 struct ViewState {
     Ref<SceneObject> root;
     std::vector<Shown> shown;
-    bool installed = false;
 };
 
 ViewState& V() {
@@ -164,11 +163,6 @@ Shown Build(const ServiceOverlay& overlay) {
 
 void ServiceOverlayView::Install() {
     ServiceOverlays::SetPresenter([](const std::vector<ServiceOverlay>& visible) { Present(visible); });
-    V().installed = true;
-}
-
-bool ServiceOverlayView::installed() {
-    return V().installed;
 }
 
 SceneObject* ServiceOverlayView::root() {

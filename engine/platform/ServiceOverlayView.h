@@ -31,7 +31,6 @@ public:
 
     // Makes this view the overlays' presenter (again after a reset of the services).
     static void Install();
-    static bool installed();
     // Brings the overlay objects in line with what is visible now; the presenter runs it
     // every frame.
     static void Present(const std::vector<ServiceOverlay>& visible);

@@ -195,6 +195,44 @@ TEST_F(ServiceOverlayViewTest, VideosAndPurchaseDialogsGiveTheFocusBackBeforeThe
     }
 }
 
+TEST_F(ServiceOverlayViewTest, TheFocusIsGivenBackWhateverEndsTheCover) {
+    // A purchase dialog that answers itself (headless): lost and back on the frame of its result.
+    StoreListener listener;
+    listener.processPurchase = [this](const Product& p, const std::string&) {
+        log.push_back("bought " + p.id);
+        return PurchaseProcessingResult::Complete;
+    };
+    Store::Get().Initialize({{"drovelgems1", ProductType::Consumable}}, listener);
+    test::StepFrames(1);
+    Store::Get().InitiatePurchase("drovelgems1");
+    test::StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "pause", "resume", "focus", "bought drovelgems1"}));
+
+    // A video whose scripted result comes before its screen could take the focus: never taken.
+    log.clear();
+    VideoAds::Get().Initialize("game");
+    test::StepFrames(1);
+    VideoAds::StandIn().SetNextResult(ShowResult::Finished);
+    VideoAds::StandIn().FireAt(Time::frameCount());
+    VideoAds::Get().Show("rewardedVideo", [this](ShowResult) { log.push_back("video"); });
+    test::StepFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"video"}));
+
+    // An advert destroyed while it shows gives the focus back on the next frame.
+    log.clear();
+    auto ad = DisplayAds::Get().CreateInterstitial("unit/inter");
+    ad->Load({});
+    test::StepFrames(1);
+    ad->Show();
+    test::StepFrames(1);
+    ad->Destroy();
+    test::StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
+    EXPECT_EQ(ServiceFocus::covers(), 0);
+    EXPECT_TRUE(Application::isFocused());
+    EXPECT_EQ(ItemNamed("Close"), nullptr);
+}
+
 TEST_F(ServiceOverlayViewTest, TheFocusStaysWhenASettingSaysSoAndABannerBlocksOnlyItsStrip) {
     Settings::Set("services.focus_on_overlay", "false");
     SceneObject* top = SceneObject::Create("TopBar");
