@@ -45,8 +45,8 @@ bool GLRenderTargets::Bind(const RenderTexture& target) {
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         t.complete = status == GL_FRAMEBUFFER_COMPLETE;
         if (!t.complete)
-            Log::Error("GLBackend: render target " + std::to_string(t.width) + "x" + std::to_string(t.height) +
-                       " is not usable (status " + std::to_string(status) + ")");
+            Log::Error("GLBackend: render target " + std::to_string(t.width) + "x" +
+                       std::to_string(t.height) + " is not usable (status " + std::to_string(status) + ")");
     }
     if (!t.complete) {
         BindScreen();

@@ -27,8 +27,10 @@ const std::shared_ptr<UITexture>& UIRawImage::drawnTexture() const {
 
 Vector2 UIRawImage::naturalSize() const {
     float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
-    if (target_) return Vector2(static_cast<float>(target_->width()), static_cast<float>(target_->height())) / ppu;
-    if (texture_) return Vector2(static_cast<float>(texture_->width()), static_cast<float>(texture_->height())) / ppu;
+    if (target_)
+        return Vector2(static_cast<float>(target_->width()), static_cast<float>(target_->height())) / ppu;
+    if (texture_)
+        return Vector2(static_cast<float>(texture_->width()), static_cast<float>(texture_->height())) / ppu;
     return Vector2(0.0f);
 }
 

@@ -102,7 +102,9 @@ TEST_F(ServiceOverlayViewTest, AnInterstitialCoversTheScreenTakesTheFocusAndClos
 
     auto ad = DisplayAds::Get().CreateInterstitial("unit/inter");
     ad->events.onOpened = [this] { log.push_back("opened"); };
-    ad->events.onClosed = [this] { log.push_back("closed focused=" + std::to_string(Application::isFocused())); };
+    ad->events.onClosed = [this] {
+        log.push_back("closed focused=" + std::to_string(Application::isFocused()));
+    };
     ad->Load({});
     test::StepFrames(1);
     ad->Show();
@@ -112,7 +114,8 @@ TEST_F(ServiceOverlayViewTest, AnInterstitialCoversTheScreenTakesTheFocusAndClos
 
     // Drawn last, over the whole screen, with its text and controls.
     const UIDrawList& list = UISystem::FrameDrawList();
-    SceneObject* blocker = ServiceOverlayView::root()->transform()->Find("Interstitial/Blocker")->sceneObject();
+    SceneObject* blocker =
+        ServiceOverlayView::root()->transform()->Find("Interstitial/Blocker")->sceneObject();
     Rect cover = list.BoundsOf(blocker->GetComponent<UISprite>());
     EXPECT_FLOAT_EQ(cover.x, 0.0f);
     EXPECT_FLOAT_EQ(cover.y, 0.0f);
@@ -133,7 +136,8 @@ TEST_F(ServiceOverlayViewTest, AnInterstitialCoversTheScreenTakesTheFocusAndClos
     ASSERT_TRUE(TapNamed("Close"));
     test::StepFrames(1);
     EXPECT_FALSE(DisplayAds::StandIn().interstitialShowing());
-    EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "pause", "opened", "resume", "focus", "closed focused=1"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"unfocus", "pause", "opened", "resume", "focus", "closed focused=1"}));
     EXPECT_TRUE(Application::isFocused());
     EXPECT_FALSE(Has(Texts(), "Interstitial advert (stand-in)"));
 
@@ -182,7 +186,8 @@ TEST_F(ServiceOverlayViewTest, VideosAndPurchaseDialogsGiveTheFocusBackBeforeThe
         test::StepFrames(2);
         EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "pause"}));
         auto texts = Texts();
-        EXPECT_TRUE(Has(texts, video ? "Rewarded video (stand-in) 5" : "Purchase (stand-in) drovelcoins1 for $0.99"));
+        EXPECT_TRUE(
+            Has(texts, video ? "Rewarded video (stand-in) 5" : "Purchase (stand-in) drovelcoins1 for $0.99"));
         // Nothing beneath takes a tap while it waits for the viewer.
         TapAt({320, 480});
         EXPECT_EQ(log.size(), 2u);

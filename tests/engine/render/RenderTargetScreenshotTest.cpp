@@ -42,7 +42,8 @@ void MoveToLayer(Transform* t, int layer) {
 }
 
 bool Near(Color a, Color b, float tolerance = 0.03f) {
-    return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
+    return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance &&
+           std::fabs(a.b - b.b) < tolerance;
 }
 
 class RenderTargetScreenshot : public testing::Test {
@@ -151,7 +152,8 @@ TEST_F(RenderTargetScreenshot, ACatModelShowsInsideAPanelUnderItsLabel) {
     Rect imageBox(320 - 180, 480 + 40 - 180, 360, 360);
     int area = 360 * 360;
     int panelShowing = CountIn(shot, imageBox, [](Color c) { return Near(c, kPanel); });
-    int catPixels = CountIn(shot, imageBox, [](Color c) { return !Near(c, kPanel, 0.1f) && !Near(c, kSky, 0.1f); });
+    int catPixels =
+        CountIn(shot, imageBox, [](Color c) { return !Near(c, kPanel, 0.1f) && !Near(c, kSky, 0.1f); });
     EXPECT_GT(catPixels, area / 20);
     EXPECT_GT(panelShowing, area / 3);
     EXPECT_EQ(CountIn(shot, imageBox, [](Color c) { return Near(c, kSky); }), 0);
@@ -181,7 +183,8 @@ TEST_F(RenderTargetScreenshot, AnInterstitialPlaceholderCoversTheGameInTheWindow
     test::StepFrames(2);
     Texture2D shot;
     ASSERT_TRUE(Renderer::ReadPixels(shot));
-    if (const char* keep = std::getenv("OVERLAY_SHOT")) std::ofstream(keep, std::ios::binary) << shot.EncodeToPNG();
+    if (const char* keep = std::getenv("OVERLAY_SHOT"))
+        std::ofstream(keep, std::ios::binary) << shot.EncodeToPNG();
 
     // No sky and no menu shows through; the text and the close button are drawn.
     Rect screen(0, 0, 640, 960);
@@ -191,9 +194,13 @@ TEST_F(RenderTargetScreenshot, AnInterstitialPlaceholderCoversTheGameInTheWindow
     EXPECT_TRUE(closeBox.x > 320 && closeBox.xMax() <= 640 && closeBox.y > 480 && closeBox.yMax() <= 960);
     auto* closeText = close->transform()->Find("Text")->sceneObject()->GetComponent<UILabel>();
     Rect closeLetters = UISystem::FrameDrawList().BoundsOf(closeText);
-    EXPECT_GT(CountIn(shot, closeLetters, [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 50);
-    auto* message =
-        ServiceOverlayView::root()->transform()->Find("Interstitial/Message")->sceneObject()->GetComponent<UILabel>();
+    EXPECT_GT(CountIn(shot, closeLetters, [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
+              50);
+    auto* message = ServiceOverlayView::root()
+                        ->transform()
+                        ->Find("Interstitial/Message")
+                        ->sceneObject()
+                        ->GetComponent<UILabel>();
     EXPECT_EQ(message->text(), "Interstitial advert (stand-in)");
     Rect letters = UISystem::FrameDrawList().BoundsOf(message);
     EXPECT_GT(CountIn(shot, letters, [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 300);

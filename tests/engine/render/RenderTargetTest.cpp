@@ -133,7 +133,7 @@ TEST_F(RenderTargetTest, AUIImageShowsThePictureAtItsPanelsDepthUnderItsLabel) {
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0]->texture, image->drawnTexture());
     EXPECT_EQ(quads[0]->Bounds(), Rect(320 - 128, 480 - 64, 256, 128));  // its natural size: the target's
-    EXPECT_EQ(quads[0]->uvMin, Vector2(0, 0));                             // target rows run bottom-up
+    EXPECT_EQ(quads[0]->uvMin, Vector2(0, 0));                           // target rows run bottom-up
     EXPECT_EQ(quads[0]->uvMax, Vector2(1, 1));
     // Order: the lower panel, the panel's backdrop, the picture, its label, the higher panel.
     auto first = [&](const UIWidget* w) { return list.QuadsOf(w).front() - list.quads.data(); };
