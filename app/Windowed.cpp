@@ -93,7 +93,8 @@ int RunWindowed(const Options& o) {
     // The placeholders of adverts, videos and purchase dialogs are drawn over everything and
     // tapped like the rest of the UI; a purchase waits for the player's answer, as on a phone.
     engine::ServiceOverlayView::Install();
-    if (!engine::Settings::Has("services.store_dialog")) engine::Settings::Set("services.store_dialog", "viewer");
+    if (!engine::Settings::Has("services.store_dialog"))
+        engine::Settings::Set("services.store_dialog", "viewer");
 
     std::string screenshot;
     if (!o.screenshot.empty()) {

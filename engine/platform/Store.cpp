@@ -165,7 +165,8 @@ void StoreStandIn::OpenDialog(const std::string& id) {
 }
 
 bool StoreStandIn::Answer(int serial, bool buy) {
-    auto it = std::find_if(dialogs_.begin(), dialogs_.end(), [serial](const Dialog& d) { return d.serial == serial; });
+    auto it = std::find_if(dialogs_.begin(), dialogs_.end(),
+                           [serial](const Dialog& d) { return d.serial == serial; });
     if (it == dialogs_.end()) return false;
     Dialog d = *it;
     dialogs_.erase(it);

@@ -241,7 +241,8 @@ void Renderer::RenderFrame() {
     s.backend->BeginFrame();
     auto cameras = Camera::allCameras();
     // Offscreen pictures first, so that whatever shows them this frame shows this frame's picture.
-    std::stable_partition(cameras.begin(), cameras.end(), [](const Camera* c) { return c->targetTexture != nullptr; });
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](const Camera* c) { return c->targetTexture != nullptr; });
     auto renderers = World::FindObjectsOfType<MeshRenderer>();
     auto trails = World::FindObjectsOfType<TrailRenderer>();
     auto systems = World::FindObjectsOfType<ParticleSystem>();
