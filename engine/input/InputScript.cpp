@@ -16,6 +16,11 @@ KeyCode KeyCodeFromName(const std::string& n) {
         {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
         {"DownArrow", KeyCode::DownArrow}, {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift},
         {"Tab", KeyCode::Tab}, {"Backspace", KeyCode::Backspace}, {"Delete", KeyCode::Delete},
+        {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl},
+        {"LeftCommand", KeyCode::LeftCommand}, {"RightCommand", KeyCode::RightCommand},
+        {"Minus", KeyCode::Minus}, {"Equals", KeyCode::Equals}, {"Comma", KeyCode::Comma},
+        {"Period", KeyCode::Period}, {"LeftBracket", KeyCode::LeftBracket},
+        {"RightBracket", KeyCode::RightBracket},
     };
     if (auto it = named.find(n); it != named.end()) return it->second;
     if (n.size() == 1 && std::isalpha(static_cast<unsigned char>(n[0])))
@@ -25,6 +30,11 @@ KeyCode KeyCodeFromName(const std::string& n) {
 }
 
 namespace {
+InputScript::ClickResolver& ClickResolverSlot() {
+    static InputScript::ClickResolver r;
+    return r;
+}
+
 bool ParseFloat(const std::string& s, float& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
@@ -103,6 +113,14 @@ InputScript InputScript::Parse(const std::string& text) {
             if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y)) { bad(); continue; }
             s.AddTap(frame, {x, y});
             if (ev == "doubletap") s.AddTap(frame + 4, {x, y});
+        } else if (ev == "click" && w.size() >= 3) {
+            // The text is the rest of the line, spaces inside kept.
+            size_t at = line.find("click");
+            std::string text = line.substr(line.find_first_not_of(" \t", at + 5));
+            text.erase(text.find_last_not_of(" \t\r") + 1);
+            Event e{Event::Click};
+            e.text = text;
+            s.events_.emplace(frame, e);
         } else if (ev == "tilt" && w.size() == 3) {
             float v;
             if (!ParseFloat(w[2], v)) { bad(); continue; }
@@ -128,8 +146,14 @@ bool InputScript::LoadFile(const std::string& path, InputScript& out) {
     return true;
 }
 
+void InputScript::SetClickResolver(ClickResolver resolver) {
+    ClickResolverSlot() = std::move(resolver);
+}
+
 void InputScript::Apply(int frame) {
     auto [b, e] = events_.equal_range(frame);
+    // A click's release comes a frame later, where it pressed; added after the walk.
+    std::vector<Event> lifts;
     for (auto it = b; it != e; ++it) {
         const Event& ev = it->second;
         switch (ev.kind) {
@@ -138,6 +162,24 @@ void InputScript::Apply(int frame) {
             case Event::TouchDown: Input::TouchDown(ev.finger, ev.pos); break;
             case Event::TouchMove: Input::TouchMove(ev.finger, ev.pos); break;
             case Event::TouchUp: Input::TouchUp(ev.finger, ev.pos); break;
+            case Event::Click: {
+                Vector2 at;
+                if (!ClickResolverSlot() || !ClickResolverSlot()(ev.text, at)) {
+                    Log::Warning("InputScript: frame " + std::to_string(frame) + ": no control \"" + ev.text +
+                                 "\" to click; skipped");
+                    break;
+                }
+                Input::SetMousePosition(at);
+                Input::QueueMouseButton(0, true);
+                Event up{Event::MouseUp};
+                up.pos = at;
+                lifts.push_back(up);
+                break;
+            }
+            case Event::MouseUp:
+                Input::SetMousePosition(ev.pos);
+                Input::QueueMouseButton(0, false);
+                break;
             case Event::Tilt: {
                 Vector3 a = Input::acceleration();
                 a.x = ev.value;
@@ -146,6 +188,7 @@ void InputScript::Apply(int frame) {
             }
         }
     }
+    for (Event& lift : lifts) events_.emplace(frame + 1, std::move(lift));
 }
 
 }  // namespace engine

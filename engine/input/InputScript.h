@@ -6,6 +6,9 @@
 //   300 swipe left|right|up|down      (a quick drag over three frames)
 //   400 tap 320 480 | 410 doubletap 320 480
 //   500 tilt -0.4                      (device acceleration x)
+//   600 click Play!                    (the mouse clicks the tool GUI's control with that text,
+//                                       or whose text starts with it; the rest of the line is the text)
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,13 +32,18 @@ public:
     void AddSwipe(int frame, char direction);
     void AddTap(int frame, Vector2 at);
 
+    // Finds where a control with the text is (screen pixels, origin bottom-left); the tool GUI sets it.
+    using ClickResolver = std::function<bool(const std::string& text, Vector2& at)>;
+    static void SetClickResolver(ClickResolver resolver);
+
 private:
     struct Event {
-        enum Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Tilt } kind;
+        enum Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Tilt, Click, MouseUp } kind;
         KeyCode key = KeyCode::None;
         int finger = 0;
         Vector2 pos{0.0f};
         float value = 0.0f;
+        std::string text = {};
     };
     std::multimap<int, Event> events_;
 };
