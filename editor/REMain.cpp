@@ -672,6 +672,11 @@ void REMain::OnGUI() {
 
 void REMain::DrawPhoneScreen() {
     const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+    // Uploads that failed stay changed; the designer sees that they are still to go.
+    if (FailedUploads > 0)
+        engine::GUI::Label(engine::Rect(0.2f * W, 0.42f * H, 0.6f * W, 0.06f * H),
+                           "Failed uploads: " + std::to_string(FailedUploads) +
+                               " (changed items go again with the next save)");
     if (REDataStore::IsDownloadingNewData) {
         REUtility::Label("Downloading");
         return;
@@ -694,11 +699,6 @@ void REMain::DrawPhoneScreen() {
         caption = "Speed: Incrementing";
     }
     engine::GUI::Label(engine::Rect(0.2f * W, 0.3f * H, 0.6f * W, 0.3f * H), caption);
-    // Uploads that failed stay changed; the designer sees that they are still to go.
-    if (FailedUploads > 0)
-        engine::GUI::Label(engine::Rect(0.2f * W, 0.4f * H, 0.6f * W, 0.05f * H),
-                           "Failed uploads: " + std::to_string(FailedUploads) +
-                               " (changed items go again with the next save)");
     const float half = static_cast<float>(static_cast<int>(H / 2));
     if (engine::GUI::Button(engine::Rect(0, half, W, half), "Play! " + GeneralDateTime(m_LastUpdateTime)))
         PendingGUIOperations.push_back([this] { StartTest(); });
