@@ -5,6 +5,8 @@
 #include "app/MainScene.h"
 #include "app/Stats.h"
 #include "app/Summary.h"
+#include "editor/EditorScene.h"
+#include "editor/REMain.h"
 #include "engine/core/Application.h"
 #include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
@@ -53,6 +55,21 @@ void AddRunFigures() {
     Summary::Add("revivals", [] { return std::to_string(GamePlayer::RevivalsThisProcess); });
 }
 
+// The editor's figures: where the process ended, what the editor holds, the test runs it started.
+void AddEditorFigures() {
+    Summary::Add("scene", [] { return engine::World::ActiveScene().name(); });
+    Summary::Add("tiles", [] { return std::to_string(REMain::Instance ? REMain::Instance->GetMasterTileList().size() : 0); });
+    Summary::Add("segments",
+                 [] { return std::to_string(REMain::Instance ? REMain::Instance->GetMasterSegmentList().size() : 0); });
+    Summary::Add("test_runs", [] { return std::to_string(REMain::TestRunsStarted); });
+    Summary::Add("test_speed", [] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3f", REMain::TestingSpeed);
+        return std::string(buf);
+    });
+    Summary::Add("failed_uploads", [] { return std::to_string(REMain::FailedUploads); });
+}
+
 void AfterFrame(const Options& o, int frame) {
     // The first frame runs every start-up; the run begins as the play button would begin it.
     if (frame == 1 && o.autoplay) {
@@ -71,6 +88,7 @@ int RunHeadless(const Options& o) {
         return 2;
     }
     if (o.scene == kMainSceneName) AddRunFigures();
+    if (o.scene == editor::kEditorSceneName) AddEditorFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();
     int frames = o.frames >= 0 ? o.frames : 600;

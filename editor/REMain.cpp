@@ -622,6 +622,7 @@ void REMain::StartTest() {
     // The speed bar's lowest place (or the keys' lowest value) asks for the normal ramp.
     IsIncrementingSpeed = TestingSpeed <= MinTestingSpeed;
     IsInTestingMode = true;
+    ++TestRunsStarted;
     if (Instance == this) Instance = nullptr;
     m_Leaving = true;
     // Loaded at the end of this frame, so the rest of the frame still sees a whole editor.
@@ -652,6 +653,7 @@ void REMain::ResetStatics() {
     s_LogCallbackId = 0;
     DebugLogs.clear();
     FailedUploads = 0;
+    TestRunsStarted = 0;
     Instance = nullptr;
     IsInTestingMode = false;
     TestingSpeed = 0.3f;

@@ -47,6 +47,8 @@ public:
     static inline std::deque<RELog> DebugLogs;
     // Uploads answered with anything but success (or never sent) in this process.
     static inline int FailedUploads = 0;
+    // Test runs started in this process.
+    static inline int TestRunsStarted = 0;
 
     // Base name of the two documents handed to the game scene.
     static constexpr const char* TempFileName = "tempeditorfile";

@@ -336,6 +336,7 @@ void GUI::RemoveHook() {
     State& s = S();
     if (s.hook != 0) World::RemoveFrameHook(s.hook);
     s.hook = 0;
+    s.lastControls.clear();  // nothing is drawn any more: nothing to click
 }
 
 void GUI::BeginFrame() {
