@@ -1,10 +1,17 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <typeindex>
 
 #include "engine/core/World.h"
 
 namespace engine {
+
+int detail::ComponentClassId(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int> ids;
+    auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<int>(ids.size()));
+    return it->second;
+}
 
 // ---------------------------------------------------------------- Transform
 
@@ -173,6 +180,9 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now && !isTemplate_)
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (auto* b = ComponentCast<Behaviour>(components_[i].get())) World::Get().List(b);
     if (!isTemplate_ && !pendingDestroy_) {
         if (now)
             World::Get().OnActivated(this);

@@ -1,8 +1,11 @@
 #pragma once
 // Scene objects, their transforms, and the components attached to them.
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +39,28 @@ public:
 private:
     std::unordered_map<const Object*, Object*> map_;
 };
+
+namespace detail {
+// Dense numbers for the concrete component classes, handed out the first time a class is seen.
+int ComponentClassId(const std::type_info& type);
+
+// A component's class number; a copy works its own out, since it may be of another class.
+struct ClassIdSlot {
+    int value = -1;
+    ClassIdSlot() = default;
+    ClassIdSlot(const ClassIdSlot&) {}
+    ClassIdSlot& operator=(const ClassIdSlot&) { return *this; }
+};
+
+// Per target class: for each component class number, how far the target sits from the component
+// (the answer dynamic_cast gave the first time), or that it is not one.
+constexpr std::int32_t kCastUnknown = INT32_MIN;
+constexpr std::int32_t kCastNone = INT32_MIN + 1;
+template <class T>
+struct CastTable {
+    static inline std::vector<std::int32_t> offsets;
+};
+}  // namespace detail
 
 class Transform {
 public:
@@ -120,6 +145,12 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The component's concrete class as a small number (for casts without dynamic_cast).
+    int classId() const {
+        if (classId_.value < 0) classId_.value = detail::ComponentClassId(typeid(*this));
+        return classId_.value;
+    }
+
 protected:
     // Lifecycle hooks for every component (behaviours add the frame callbacks).
     virtual void Awake() {}
@@ -134,7 +165,36 @@ private:
     SceneObject* owner_ = nullptr;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    mutable detail::ClassIdSlot classId_;
 };
+
+// The component as a T, or none: what dynamic_cast answers, remembered per class, so lookups on
+// hot paths compare no type names.
+template <class T>
+T* ComponentCast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        auto& table = detail::CastTable<U>::offsets;
+        size_t id = static_cast<size_t>(c->classId());
+        if (id >= table.size()) table.resize(id + 1, detail::kCastUnknown);
+        std::int32_t offset = table[id];
+        if (offset == detail::kCastUnknown) {
+            U* p = dynamic_cast<U*>(c);
+            offset = p ? static_cast<std::int32_t>(reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c))
+                       : detail::kCastNone;
+            table[id] = offset;
+        }
+        if (offset == detail::kCastNone) return nullptr;
+        return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 // Copy support: class MyComp : public Cloneable<MyComp, Behaviour> { ... };
 template <class Derived, class Base>
@@ -183,15 +243,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && c->alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        GetComponents(out);
         return out;
+    }
+    // Appends to out, so a caller that keeps its buffer allocates nothing.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = ComponentCast<T>(c.get()); t && c->alive()) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -205,11 +270,16 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    // Appends to out.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         VisitDepthFirst(includeInactive, [&](const SceneObject* o) {
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            o->GetComponents(out);
             return true;
         });
-        return out;
     }
     template <class T>
     T* GetComponentInParent() const {
