@@ -67,6 +67,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         w.RemoveRoot(owner_);
     }
     parent_ = newParent;
+    Touch();
     if (parent_) {
         parent_->children_.push_back(this);
         owner_->scene_ = nullptr;
@@ -79,6 +80,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                               ps.z != 0 ? ws.z / ps.z : ws.z);
+        Touch();
     }
     owner_->RefreshActiveInHierarchy(parent_ ? parent_->owner_->activeInHierarchy() : true);
 }
@@ -95,10 +97,14 @@ Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * 
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Transform::setPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::setPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
+}
 
 void Transform::setRotation(const Quaternion& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    Touch();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -118,7 +124,7 @@ void Transform::Rotate(const Vector3& euler, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(glm::normalize(localRotation_ * q));
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, bool worldSpace) {
@@ -126,7 +132,7 @@ void Transform::Rotate(const Vector3& axis, float degrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(glm::normalize(localRotation_ * q));
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {

@@ -82,11 +82,31 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(math::Euler(e)); }
+
+    // When this transform's local values or parent last changed, on a count shared by every
+    // transform: what was worked out from a chain at count N still holds while no transform in the
+    // chain has a stamp above N.
+    uint64_t changeStamp() const { return changeStamp_; }
+    static uint64_t changeCount() { return changeCount_; }
+    bool UnchangedSince(uint64_t count) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changeStamp_ > count) return false;
+        return true;
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -118,8 +138,11 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    void Touch() { changeStamp_ = ++changeCount_; }
+    static inline uint64_t changeCount_ = 0;
     SceneObject* owner_;
     Transform* parent_ = nullptr;
+    uint64_t changeStamp_ = 0;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
