@@ -8,8 +8,8 @@
 namespace engine {
 
 int detail::ComponentClassId(const std::type_info& type) {
-    static std::unordered_map<std::type_index, int> ids;
-    auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<int>(ids.size()));
+    static auto* ids = new std::unordered_map<std::type_index, int>();  // never freed, as the tables
+    auto [it, added] = ids->try_emplace(std::type_index(type), static_cast<int>(ids->size()));
     return it->second;
 }
 

@@ -56,10 +56,12 @@ struct ClassIdSlot {
 // (the answer dynamic_cast gave the first time), or that it is not one.
 constexpr std::int32_t kCastUnknown = INT32_MIN;
 constexpr std::int32_t kCastNone = INT32_MIN + 1;
+// Never freed, so a lookup from a destructor at exit stays sound.
 template <class T>
-struct CastTable {
-    static inline std::vector<std::int32_t> offsets;
-};
+std::vector<std::int32_t>& CastTable() {
+    static auto* offsets = new std::vector<std::int32_t>();
+    return *offsets;
+}
 }  // namespace detail
 
 class Transform {
@@ -200,7 +202,7 @@ T* ComponentCast(Component* c) {
     if constexpr (std::is_same_v<U, Component>) {
         return c;
     } else {
-        auto& table = detail::CastTable<U>::offsets;
+        auto& table = detail::CastTable<U>();
         size_t id = static_cast<size_t>(c->classId());
         if (id >= table.size()) table.resize(id + 1, detail::kCastUnknown);
         std::int32_t offset = table[id];

@@ -23,8 +23,10 @@ World::World() {
 }
 
 World& World::Get() {
-    static World w;
-    return w;
+    // Never destroyed: at exit the objects' destructors would call back into a world whose
+    // lists were already gone (a removed frame hook wrote into freed memory).
+    static World* w = new World();
+    return *w;
 }
 
 void World::Reset(bool keepBuilders) {
