@@ -25,6 +25,14 @@ KeyCode KeyCodeFromName(const std::string& n) {
 }
 
 namespace {
+// The finger that taps UI items by name, apart from the swipe and point-tap fingers.
+constexpr int kItemFinger = 9;
+
+InputScript::TargetResolver& Resolver() {
+    static InputScript::TargetResolver r;
+    return r;
+}
+
 bool ParseFloat(const std::string& s, float& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
@@ -98,6 +106,11 @@ InputScript InputScript::Parse(const std::string& text) {
             char d = w[2].empty() ? '?' : w[2][0];
             if (w[2] != "left" && w[2] != "right" && w[2] != "up" && w[2] != "down") { bad(); continue; }
             s.AddSwipe(frame, d);
+        } else if ((ev == "tap" || ev == "hold" || ev == "release") && w.size() == 3) {
+            Event e{ev == "tap" ? Event::TapItem : ev == "hold" ? Event::HoldItem : Event::ReleaseItem};
+            e.finger = kItemFinger;
+            e.target = w[2];
+            s.events_.emplace(frame, e);
         } else if ((ev == "tap" || ev == "doubletap") && w.size() == 4) {
             float x, y;
             if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y)) { bad(); continue; }
@@ -128,11 +141,36 @@ bool InputScript::LoadFile(const std::string& path, InputScript& out) {
     return true;
 }
 
+void InputScript::SetTargetResolver(TargetResolver resolver) {
+    Resolver() = std::move(resolver);
+}
+
+bool InputScript::ResolveTarget(int frame, const Event& e, Vector2& at) const {
+    if (Resolver() && Resolver()(e.target, at)) return true;
+    Log::Warning("InputScript: frame " + std::to_string(frame) + ": no UI item \"" + e.target + "\"; skipped");
+    return false;
+}
+
 void InputScript::Apply(int frame) {
     auto [b, e] = events_.equal_range(frame);
+    // A tap's lift comes a frame later, at the point it pressed; those go in after the walk.
+    std::vector<Event> lifts;
     for (auto it = b; it != e; ++it) {
         const Event& ev = it->second;
+        Vector2 at;
         switch (ev.kind) {
+            case Event::TapItem:
+                if (ResolveTarget(frame, ev, at)) {
+                    Input::TouchDown(ev.finger, at);
+                    lifts.push_back(Event{Event::TouchUp, KeyCode::None, ev.finger, at});
+                }
+                break;
+            case Event::HoldItem:
+                if (ResolveTarget(frame, ev, at)) Input::TouchDown(ev.finger, at);
+                break;
+            case Event::ReleaseItem:
+                if (ResolveTarget(frame, ev, at)) Input::TouchUp(ev.finger, at);
+                break;
             case Event::KeyDown: Input::QueueKeyDown(ev.key); break;
             case Event::KeyUp: Input::QueueKeyUp(ev.key); break;
             case Event::TouchDown: Input::TouchDown(ev.finger, ev.pos); break;
@@ -146,6 +184,7 @@ void InputScript::Apply(int frame) {
             }
         }
     }
+    for (Event& lift : lifts) events_.emplace(frame + 1, std::move(lift));
 }
 
 }  // namespace engine
