@@ -18,3 +18,13 @@ endfunction()
 if(TARGET game)
   headless_script_test(app_tap_pause_by_name tap_pause.txt 200 " state=Pause .* menu=MenuPause ")
 endif()
+
+# The HUD of a run in a real window under a virtual X server (one xvfb test at a time).
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND TARGET app_tests)
+  add_test(NAME app_hud_screenshot
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=HudScreenshot.*)
+  set_tests_properties(app_hud_screenshot PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
+endif()
