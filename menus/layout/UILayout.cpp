@@ -71,6 +71,23 @@ engine::UIButton* Button(SceneObject* parent, const std::string& name, const std
     return b;
 }
 
+engine::UIParticles* Particles(SceneObject* parent, const std::string& name, Vector3 position, float size,
+                               engine::Color color) {
+    auto* obj = Object(parent, name, position);
+    auto* ps = obj->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSize = size;
+    ps->startSpeed = 1.5f;
+    ps->startLifetime = 0.8f;
+    ps->emissionRate = 20.0f;
+    ps->coneAngle = 180.0f;
+    ps->startColor = color;
+    auto* p = obj->AddComponent<engine::UIParticles>();
+    p->spriteSet = engine::UISpriteSet::Find(kMenuSet);
+    p->sprite = "particle";
+    return p;
+}
+
 engine::UIBlocker* Blocker(SceneObject* parent, const std::string& name) {
     auto* obj = Object(parent, name);
     // Wider than the screen so the letterbox bars are covered too.

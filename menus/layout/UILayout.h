@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/maths/Maths.h"
 #include "engine/ui/UIItems.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/ui/UIWidgets.h"
 
 class IMenu;
@@ -53,6 +54,11 @@ engine::UILabel* Label(engine::SceneObject* parent, const std::string& name, con
 engine::UIButton* Button(engine::SceneObject* parent, const std::string& name, const std::string& sprite,
                          engine::Vector3 position, engine::Vector2 size = engine::Vector2(0.0f),
                          const std::string& caption = "", float captionSize = 0.3f);
+
+// A UI particle effect (the star bar, smoke, bursts): a particle system stepped and drawn by the
+// UI, each particle the set's "particle" sprite. Not playing until the screen plays it.
+engine::UIParticles* Particles(engine::SceneObject* parent, const std::string& name, engine::Vector3 position,
+                               float size, engine::Color color = engine::Color::White());
 
 // A full-screen tap blocker under the given panel depth (see engine/ui/UIDepth.h).
 engine::UIBlocker* Blocker(engine::SceneObject* parent, const std::string& name);
