@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     content::WriteLetters(out);
     content::WriteSounds(out);
     content::WriteUiSets(out);
+    content::WriteAdvertSample(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;
 }
