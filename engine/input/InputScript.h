@@ -42,7 +42,17 @@ public:
 
 private:
     struct Event {
-        enum Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Tilt, TapItem, HoldItem, ReleaseItem } kind;
+        enum Kind {
+            KeyDown,
+            KeyUp,
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            Tilt,
+            TapItem,
+            HoldItem,
+            ReleaseItem
+        } kind;
         KeyCode key = KeyCode::None;
         int finger = 0;
         Vector2 pos{0.0f};

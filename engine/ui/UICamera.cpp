@@ -217,9 +217,11 @@ void UISystem::EnsureInstalled() {
         return item && ItemScreenPoint(*item, screen);
     });
     if (s.inputHook == 0 || !World::HasFrameHook(s.inputHook))
-        s.inputHook = World::AddFrameHook(World::Phase::PreUpdate, [] { ProcessInput(); }, World::Subsystem::UI);
+        s.inputHook = World::AddFrameHook(
+            World::Phase::PreUpdate, [] { ProcessInput(); }, World::Subsystem::UI);
     if (s.renderHook == 0 || !World::HasFrameHook(s.renderHook))
-        s.renderHook = World::AddFrameHook(World::Phase::Render, [] { FrameDrawList(); }, World::Subsystem::UI);
+        s.renderHook = World::AddFrameHook(
+            World::Phase::Render, [] { FrameDrawList(); }, World::Subsystem::UI);
 }
 
 UIItem* UISystem::HitTest(Vector2 p) {
@@ -249,7 +251,8 @@ UIItem* UISystem::HitTest(Vector2 p) {
 namespace {
 std::string PathOf(const SceneObject* o) {
     std::string path = o->name();
-    for (const Transform* t = o->transform()->parent(); t; t = t->parent()) path = t->sceneObject()->name() + "/" + path;
+    for (const Transform* t = o->transform()->parent(); t; t = t->parent())
+        path = t->sceneObject()->name() + "/" + path;
     return path;
 }
 }  // namespace
@@ -265,9 +268,9 @@ UIItem* UISystem::FindItem(const std::string& target) {
             continue;
         }
         std::string path = PathOf(o);
-        if (path == target ||
-            (path.size() > target.size() && path.compare(path.size() - target.size(), target.size(), target) == 0 &&
-             path[path.size() - target.size() - 1] == '/'))
+        if (path == target || (path.size() > target.size() &&
+                               path.compare(path.size() - target.size(), target.size(), target) == 0 &&
+                               path[path.size() - target.size() - 1] == '/'))
             return item;
     }
     return nullptr;
@@ -278,7 +281,8 @@ bool UISystem::ItemScreenPoint(const UIItem& item, Vector2& screen) {
     UICamera* cam = CameraFor(item.sceneObject());
     if (!c || !cam) return false;
     Rect r = c->localRect();
-    Vector3 world = item.transform()->TransformPoint(Vector3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f));
+    Vector3 world =
+        item.transform()->TransformPoint(Vector3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f));
     screen = UICamera::LogicalToScreen(cam->WorldToLogical(world));
     return true;
 }

@@ -4,18 +4,20 @@
 // layer they guard, so nothing under a message box, an overlay or a screen block takes a tap.
 namespace engine::UIDepth {
 
-constexpr int Hud = 0;             // the in-run display
-constexpr int Shadow = 100;        // the dark backdrop behind pop-up menus
-constexpr int Menus = 200;         // every menu of the stack
-constexpr int TopBar = 300;        // the coin and gem strip
-constexpr int Overlays = 400;      // adverts, videos, the store dialog, not-enough prompts
-constexpr int MessageBox = 500;    // the message box
-constexpr int WhiteBackdrop = 600; // the revive flash, over everything
+constexpr int Hud = 0;              // the in-run display
+constexpr int Shadow = 100;         // the dark backdrop behind pop-up menus
+constexpr int Menus = 200;          // every menu of the stack
+constexpr int TopBar = 300;         // the coin and gem strip
+constexpr int Overlays = 400;       // adverts, videos, the store dialog, not-enough prompts
+constexpr int MessageBox = 500;     // the message box
+constexpr int WhiteBackdrop = 600;  // the revive flash, over everything
 
 // A screen block inside a menu (a menu's own "wait" cover) guards the menu it belongs to.
 constexpr int ScreenBlock = Menus + 50;
 
 // The blocker behind a layer.
-constexpr int BlockerBelow(int layer) { return layer - 1; }
+constexpr int BlockerBelow(int layer) {
+    return layer - 1;
+}
 
 }  // namespace engine::UIDepth

@@ -61,7 +61,8 @@ void UIParticles::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out
         if (!spriteSet->GetSprite(sprite, texels)) return;
         tex = spriteSet->texture();
     }
-    float tw = static_cast<float>(std::max(1, tex->width())), th = static_cast<float>(std::max(1, tex->height()));
+    float tw = static_cast<float>(std::max(1, tex->width())),
+          th = static_cast<float>(std::max(1, tex->height()));
     Vector2 uvMin(texels.x / tw, texels.yMax() / th), uvMax(texels.xMax() / tw, texels.y / th);
     bool local = ps->simulationSpace == SimulationSpace::Local;
     float scale = local ? ps->scale() : 1.0f;

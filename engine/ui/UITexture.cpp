@@ -1,7 +1,6 @@
 #include "engine/ui/UITexture.h"
 
 #include <algorithm>
-
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -167,7 +166,7 @@ std::shared_ptr<UISpriteSet> UISpriteSet::FromJson(const std::string& name, cons
     }
     const float tw = static_cast<float>(texture ? texture->width() : 1),
                 th = static_cast<float>(texture ? texture->height() : 1);
-    auto numbers = [](const nlohmann::json& a, float (&out)[4]) {
+    auto numbers = [](const nlohmann::json& a, float(&out)[4]) {
         if (!a.is_array() || a.size() != 4) return false;
         for (size_t i = 0; i < 4; ++i) {
             if (!a[i].is_number()) return false;
@@ -182,12 +181,14 @@ std::shared_ptr<UISpriteSet> UISpriteSet::FromJson(const std::string& name, cons
     for (size_t i = 0; i < sprites->size(); ++i) {
         const auto& e = (*sprites)[i];
         std::string where = "sprite " + std::to_string(i);
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+            e["name"].get<std::string>().empty()) {
             error = where + " has no name";
             return nullptr;
         }
         std::string sprite = e["name"].get<std::string>();
-        if (e.contains("id") && (!e["id"].is_number_integer() || e["id"].get<long long>() != static_cast<long long>(i))) {
+        if (e.contains("id") &&
+            (!e["id"].is_number_integer() || e["id"].get<long long>() != static_cast<long long>(i))) {
             error = where + " (" + sprite + ") is out of id order";
             return nullptr;
         }
@@ -196,8 +197,8 @@ std::shared_ptr<UISpriteSet> UISpriteSet::FromJson(const std::string& name, cons
             return nullptr;
         }
         float r[4];
-        if (!e.contains("rect") || !numbers(e["rect"], r) || r[2] <= 0.0f || r[3] <= 0.0f || r[0] + r[2] > tw ||
-            r[1] + r[3] > th) {
+        if (!e.contains("rect") || !numbers(e["rect"], r) || r[2] <= 0.0f || r[3] <= 0.0f ||
+            r[0] + r[2] > tw || r[1] + r[3] > th) {
             error = where + " (" + sprite + ") has a bad rect";
             return nullptr;
         }
@@ -215,14 +216,16 @@ std::shared_ptr<UISpriteSet> UISpriteSet::FromJson(const std::string& name, cons
 }
 
 std::shared_ptr<UISpriteSet> UISpriteSet::Load(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string name =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     auto fail = [&](const std::string& why) {
         Log::Warning("UISpriteSet: cannot load \"" + path + "\": " + why);
         return std::shared_ptr<UISpriteSet>();
     };
     std::string jsonFile = Resources::Resolve(typeid(TextAsset), path);
     std::string pngFile = Resources::Resolve(typeid(Texture2D), path);
-    if (jsonFile.empty() || pngFile.empty()) return fail("missing " + std::string(jsonFile.empty() ? ".json" : ".png"));
+    if (jsonFile.empty() || pngFile.empty())
+        return fail("missing " + std::string(jsonFile.empty() ? ".json" : ".png"));
     std::string json, png;
     if (!ReadFile(jsonFile, json, kMaxJsonBytes)) return fail("description unreadable or over the size cap");
     if (!ReadFile(pngFile, png, static_cast<size_t>(kMaxImageSide) * kMaxImageSide * 4))

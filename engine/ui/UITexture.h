@@ -3,8 +3,8 @@
 // sprite sets (an atlas texture with named rectangles).
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 

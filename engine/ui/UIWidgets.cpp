@@ -22,10 +22,14 @@ Rect UIQuad::Bounds() const {
 Vector2 UIQuad::UV(int k) const {
     if (cornerUVs) return uvs[static_cast<size_t>(k & 3)];
     switch (k & 3) {
-        case 0: return uvMin;
-        case 1: return {uvMin.x, uvMax.y};
-        case 2: return uvMax;
-        default: return {uvMax.x, uvMin.y};
+        case 0:
+            return uvMin;
+        case 1:
+            return {uvMin.x, uvMax.y};
+        case 2:
+            return uvMax;
+        default:
+            return {uvMax.x, uvMin.y};
     }
 }
 
@@ -175,7 +179,8 @@ void UISprite::AppendSliced(const UIDrawContext& ctx, const Rect& box, const Rec
     float ys[4] = {box.y, box.y + b * sy, box.yMax() - t * sy, box.yMax()};
     float tw = static_cast<float>(std::max(1, tex->width())),
           th = static_cast<float>(std::max(1, tex->height()));
-    float us[4] = {texels.x / tw, (texels.x + border.x) / tw, (texels.xMax() - border.z) / tw, texels.xMax() / tw};
+    float us[4] = {texels.x / tw, (texels.x + border.x) / tw, (texels.xMax() - border.z) / tw,
+                   texels.xMax() / tw};
     float vs[4] = {texels.yMax() / th, (texels.yMax() - border.y) / th, (texels.y + border.w) / th,
                    texels.y / th};
     for (int j = 0; j < 3; ++j)
@@ -207,8 +212,8 @@ void UISprite::AppendRadial(const UIDrawContext& ctx, const Rect& box, const Rec
     };
     // The angles of the corners and midpoints, for this box's proportions.
     float cornerDeg = std::atan2(box.width, box.height) * 180.0f / 3.14159265358979f;
-    const float cuts[9] = {0.0f, cornerDeg, 90.0f, 180.0f - cornerDeg, 180.0f, 180.0f + cornerDeg, 270.0f,
-                           360.0f - cornerDeg, 360.0f};
+    const float cuts[9] = {0.0f,   cornerDeg,          90.0f, 180.0f - cornerDeg, 180.0f, 180.0f + cornerDeg,
+                           270.0f, 360.0f - cornerDeg, 360.0f};
     float end = fill_ * 360.0f;
     for (int i = 0; i < 8 && cuts[i] < end; ++i) {
         float a0 = cuts[i], a1 = std::min(cuts[i + 1], end);
@@ -220,8 +225,8 @@ void UISprite::AppendRadial(const UIDrawContext& ctx, const Rect& box, const Rec
         UIQuad& q = out.back();
         // Wound as the axis-aligned quads are: the centre, then the two edge points.
         Vector2 a = fillInvert ? p1 : p0, b = fillInvert ? p0 : p1;
-        q.corners = {ctx.ToScreen(Vector3(c, 0.0f)), ctx.ToScreen(Vector3(a, 0.0f)), ctx.ToScreen(Vector3(b, 0.0f)),
-                     ctx.ToScreen(Vector3(b, 0.0f))};
+        q.corners = {ctx.ToScreen(Vector3(c, 0.0f)), ctx.ToScreen(Vector3(a, 0.0f)),
+                     ctx.ToScreen(Vector3(b, 0.0f)), ctx.ToScreen(Vector3(b, 0.0f))};
         q.cornerUVs = true;
         q.uvs = {uvAt(c), uvAt(a), uvAt(b), uvAt(b)};
     }

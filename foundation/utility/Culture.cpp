@@ -128,7 +128,8 @@ std::string Shortest(double value, bool asFloat) {
 std::string LongDate(int year, int month, int day) {
     static const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                       "July",    "August",   "September", "October", "November", "December"};
-    static const char* kDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                   "Thursday", "Friday", "Saturday"};
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return "";
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int lengths[12] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -11,7 +11,7 @@ using engine::Vector3;
 namespace {
 // Over the whole screen and its letterbox.
 const Vector2 kFullScreen(8.0f, 12.0f);
-}
+}  // namespace
 
 engine::SceneObject* BuildShadowBackground(engine::SceneObject* root) {
     auto* shadow = Object(root, "ShadowBackground");

@@ -24,10 +24,9 @@ PowerBar* Bar(SceneObject* parent, const std::string& name) {
     auto* bar = obj->AddComponent<PowerBar>();
     Sprite(obj, "Back", "bar_back", Vector3(3.6f, 0.0f, 0.01f), Vector2(5.6f, 1.4f));
     for (int i = 0; i < 10; ++i)
-        bar->bars.push_back(
-            Sprite(obj, "Segment" + std::to_string(i), "bar_segment", Vector3(1.5f + 0.5f * i, 0.0f, 0.0f),
-                   Vector2(0.4f, 1.0f))
-                ->sceneObject());
+        bar->bars.push_back(Sprite(obj, "Segment" + std::to_string(i), "bar_segment",
+                                   Vector3(1.5f + 0.5f * i, 0.0f, 0.0f), Vector2(0.4f, 1.0f))
+                                ->sceneObject());
     bar->Magnet = Sprite(obj, "Magnet", "store_powerMagnet", Vector3(0.0f), Vector2(1.8f))->sceneObject();
     bar->Shield = Sprite(obj, "Shield", "shield", Vector3(0.0f), Vector2(1.8f))->sceneObject();
     bar->DoubleJump = Sprite(obj, "DoubleJump", "spring", Vector3(0.0f), Vector2(1.8f))->sceneObject();
@@ -51,11 +50,11 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
     Sprite(hud->scorePanel, "CoinIcon", "fennic_coin", Vector3(0.42f, -0.2f, 0.0f), Vector2(0.42f));
     hud->CoinText = Label(hud->scorePanel, "RunCoins", "0", Vector3(0.72f, -0.2f, 0.0f), 0.36f, Paper(),
                           engine::UITextAlignment::Left);
-    hud->ScoreMultiplierText =
-        Label(hud->scorePanel, "Multiplier", "X2", Vector3(0.2f, -0.85f, 0.0f), 0.4f,
-              engine::Color(1.0f, 0.85f, 0.2f, 1.0f), engine::UITextAlignment::Left);
+    hud->ScoreMultiplierText = Label(hud->scorePanel, "Multiplier", "X2", Vector3(0.2f, -0.85f, 0.0f), 0.4f,
+                                     engine::Color(1.0f, 0.85f, 0.2f, 1.0f), engine::UITextAlignment::Left);
 
-    hud->PauseButton = Button(top, "PauseButton", "btn_pause", Vector3(1.728364f, -1.279631f, 0.0f), Vector2(0.9f));
+    hud->PauseButton =
+        Button(top, "PauseButton", "btn_pause", Vector3(1.728364f, -1.279631f, 0.0f), Vector2(0.9f));
 
     hud->ResumeCountdownLabel = Sprite(p, "ResumeCountdown", "3", Vector3(0.0f, 0.8f, 0.0f));
     hud->ResumeCountdownLabel->sceneObject()->SetActive(false);
@@ -63,30 +62,36 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
     // The drop-down notice rests above the top edge and drops into view.
     hud->NotificationObject = Object(top, "Notification", hud->OrigNotificationPos);
     Sprite(hud->NotificationObject, "Back", "panel", Vector3(-0.4f, 0.0f, 0.01f), Vector2(2.6f, 1.2f));
-    hud->NotificationTitle = Label(hud->NotificationObject, "NotificationTitle", "", Vector3(-0.4f, 0.3f, 0.0f), 0.26f);
+    hud->NotificationTitle =
+        Label(hud->NotificationObject, "NotificationTitle", "", Vector3(-0.4f, 0.3f, 0.0f), 0.26f);
     hud->NotificationDescription =
         Label(hud->NotificationObject, "NotificationDescription", "", Vector3(-0.4f, -0.1f, 0.0f), 0.2f);
     hud->NotificationDescription->maxWidth = 2.4f;
-    hud->WordBlack = Label(hud->NotificationObject, "WordBlack", "", Vector3(-0.4f, -0.2f, 0.0f), 0.34f, Ink());
+    hud->WordBlack =
+        Label(hud->NotificationObject, "WordBlack", "", Vector3(-0.4f, -0.2f, 0.0f), 0.34f, Ink());
     hud->WordWhite = Label(hud->NotificationObject, "WordWhite", "", Vector3(-0.4f, -0.2f, -0.01f), 0.34f,
                            engine::Color(1.0f, 0.6f, 0.1f, 1.0f));
 
     // Super boost: the level strip under the top edge, the offers in the lower right.
     auto* boost = Object(top, "BoostBar", Vector3(0.0f, -0.18f, 0.0f));
-    hud->boostBarSprite = Sprite(boost, "BoostBarSprite", "boost1", Vector3(0.0f, -0.3f, 0.0f))->sceneObject();
+    hud->boostBarSprite =
+        Sprite(boost, "BoostBarSprite", "boost1", Vector3(0.0f, -0.3f, 0.0f))->sceneObject();
     auto* arrows = Object(boost, "BoostArrows", Vector3(0.0f, -0.75f, 0.0f));
     arrows->transform()->setLocalScale(Vector3(0.45f, 0.45f, 1.0f));
-    hud->boostArrow = Sprite(arrows, "BoostArrow", "arrow", Vector3(hud->arrowPositions[0], 0.0f, 0.0f))->sceneObject();
-    hud->boostTxt = Label(boost, "BoostText", "BOOST!", Vector3(0.0f, -1.2f, 0.0f), 0.3f, Paper())->sceneObject();
+    hud->boostArrow =
+        Sprite(arrows, "BoostArrow", "arrow", Vector3(hud->arrowPositions[0], 0.0f, 0.0f))->sceneObject();
+    hud->boostTxt =
+        Label(boost, "BoostText", "BOOST!", Vector3(0.0f, -1.2f, 0.0f), 0.3f, Paper())->sceneObject();
     hud->SuperBoostButton =
         Button(p, "SuperBoostButton", "store_boosterArrow", Vector3(2.55f, -2.9f, 0.0f), Vector2(0.9f));
-    hud->boostBuy = Button(p, "BoostBuy", "small_orange_btn", Vector3(2.2f, -3.85f, 0.0f), Vector2(1.6f, 0.64f),
-                           "BOOST 2000", 0.2f);
+    hud->boostBuy = Button(p, "BoostBuy", "small_orange_btn", Vector3(2.2f, -3.85f, 0.0f),
+                           Vector2(1.6f, 0.64f), "BOOST 2000", 0.2f);
     hud->DeathRocketButton =
         Button(p, "DeathRocketButton", "btn_rocket", Vector3(-2.3f, -3.85f, 0.0f), Vector2(1.4f, 0.7f));
     hud->DeathRocketButton->sceneObject()->SetActive(false);
-    hud->noCoinsBoost = Label(p, "NoCoinsBoost", "Not enough coins!", Vector3(0.0f, -2.6f, 0.0f), 0.34f, Paper())
-                            ->sceneObject();
+    hud->noCoinsBoost =
+        Label(p, "NoCoinsBoost", "Not enough coins!", Vector3(0.0f, -2.6f, 0.0f), 0.34f, Paper())
+            ->sceneObject();
     hud->noCoinsBoost->SetActive(false);
 
     auto* bars = Object(p, "PowerBars", Vector3(kLeft, kBottom, 0.0f));
@@ -98,7 +103,8 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
 
     // The advert label over the banner, and the banner's area in the layout UI (sized to the
     // padded banner while one shows).
-    hud->AdLabel = Label(top, "AdLabel", "Advertisement", Vector3(0.0f, -0.2f, 0.0f), 0.2f, Paper())->sceneObject();
+    hud->AdLabel =
+        Label(top, "AdLabel", "Advertisement", Vector3(0.0f, -0.2f, 0.0f), 0.2f, Paper())->sceneObject();
     auto* banner = Object(layoutRoot, "Banner");
     auto* rect = banner->AddComponent<engine::UIRect>();
     rect->setAnchorMin({0.5f, 1.0f});

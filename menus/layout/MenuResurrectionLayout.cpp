@@ -14,7 +14,8 @@ namespace {
 engine::UIButton* GemButton(engine::SceneObject* parent, const char* name, Vector3 at, Vector2 size,
                             engine::UILabel*& price) {
     auto* b = Button(parent, name, "btn_gem", at, size);
-    Sprite(b->sceneObject(), "GemIcon", "fennic_gem", Vector3(-0.45f, 0.0f, -0.01f), Vector2(0.5f))->depth = 1;
+    Sprite(b->sceneObject(), "GemIcon", "fennic_gem", Vector3(-0.45f, 0.0f, -0.01f), Vector2(0.5f))->depth =
+        1;
     price = Label(b->sceneObject(), "Price", "1", Vector3(0.25f, 0.0f, -0.01f), 0.4f, Paper());
     price->depth = 1;
     return b;
@@ -37,10 +38,12 @@ MenuResurrection* BuildMenuResurrection(engine::SceneObject* root, MenuTopBar* b
 
     revive->ButtonSaveMe = GemButton(sp, "ButtonSaveMe", Vector3(-1.25f, -0.7f, 0.0f), Vector2(2.2f, 0.9f),
                                      revive->GemsCostTextFront);
-    revive->ButtonWatchVid = Button(sp, "ButtonWatchVid", "btn_video", Vector3(1.25f, -0.7f, 0.0f), Vector2(2.2f, 0.9f));
-    revive->ButtonSaveMeBig = GemButton(sp, "ButtonSaveMeBig", Vector3(0.0f, -0.7f, 0.0f), Vector2(3.2f, 1.1f),
-                                        revive->GemsCostTextFront2);
-    revive->tapAnim = Sprite(sp, "TapHint", "tap_hint", Vector3(1.3f, -1.1f, -0.02f), Vector2(0.8f))->sceneObject();
+    revive->ButtonWatchVid =
+        Button(sp, "ButtonWatchVid", "btn_video", Vector3(1.25f, -0.7f, 0.0f), Vector2(2.2f, 0.9f));
+    revive->ButtonSaveMeBig = GemButton(sp, "ButtonSaveMeBig", Vector3(0.0f, -0.7f, 0.0f),
+                                        Vector2(3.2f, 1.1f), revive->GemsCostTextFront2);
+    revive->tapAnim =
+        Sprite(sp, "TapHint", "tap_hint", Vector3(1.3f, -1.1f, -0.02f), Vector2(0.8f))->sceneObject();
 
     auto* gems = Object(sp, "CurrentGemsObj", Vector3(0.0f, -1.9f, 0.0f));
     Sprite(gems, "GemIcon", "fennic_gem", Vector3(-0.5f, 0.0f, 0.0f), Vector2(0.45f));

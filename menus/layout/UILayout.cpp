@@ -20,8 +20,8 @@ SceneObject* Object(SceneObject* parent, const std::string& name, Vector3 positi
     return obj;
 }
 
-engine::UISprite* Sprite(SceneObject* parent, const std::string& name, const std::string& sprite, Vector3 position,
-                         Vector2 size, const std::string& set) {
+engine::UISprite* Sprite(SceneObject* parent, const std::string& name, const std::string& sprite,
+                         Vector3 position, Vector2 size, const std::string& set) {
     auto* s = Object(parent, name, position)->AddComponent<engine::UISprite>();
     s->setSpriteSet(set);
     s->setSpriteName(sprite);
@@ -37,8 +37,9 @@ engine::UISprite* Box(SceneObject* parent, const std::string& name, Vector3 posi
     return s;
 }
 
-engine::UILabel* Label(SceneObject* parent, const std::string& name, const std::string& text, Vector3 position,
-                       float fontSize, engine::Color color, engine::UITextAlignment alignment) {
+engine::UILabel* Label(SceneObject* parent, const std::string& name, const std::string& text,
+                       Vector3 position, float fontSize, engine::Color color,
+                       engine::UITextAlignment alignment) {
     auto* l = Object(parent, name, position)->AddComponent<engine::UILabel>();
     l->setText(text);
     l->fontSize = fontSize;
@@ -50,8 +51,8 @@ engine::UILabel* Label(SceneObject* parent, const std::string& name, const std::
     return l;
 }
 
-engine::UIButton* Button(SceneObject* parent, const std::string& name, const std::string& sprite, Vector3 position,
-                         Vector2 size, const std::string& caption, float captionSize) {
+engine::UIButton* Button(SceneObject* parent, const std::string& name, const std::string& sprite,
+                         Vector3 position, Vector2 size, const std::string& caption, float captionSize) {
     auto* obj = Object(parent, name, position);
     auto* s = obj->AddComponent<engine::UISprite>();
     s->setSpriteSet(kMenuSet);

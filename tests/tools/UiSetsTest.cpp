@@ -20,24 +20,60 @@ TEST(UiSets, EveryGeneratedSetLoadsWithEveryNameTheMenusUse) {
     EXPECT_FLOAT_EQ(menu->pixelsPerUnit(), 100.0f);
     std::vector<std::string> names = {
         // countdown and digits
-        "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+        "0",
+        "1",
+        "2",
+        "3",
+        "4",
+        "5",
+        "6",
+        "7",
+        "8",
+        "9",
         // super-boost levels
-        "boost1", "boost2", "boost3",
+        "boost1",
+        "boost2",
+        "boost3",
         // currency and token groups
-        "fennic_coin", "fennic_gem", "token_one", "token_two", "token_three",
+        "fennic_coin",
+        "fennic_gem",
+        "token_one",
+        "token_two",
+        "token_three",
         // tabs
-        "small_orange_btn", "small_orange_btn_pressed",
+        "small_orange_btn",
+        "small_orange_btn_pressed",
         // shop items and power-ups
-        "shield", "store_boosterArrow", "store_powerCoinMult", "store_powerMagnet", "spring", "x2",
+        "shield",
+        "store_boosterArrow",
+        "store_powerCoinMult",
+        "store_powerMagnet",
+        "spring",
+        "x2",
         // plain panels, backdrops, bars, ticks, stars, stamps
-        "white", "panel", "panel_dark", "panel_light", "bar_back", "bar_fill", "ring", "tick", "tick_empty",
-        "star", "star_empty", "stamp", "stamp_empty", "particle", "giftbox", "megabox",
+        "white",
+        "panel",
+        "panel_dark",
+        "panel_light",
+        "bar_back",
+        "bar_fill",
+        "ring",
+        "tick",
+        "tick_empty",
+        "star",
+        "star_empty",
+        "stamp",
+        "stamp_empty",
+        "particle",
+        "giftbox",
+        "megabox",
     };
     for (const std::string& n : names) EXPECT_TRUE(menu->HasSprite(n)) << n;
     // Every button has its pressed look, and every pressed look its button.
     for (const std::string& n : menu->spriteNames()) {
         const std::string suffix = "_pressed";
-        bool pressed = n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+        bool pressed =
+            n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
         if (pressed) {
             EXPECT_TRUE(menu->HasSprite(n.substr(0, n.size() - suffix.size()))) << n;
         } else if (n.rfind("btn_", 0) == 0) {
@@ -54,8 +90,8 @@ TEST(UiSets, EveryGeneratedSetLoadsWithEveryNameTheMenusUse) {
 
     auto portraits = UISpriteSet::Load("UI/Portraits");
     ASSERT_TRUE(portraits);
-    const char* cats[12] = {"Midnight", "Marie",   "Oscar", "Floss",         "Patches", "Patrick",
-                            "Summer",   "Rora",    "Charles", "Salem", "Puss No Boots", "Princess"};
+    const char* cats[12] = {"Midnight", "Marie", "Oscar",   "Floss", "Patches",       "Patrick",
+                            "Summer",   "Rora",  "Charles", "Salem", "Puss No Boots", "Princess"};
     ASSERT_EQ(portraits->spriteNames().size(), 12u);
     for (int id = 0; id < 12; ++id) EXPECT_EQ(portraits->GetSpriteName(id), cats[id]) << id;
     EXPECT_EQ(log.Count(engine::LogType::Warning) + log.Count(engine::LogType::Error), 0);
@@ -77,7 +113,8 @@ TEST(UiSets, TheSetsAreLegiblePictures) {
                 if (c.a < 0.5f) continue;
                 ++opaque;
                 bool known = false;
-                for (const auto& s : seen) known = known || (std::abs(s.r - c.r) + std::abs(s.g - c.g) + std::abs(s.b - c.b) < 0.1f);
+                for (const auto& s : seen)
+                    known = known || (std::abs(s.r - c.r) + std::abs(s.g - c.g) + std::abs(s.b - c.b) < 0.1f);
                 if (!known && seen.size() < 8) seen.push_back(c);
             }
         return std::make_pair(opaque, seen.size());

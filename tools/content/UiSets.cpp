@@ -2,6 +2,9 @@
 // unit, then every sprite in id order with its texel rectangle and, for panels, nine-slice
 // borders). Placeholder art drawn in code: flat shapes with a dark outline and a stroke-font
 // caption, so buttons, icons and digits can be told apart on screen.
+#include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,9 +14,6 @@
 #include <vector>
 
 #include "tools/content/Content.h"
-
-#include <stb/stb_easy_font.h>
-#include <stb/stb_image_write.h>
 
 namespace content {
 namespace {
@@ -55,47 +55,56 @@ public:
                 if (inside(x + 0.5, y + 0.5)) Set(x, y, c);
     }
     void RoundRect(double x0, double y0, double x1, double y1, double r, Rgba c) {
-        Fill([=](double x, double y) {
-            if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-            double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-        }, c);
+        Fill(
+            [=](double x, double y) {
+                if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+                double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+                return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+            },
+            c);
     }
     // A filled shape with a dark rim: the outline first, then the body inset by t.
     void Button(Rgba body, double r, double t = 4) {
         RoundRect(0, 0, w_, h_, r, kOutline);
         RoundRect(t, t, w_ - t, h_ - t, std::max(1.0, r - t), body);
         RoundRect(t + 3, t + 3, w_ - t - 3, h_ * 0.45, std::max(1.0, r - t - 3),
-                  {static_cast<uint8_t>(std::min(255, body.r + 35)), static_cast<uint8_t>(std::min(255, body.g + 35)),
+                  {static_cast<uint8_t>(std::min(255, body.r + 35)),
+                   static_cast<uint8_t>(std::min(255, body.g + 35)),
                    static_cast<uint8_t>(std::min(255, body.b + 35)), body.a});
     }
     void Disc(double cx, double cy, double r, Rgba c) {
         Fill([=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, c);
     }
     void Ring(double cx, double cy, double r0, double r1, Rgba c) {
-        Fill([=](double x, double y) {
-            double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-            return d <= r1 * r1 && d >= r0 * r0;
-        }, c);
+        Fill(
+            [=](double x, double y) {
+                double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                return d <= r1 * r1 && d >= r0 * r0;
+            },
+            c);
     }
     void Polygon(const std::vector<std::pair<double, double>>& pts, Rgba c) {
-        Fill([&](double x, double y) {
-            bool in = false;
-            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                auto [xi, yi] = pts[i];
-                auto [xj, yj] = pts[j];
-                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-            }
-            return in;
-        }, c);
+        Fill(
+            [&](double x, double y) {
+                bool in = false;
+                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                    auto [xi, yi] = pts[i];
+                    auto [xj, yj] = pts[j];
+                    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+                }
+                return in;
+            },
+            c);
     }
     void Line(double x0, double y0, double x1, double y1, double width, Rgba c) {
-        Fill([=](double x, double y) {
-            double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-            double t = len2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0) : 0.0;
-            double px = x0 + t * dx - x, py = y0 + t * dy - y;
-            return px * px + py * py <= width * width / 4;
-        }, c);
+        Fill(
+            [=](double x, double y) {
+                double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+                double t = len2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0) : 0.0;
+                double px = x0 + t * dx - x, py = y0 + t * dy - y;
+                return px * px + py * py <= width * width / 4;
+            },
+            c);
     }
     // Text in the stroke font, scaled by a whole factor to fit maxFraction of the canvas, centred
     // on (cx, cy); a dark shadow keeps light text readable on any body.
@@ -103,7 +112,8 @@ public:
         std::vector<char> buf(text.begin(), text.end());
         buf.push_back(0);
         std::vector<unsigned char> verts(64 * 1024);
-        int quads = stb_easy_font_print(0, 0, buf.data(), nullptr, verts.data(), static_cast<int>(verts.size()));
+        int quads =
+            stb_easy_font_print(0, 0, buf.data(), nullptr, verts.data(), static_cast<int>(verts.size()));
         if (quads <= 0) return;
         struct V {
             float x, y, z;
@@ -123,10 +133,14 @@ public:
             int d = pass == 0 ? std::max(1, scale / 2) : 0;
             for (int q = 0; q < quads; ++q) {
                 const V* k = &v[q * 4];
-                float x0 = std::min({k[0].x, k[1].x, k[2].x, k[3].x}), x1 = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
-                float y0 = std::min({k[0].y, k[1].y, k[2].y, k[3].y}), y1 = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
-                for (int y = static_cast<int>(y0 * scale) + offY; y < static_cast<int>(y1 * scale) + offY; ++y)
-                    for (int x = static_cast<int>(x0 * scale) + offX; x < static_cast<int>(x1 * scale) + offX; ++x)
+                float x0 = std::min({k[0].x, k[1].x, k[2].x, k[3].x}),
+                      x1 = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
+                float y0 = std::min({k[0].y, k[1].y, k[2].y, k[3].y}),
+                      y1 = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
+                for (int y = static_cast<int>(y0 * scale) + offY; y < static_cast<int>(y1 * scale) + offY;
+                     ++y)
+                    for (int x = static_cast<int>(x0 * scale) + offX; x < static_cast<int>(x1 * scale) + offX;
+                         ++x)
                         Set(x + d, y + d, pass == 0 ? kOutline : c);
             }
         }
@@ -231,37 +245,44 @@ std::vector<Sprite> MenuSprites() {
     std::vector<Sprite> v;
     // Plain shapes first: backdrops, panels and bars (nine-sliced), rings.
     v.push_back({"white", 16, 16, [](Canvas& c) { c.Fill([](double, double) { return true; }, kWhite); }});
-    v.push_back({"panel", 96, 96, [](Canvas& c) {
+    v.push_back({"panel", 96, 96,
+                 [](Canvas& c) {
                      c.RoundRect(0, 0, 96, 96, 24, kOutline);
                      c.RoundRect(5, 5, 91, 91, 20, {250, 244, 230});
-                 }, 32});
-    v.push_back({"panel_dark", 96, 96, [](Canvas& c) {
+                 },
+                 32});
+    v.push_back({"panel_dark", 96, 96,
+                 [](Canvas& c) {
                      c.RoundRect(0, 0, 96, 96, 24, kOutline);
                      c.RoundRect(5, 5, 91, 91, 20, {60, 70, 110, 230});
-                 }, 32});
-    v.push_back({"panel_light", 96, 96, [](Canvas& c) {
+                 },
+                 32});
+    v.push_back({"panel_light", 96, 96,
+                 [](Canvas& c) {
                      c.RoundRect(0, 0, 96, 96, 24, {200, 190, 170});
                      c.RoundRect(4, 4, 92, 92, 20, {255, 255, 255, 235});
-                 }, 32});
-    v.push_back({"bar_back", 64, 32, [](Canvas& c) {
+                 },
+                 32});
+    v.push_back({"bar_back", 64, 32,
+                 [](Canvas& c) {
                      c.RoundRect(0, 0, 64, 32, 14, kOutline);
                      c.RoundRect(4, 4, 60, 28, 10, {90, 90, 100});
-                 }, 15});
-    v.push_back({"bar_fill", 64, 32, [](Canvas& c) {
+                 },
+                 15});
+    v.push_back({"bar_fill", 64, 32,
+                 [](Canvas& c) {
                      c.RoundRect(0, 0, 64, 32, 14, Darker(kGold));
                      c.RoundRect(3, 3, 61, 29, 11, kGold);
-                 }, 15});
+                 },
+                 15});
     v.push_back({"ring", 128, 128, [](Canvas& c) { c.Ring(64, 64, 44, 62, kGreen); }});
     v.push_back({"hand", 16, 64, [](Canvas& c) { c.RoundRect(2, 0, 14, 64, 6, kRed); }});
-    v.push_back({"particle", 32, 32, [](Canvas& c) {
-                     c.Polygon(StarPoints(16, 16, 6, 15), kWhite);
-                 }});
+    v.push_back({"particle", 32, 32, [](Canvas& c) { c.Polygon(StarPoints(16, 16, 6, 15), kWhite); }});
 
     // Digits, countdown numbers among them ("3", "2", "1").
     for (char d = '0'; d <= '9'; ++d)
-        v.push_back({std::string(1, d), 96, 128, [d](Canvas& c) {
-                         c.Text(std::string(1, d), 48, 64, 0.85, kGold);
-                     }});
+        v.push_back(
+            {std::string(1, d), 96, 128, [d](Canvas& c) { c.Text(std::string(1, d), 48, 64, 0.85, kGold); }});
     // Super-boost levels.
     for (int l = 1; l <= 3; ++l)
         v.push_back({"boost" + std::to_string(l), 256, 48, [l](Canvas& c) {
@@ -343,10 +364,11 @@ std::vector<Sprite> MenuSprites() {
                      c.RoundRect(0, 0, 24, 40, 6, kOutline);
                      c.RoundRect(3, 3, 21, 37, 4, kGreen);
                  }});
-    v.push_back({"arrow", 64, 96, [](Canvas& c) {
-                     c.Polygon({{32, 0}, {64, 40}, {44, 40}, {44, 96}, {20, 96}, {20, 40}, {0, 40}}, kOutline);
-                     c.Polygon({{32, 8}, {56, 36}, {40, 36}, {40, 90}, {24, 90}, {24, 36}, {8, 36}}, kGold);
-                 }});
+    v.push_back(
+        {"arrow", 64, 96, [](Canvas& c) {
+             c.Polygon({{32, 0}, {64, 40}, {44, 40}, {44, 96}, {20, 96}, {20, 40}, {0, 40}}, kOutline);
+             c.Polygon({{32, 8}, {56, 36}, {40, 36}, {40, 90}, {24, 90}, {24, 36}, {8, 36}}, kGold);
+         }});
     v.push_back(Icon("tap_hint", {255, 255, 255, 200}, "TAP", 96));
     v.push_back({"giftbox", 160, 160, [](Canvas& c) {
                      c.RoundRect(10, 50, 150, 155, 10, kOutline);
@@ -367,11 +389,11 @@ std::vector<Sprite> MenuSprites() {
 
 // Cat portraits by id, in the cat table's order.
 std::vector<Sprite> PortraitSprites() {
-    static const char* kCats[12] = {"Midnight", "Marie", "Oscar",  "Floss",         "Patches", "Patrick",
+    static const char* kCats[12] = {"Midnight", "Marie", "Oscar",   "Floss", "Patches",       "Patrick",
                                     "Summer",   "Rora",  "Charles", "Salem", "Puss No Boots", "Princess"};
-    static const Rgba kFur[12] = {{40, 40, 50},    {240, 240, 240}, {230, 140, 50},  {250, 180, 210},
-                                  {200, 160, 110}, {90, 170, 90},   {250, 210, 90},  {120, 120, 130},
-                                  {170, 120, 200}, {70, 50, 90},    {210, 110, 60},  {250, 200, 230}};
+    static const Rgba kFur[12] = {{40, 40, 50},    {240, 240, 240}, {230, 140, 50}, {250, 180, 210},
+                                  {200, 160, 110}, {90, 170, 90},   {250, 210, 90}, {120, 120, 130},
+                                  {170, 120, 200}, {70, 50, 90},    {210, 110, 60}, {250, 200, 230}};
     std::vector<Sprite> v;
     for (int i = 0; i < 12; ++i) {
         Rgba fur = kFur[i];

@@ -35,8 +35,9 @@ TEST_F(UIFillAndParticlesTest, RadialFillCoversItsAmountOfATurnFromTheTopEitherW
             for (const UIQuad* q : quads) {
                 EXPECT_EQ(q->corners[0], centre);  // every piece fans out from the centre
                 Vector2 a = q->corners[1] - centre, b = q->corners[2] - centre;
-                covered += std::acos(std::clamp(glm::dot(a, b) / (glm::length(a) * glm::length(b)), -1.0f, 1.0f)) *
-                           180.0f / math::kPi;
+                covered +=
+                    std::acos(std::clamp(glm::dot(a, b) / (glm::length(a) * glm::length(b)), -1.0f, 1.0f)) *
+                    180.0f / math::kPi;
                 // Both edge points within the covered part of the turn, measured the fill's way.
                 for (int k : {1, 2}) {
                     float deg = AngleFromTop(centre, q->corners[static_cast<size_t>(k)], !counter);

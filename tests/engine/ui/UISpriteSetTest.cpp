@@ -62,9 +62,12 @@ TEST_F(UISpriteSetTest, ABrokenOrMissingSetGivesNoneAndOneLogLine) {
         {"BadScale", R"({"pixelsPerUnit": -1, "sprites": []})", 16, 16},
         {"OutsideImage", R"({"sprites": [{"name": "a", "rect": [8, 8, 16, 16]}]})", 16, 16},
         {"OutOfOrder", R"({"sprites": [{"id": 1, "name": "a", "rect": [0, 0, 8, 8]}]})", 16, 16},
-        {"Twice", R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8]}, {"name": "a", "rect": [0, 0, 8, 8]}]})", 16, 16},
+        {"Twice",
+         R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8]}, {"name": "a", "rect": [0, 0, 8, 8]}]})", 16,
+         16},
         {"NoName", R"({"sprites": [{"rect": [0, 0, 8, 8]}]})", 16, 16},
-        {"BadBorder", R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 0, 5, 0]}]})", 16, 16},
+        {"BadBorder", R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 0, 5, 0]}]})", 16,
+         16},
         {"HugeImage", R"({"sprites": []})", UISpriteSet::kMaxImageSide + 1, 1},
     };
     for (const Case& c : cases) {
@@ -90,7 +93,8 @@ TEST_F(UISpriteSetTest, ABrokenOrMissingSetGivesNoneAndOneLogLine) {
 TEST_F(UISpriteSetTest, TooManySpritesIsRefused) {
     std::string json = R"({"sprites": [)";
     for (size_t i = 0; i <= UISpriteSet::kMaxSprites; ++i)
-        json += (i ? "," : "") + std::string(R"({"name": "s)") + std::to_string(i) + R"(", "rect": [0, 0, 1, 1]})";
+        json += (i ? "," : "") + std::string(R"({"name": "s)") + std::to_string(i) +
+                R"(", "rect": [0, 0, 1, 1]})";
     json += "]}";
     std::string error;
     EXPECT_FALSE(UISpriteSet::FromJson("Many", json, UITexture::SolidColor(4, 4, Color::White()), error));

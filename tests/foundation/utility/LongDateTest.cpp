@@ -20,8 +20,8 @@ TEST(LongDate, NamesTheWeekdayDayMonthAndYear) {
         {2000, 2, 29, "Tuesday, 29 February 2000"},  // a leap day of a leap century
         {2024, 1, 1, "Monday, 01 January 2024"},
         {1999, 12, 31, "Friday, 31 December 1999"},
-        {2023, 2, 29, ""},                           // no such day
-        {1900, 2, 29, ""},                           // not a leap year
+        {2023, 2, 29, ""},  // no such day
+        {1900, 2, 29, ""},  // not a leap year
         {2024, 13, 1, ""},
         {2024, 4, 31, ""},
         {2024, 4, 0, ""},

@@ -104,7 +104,8 @@ TEST_F(MenuLayoutTest, ABlockerUnderAModalLayerTakesTapsMeantForTheMenusBelow) {
     engine::Vector2 centre{pb.x + pb.width / 2, pb.y + pb.height / 2};
     ASSERT_EQ(engine::UISystem::HitTest(centre), play->PauseButton);
     auto* modal = engine::SceneObject::Create("Modal");
-    modal->AddComponent<engine::UIPanel>()->depth = engine::UIDepth::BlockerBelow(engine::UIDepth::MessageBox);
+    modal->AddComponent<engine::UIPanel>()->depth =
+        engine::UIDepth::BlockerBelow(engine::UIDepth::MessageBox);
     auto* blocker = menus::layout::Blocker(modal, "ModalBlocker");
     EXPECT_EQ(engine::UISystem::HitTest(centre), blocker);
     EXPECT_EQ(engine::UISystem::HitTest({5.0f, 5.0f}), blocker);
