@@ -43,8 +43,9 @@ NMenuManager* BuildMenuObjects() {
     auto* root = SceneObject::Create("Menus");
     // The layout UI (rectangles laid out for a screen 1133 units tall) under its own root.
     auto* layout = SceneObject::Create("LayoutUI");
-    layout->AddComponent<engine::UIRoot>();
+    auto* canvas = layout->AddComponent<engine::UIRoot>();
     layout->AddComponent<ResolutionManager>();
+    canvas->ApplyScale();  // before any rectangle under it is anchored
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);

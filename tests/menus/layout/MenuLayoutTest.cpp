@@ -5,6 +5,7 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIDepth.h"
 #include "engine/ui/UIItems.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIWidgets.h"
 #include "menus/MenuTopBar.h"
 #include "menus/layout/UILayout.h"
@@ -65,6 +66,21 @@ TEST_F(MenuLayoutTest, TheHudDrawsScoreCoinsAndPauseButtonOnScreen) {
     // A tap on its centre reaches the pause button.
     Rect pb = pause;
     EXPECT_EQ(engine::UISystem::HitTest({pb.x + pb.width / 2, pb.y + pb.height / 2}), play->PauseButton);
+}
+
+TEST_F(MenuLayoutTest, TheBannerAreaIsARectangleOfTheLayoutUIAtTheTopOfTheScreen) {
+    engine::UIRoot* canvas = menus::LayoutCanvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->manualHeight, 1133);
+    // A banner as wide as the screen and 1133 / 9.6 units tall (a hundred logical pixels).
+    auto* banner = play->Banner;
+    banner->SetActive(true);
+    banner->GetComponent<engine::UIRect>()->SetSize({640.0f * 1133.0f / 960.0f, 1133.0f / 9.6f});
+    Rect r = engine::UISystem::BuildDrawList().BoundsOf(banner->GetComponent<engine::UISprite>());
+    EXPECT_NEAR(r.x, 0.0f, 0.5f);
+    EXPECT_NEAR(r.width, 640.0f, 0.5f);
+    EXPECT_NEAR(r.yMax(), 960.0f, 0.5f);
+    EXPECT_NEAR(r.height, 100.0f, 0.5f);
 }
 
 TEST_F(MenuLayoutTest, MenusStackByTheDepthTable) {
