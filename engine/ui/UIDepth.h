@@ -2,6 +2,10 @@
 // The one table of UI depths (panel depths, drawn and hit-tested in ascending order). Every
 // screen's root panel takes its layer's value; the full-screen tap blockers sit one below the
 // layer they guard, so nothing under a message box, an overlay or a screen block takes a tap.
+//
+// The device-service placeholders (adverts, videos, the store dialog; engine/platform's
+// ServiceOverlayView) are drawn by a UI camera of their own above every game camera, as a phone's
+// own screens cover the app: they are not panels of this table.
 namespace engine::UIDepth {
 
 constexpr int Hud = 0;              // the in-run display
