@@ -12,7 +12,7 @@ constexpr int Hud = 0;              // the in-run display
 constexpr int Shadow = 100;         // the dark backdrop behind pop-up menus
 constexpr int Menus = 200;          // every menu of the stack
 constexpr int TopBar = 300;         // the coin and gem strip
-constexpr int Overlays = 400;       // adverts, videos, the store dialog, not-enough prompts
+constexpr int Overlays = 400;       // shown beside the stack: not-enough prompts, buy-last-cat, consent
 constexpr int MessageBox = 500;     // the message box
 constexpr int WhiteBackdrop = 600;  // the revive flash, over everything
 
