@@ -75,7 +75,7 @@ struct SecureEntry {
     bool intFresh = false;  // hasInt and intValue match the store
     bool hasInt = false;
     int intValue = 0;
-    bool guardFresh = false;  // guardMatches matches the store
+    bool guardFresh = false;    // guardMatches matches the store
     bool guardMatches = false;  // the text under the plain key guards the stored integer
 };
 
@@ -144,7 +144,8 @@ void SaveData::SetBoolSecure(const std::string& val, bool flag) {
 int SaveData::GetIntSecure(const std::string& val, int def) {
     SecureEntry& e = IntOf(val);
     if (!e.guardFresh) {
-        e.guardMatches = QVUtility::ScrambleStringFlip(std::to_string(e.intValue)) == Prefs::GetString(val, "");
+        e.guardMatches =
+            QVUtility::ScrambleStringFlip(std::to_string(e.intValue)) == Prefs::GetString(val, "");
         e.guardFresh = true;
     }
     return e.guardMatches ? e.intValue : def;

@@ -127,7 +127,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     float bestDistance = maxDistance;
     Vector3 bestNormal(0.0f);
     for (Collider* c : List()) {
-        if (!Eligible(c, layerMask, triggers) || !RayMayHit(c->QueryBounds(), origin, dir, bestDistance)) continue;
+        if (!Eligible(c, layerMask, triggers) || !RayMayHit(c->QueryBounds(), origin, dir, bestDistance))
+            continue;
         float d;
         Vector3 n;
         if (c->IntersectRay(origin, dir, bestDistance, d, n) && (!best || d < bestDistance)) {
@@ -155,7 +156,8 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::ve
     Vector3 dir;
     if (!PrepareRay(origin, direction, maxDistance, dir)) return 0;
     for (Collider* c : List()) {
-        if (!Eligible(c, layerMask, triggers) || !RayMayHit(c->QueryBounds(), origin, dir, maxDistance)) continue;
+        if (!Eligible(c, layerMask, triggers) || !RayMayHit(c->QueryBounds(), origin, dir, maxDistance))
+            continue;
         float d;
         Vector3 n;
         if (!c->IntersectRay(origin, dir, maxDistance, d, n)) continue;
