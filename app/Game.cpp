@@ -15,7 +15,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
+#include "menus/IMenu.h"
 #include "menus/NMenuManager.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/csPellow.h"
 #include "run/runner/GamePlayer.h"
@@ -53,6 +55,14 @@ void AddRunFigures() {
     });
     Summary::Add("crashes", [] { return std::to_string(GamePlayer::CrashesThisProcess); });
     Summary::Add("revivals", [] { return std::to_string(GamePlayer::RevivalsThisProcess); });
+    // Where the menus ended and what the profile holds, so scripted menu flows can be checked.
+    Summary::Add("menu", [] {
+        NMenuManager* m = NMenuManager::Manager;
+        IMenu* top = m ? m->Top() : nullptr;
+        return top ? top->sceneObject()->name() : std::string("none");
+    });
+    Summary::Add("bank", [] { return std::to_string(SaveData::Coins()); });
+    Summary::Add("gems", [] { return std::to_string(SaveData::Gems()); });
 }
 
 // The editor's figures: where the process ended, what the editor holds, the test runs it started.
