@@ -5,6 +5,7 @@
 #include <imgui/imgui_stdlib.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -358,10 +359,13 @@ void GUI::BeginFrame() {
     // Controls placed by rectangle outside any window live on a transparent full-screen root.
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    // No padding: a control placed at (0, 0, W, H) covers the whole screen.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::Begin("##gui-root", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+    ImGui::PopStyleVar();
     s.root = ImGui::GetCurrentWindow();
     s.layout.push_back({});
 }
@@ -648,7 +652,15 @@ float GUI::HorizontalScrollbar(const Rect& rect, float value, float size, float 
     float lo = std::min(left, right - size), hi = std::max(left, right - size);
     float v = math::Clamp(value, lo, hi);
     std::string id = NextId("hbar");
-    if (ImGui::SliderFloat(id.c_str(), &v, lo, hi, "")) S().changed = true;
+    // The bar fills its rectangle and its thumb takes size's share of the width.
+    float padY = std::max(0.0f, (rect.height - ImGui::GetFontSize()) * 0.5f);
+    float range = std::fabs(right - left);
+    float thumb = range > 0.0f ? rect.width * std::min(1.0f, size / range) : 10.0f;
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, padY));
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, std::max(10.0f, thumb));
+    bool moved = ImGui::SliderFloat(id.c_str(), &v, lo, hi, "");
+    ImGui::PopStyleVar(2);
+    if (moved) S().changed = true;
     Record(GUIControl::Kind::Scrollbar, FloatText(v));
     PostItem();
     return v;

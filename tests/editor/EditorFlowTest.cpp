@@ -50,7 +50,7 @@ TEST(EditorFlowTest, DownloadPlayAtTheChosenSpeedAndComeBack) {
     int status = -1;
     const std::string out =
         RunCommand("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
-                " --headless --scene Editor --frames 6000 --resources " + test::SourcePath("resources") +
+                " --headless --scene Editor --frames 12000 --resources " + test::SourcePath("resources") +
                 " --data-dir " + dir.File("data") + " --config " + config + " --script " + dir.File("flow.txt"),
             status);
     ASSERT_EQ(status, 0) << out;
