@@ -198,6 +198,42 @@ TEST(REMainTest, KeysHoldTheirBoundsAndTheCameraFactorsStayAboveZero) {
     EXPECT_EQ(m->SmoothFollow()->MaxDistance, 100.0f);
 }
 
+// A text field of an editor window being typed into takes the keys; the editor's own keys wait.
+class FieldWindow : public engine::Behaviour {
+public:
+    std::string text = "name field";
+    void OnGUI() override {
+        engine::GUI::Window(
+            7, engine::Rect(100, 100, 300, 120), [this](int) { text = engine::GUI::TextField(text); }, "Rename");
+    }
+};
+
+TEST(REMainTest, EditorKeysWaitWhileATextFieldIsBeingTyped) {
+    REMain* m = OpenEditor();
+    ASSERT_NE(m, nullptr);
+    engine::SceneObject::Create("Dialog")->AddComponent<FieldWindow>();
+    test::StepFrames(2);
+    engine::InputScript script = engine::InputScript::Parse("1 click name field\n");
+    for (int f = 1; f <= 2; ++f) {
+        script.Apply(f);
+        test::StepFrames(1);
+    }
+    ASSERT_TRUE(engine::GUI::textInputActive());
+    REMain::TestingSpeed = 0.4f;
+    for (KeyCode k : {KeyCode::Period, KeyCode::Backspace, KeyCode::Minus, KeyCode::Escape}) {
+        RESettings::Gridstep = 1.0f;
+        engine::Input::QueueKeyDown(k);
+        test::StepFrames(10);
+        engine::Input::QueueKeyUp(k);
+        test::StepFrames(1);
+        if (k == KeyCode::Escape) break;  // ends the edit itself
+        EXPECT_FLOAT_EQ(REMain::TestingSpeed, 0.4f);
+        EXPECT_FLOAT_EQ(RESettings::Gridstep, 1.0f);
+    }
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_FALSE(m->IsAskingToQuit());
+}
+
 TEST(REMainTest, WorkspaceItemsStandSideBySideSegmentsFirst) {
     REMain* m = OpenEditor();
     ASSERT_NE(m, nullptr);
@@ -266,8 +302,16 @@ TEST(REMainTest, TheLogKeepsTheLatest5000LinesWithOneHandler) {
 }
 
 TEST(REMainTest, PhoneScreenShowsDownloadThenTheSpeedChoicesAndPlay) {
-    REMain* m = OpenEditor();  // no server set: the download sends nothing
+    // A slow answer that brings no record: "Downloading" while it is out, then "Download" again.
+    testserver::TestServer server;
+    server.On("/zt/api", testserver::Reply::Delayed(500, R"({"fR":{"m":"success"}})"));
+    Point(server.Url(""));
+    REMain* m = OpenEditor();
     ASSERT_NE(m, nullptr);
+    test::StepFrames(1);
+    EXPECT_TRUE(Drawn("Downloading"));
+    EXPECT_FALSE(Drawn("Download"));
+    ASSERT_TRUE(Settle());
     test::StepFrames(1);
     EXPECT_TRUE(Drawn("Download"));
     EXPECT_FALSE(DrawnStartingWith("Play! "));
@@ -394,8 +438,6 @@ TEST(REMainTest, ACreateAndARenameSurviveARestartOfBothSides) {
     REMain* m = OpenEditor();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(REDataStore::IsDownloadingNewData);
-    test::StepFrames(1);
-    EXPECT_TRUE(DrawnStartingWith("Downloading"));
     ASSERT_TRUE(Settle());
     const size_t tiles = m->GetMasterTileList().size(), segments = m->GetMasterSegmentList().size();
     EXPECT_EQ(tiles, 34u);
