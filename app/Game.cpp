@@ -8,7 +8,6 @@
 #include "editor/EditorScene.h"
 #include "editor/REMain.h"
 #include "engine/core/Application.h"
-#include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -21,6 +20,7 @@
 #include "run/TempData.h"
 #include "run/csPellow.h"
 #include "run/runner/GamePlayer.h"
+#include "tools/bot/TrackView.h"
 
 namespace app {
 
@@ -68,9 +68,12 @@ void AddRunFigures() {
 // The editor's figures: where the process ended, what the editor holds, the test runs it started.
 void AddEditorFigures() {
     Summary::Add("scene", [] { return engine::World::ActiveScene().name(); });
-    Summary::Add("tiles", [] { return std::to_string(REMain::Instance ? REMain::Instance->GetMasterTileList().size() : 0); });
-    Summary::Add("segments",
-                 [] { return std::to_string(REMain::Instance ? REMain::Instance->GetMasterSegmentList().size() : 0); });
+    Summary::Add("tiles", [] {
+        return std::to_string(REMain::Instance ? REMain::Instance->GetMasterTileList().size() : 0);
+    });
+    Summary::Add("segments", [] {
+        return std::to_string(REMain::Instance ? REMain::Instance->GetMasterSegmentList().size() : 0);
+    });
     Summary::Add("test_runs", [] { return std::to_string(REMain::TestRunsStarted); });
     Summary::Add("test_speed", [] {
         char buf[32];

@@ -17,6 +17,8 @@ public:
     virtual void _OnGainedFocusInHeirarchy() {}
     virtual void _OnLostFocusInHeirarchy() {}
     virtual void _Refresh() {}
+    // Draws the object's inspector; true when the pointer was over it.
+    virtual bool _DrawInspectorWindow() { return false; }
     virtual engine::Vector3 _GetWorldPosition() const { return m_Position; }
     virtual void _SetPosition(const engine::Vector3& position) { m_Position = position; }
     // Places the object in the editor scene under parent (none: at the root) at a local position.

@@ -150,7 +150,8 @@ void REMain::MoveCamera(float dt) {
         for (const auto& obj : m_SelectedHierarchyObjects) sum += obj->_GetWorldPosition();
         m_CameraTargetTargetPosition = sum / static_cast<float>(m_SelectedHierarchyObjects.size());
     }
-    m_CameraTargetPosition = engine::math::Lerp(m_CameraTargetPosition, m_CameraTargetTargetPosition, dt * 10.0f);
+    m_CameraTargetPosition =
+        engine::math::Lerp(m_CameraTargetPosition, m_CameraTargetTargetPosition, dt * 10.0f);
     engine::SceneObject* target = m_CameraTarget.get();
     if (target) target->transform()->setPosition(m_CameraTargetPosition);
 
@@ -218,18 +219,21 @@ void REMain::ReadGridAndSpeedKeys(float dt) {
 }
 
 void REMain::CheckScreenSize() {
-    engine::Vector2 size(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    engine::Vector2 size(static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(engine::Screen::height()));
     if (size == m_ScreenSize) return;
     m_ScreenSize = size;
     float tw = m_DelvosFace ? static_cast<float>(m_DelvosFace->width()) : 0.0f;
     float th = m_DelvosFace ? static_cast<float>(m_DelvosFace->height()) : 0.0f;
-    m_DelvosFaceRect = engine::Rect(size.x - tw - static_cast<float>(RESettings::HierarchyWidth), 0.0f, tw, th);
+    m_DelvosFaceRect =
+        engine::Rect(size.x - tw - static_cast<float>(RESettings::HierarchyWidth), 0.0f, tw, th);
     for (const auto& obj : std::vector<ObjectPtr>(m_SelectedHierarchyObjects)) obj->_OnScreenSizeChanged();
 }
 
 bool REMain::HasUnsavedWork() const {
     if (REDataStore::RequestsInProgress > 0) return true;
-    return std::any_of(m_MasterSegments.begin(), m_MasterSegments.end(), [](auto& s) { return s->IsDirty(); }) ||
+    return std::any_of(m_MasterSegments.begin(), m_MasterSegments.end(),
+                       [](auto& s) { return s->IsDirty(); }) ||
            std::any_of(m_MasterTiles.begin(), m_MasterTiles.end(), [](auto& t) { return t->IsDirty(); });
 }
 
@@ -348,8 +352,8 @@ void REMain::AddToWorkspace(const SegmentPtr& seg) {
         QVDebug::Log("Workspace already contains this segment: " + seg->Name());
     } else {
         m_WorkspaceSegments.push_back(seg);
-        seg->_AddToScene(nullptr,
-                         Vector3(static_cast<float>(m_WorkspaceSegments.size() - 1) * WorkspaceSpacing, 0, 0));
+        seg->_AddToScene(
+            nullptr, Vector3(static_cast<float>(m_WorkspaceSegments.size() - 1) * WorkspaceSpacing, 0, 0));
         SetSelectedHeirarchyObject(seg);
     }
     RequiresRefresh = true;
@@ -359,10 +363,10 @@ void REMain::AddToWorkspace(const TileViewPtr& tile) {
     if (!tile) return;
     m_WorkspaceTiles.push_back(tile);
     tile->CurrentParent = nullptr;
-    tile->_AddToScene(
-        nullptr,
-        Vector3(static_cast<float>(m_WorkspaceSegments.size() + m_WorkspaceTiles.size() - 1) * WorkspaceSpacing, 0,
-                0));
+    tile->_AddToScene(nullptr,
+                      Vector3(static_cast<float>(m_WorkspaceSegments.size() + m_WorkspaceTiles.size() - 1) *
+                                  WorkspaceSpacing,
+                              0, 0));
     SetSelectedHeirarchyObject(tile);
     RequiresRefresh = true;
 }
@@ -426,8 +430,9 @@ void REMain::DeleteTile(const TilePtr& tile) {
     for (const auto& seg : SegmentsUsingTile(tile.get())) {
         while (std::any_of(seg->Tiles().begin(), seg->Tiles().end(), [&](auto& t) { return t == tile; }))
             seg->RemoveTileFromList(tile.get());
-        engine::Log::Warning("REMain: tile " + JP::Quoted(tile->Name) + " was deleted on the server; segment " +
-                             JP::Quoted(seg->Name()) + " no longer holds it");
+        engine::Log::Warning("REMain: tile " + JP::Quoted(tile->Name) +
+                             " was deleted on the server; segment " + JP::Quoted(seg->Name()) +
+                             " no longer holds it");
     }
 }
 
@@ -529,8 +534,9 @@ void REMain::Upload(const SegmentPtr& seg, const std::string& text) {
     REDataStore::Instance().Add(name, text, false, [weak, text, name](bool stored) {
         if (!stored) {
             ++FailedUploads;
-            engine::Log::Warning("REMain: segment " + JP::Quoted(name) +
-                                 " was not stored on the level server; it stays changed and goes with the next save");
+            engine::Log::Warning(
+                "REMain: segment " + JP::Quoted(name) +
+                " was not stored on the level server; it stays changed and goes with the next save");
             return;
         }
         // Clean only if nothing changed since the text was sent.
@@ -544,8 +550,9 @@ void REMain::Upload(const TilePtr& tile, const std::string& text) {
     REDataStore::Instance().Add(name, text, true, [weak, text, name](bool stored) {
         if (!stored) {
             ++FailedUploads;
-            engine::Log::Warning("REMain: tile " + JP::Quoted(name) +
-                                 " was not stored on the level server; it stays changed and goes with the next save");
+            engine::Log::Warning(
+                "REMain: tile " + JP::Quoted(name) +
+                " was not stored on the level server; it stays changed and goes with the next save");
             return;
         }
         if (auto t = weak.lock(); t && t->ConstructJSONString() == text) t->SetIsDirty(false);
@@ -588,7 +595,8 @@ void REMain::Load(const std::string& filename) {
         tiles = nlohmann::json::parse(QVFile::ReadAllText(tilesName));
         segments = nlohmann::json::parse(QVFile::ReadAllText(segmentsName));
         for (const char* key : {"Tiles"})
-            if (!tiles.contains(key) || !tiles[key].is_array()) throw std::runtime_error("no \"Tiles\" array");
+            if (!tiles.contains(key) || !tiles[key].is_array())
+                throw std::runtime_error("no \"Tiles\" array");
         if (!segments.contains("Segments") || !segments["Segments"].is_array())
             throw std::runtime_error("no \"Segments\" array");
     } catch (const std::exception& e) {
@@ -604,8 +612,8 @@ void REMain::Load(const std::string& filename) {
     }
     for (const auto& s : segments["Segments"]) {
         // Loading again must not hold a segment twice: the next save would write both.
-        std::string name = s.is_object() && s.contains("Name") && s["Name"].is_string() ? s["Name"].get<std::string>()
-                                                                                      : "";
+        std::string name =
+            s.is_object() && s.contains("Name") && s["Name"].is_string() ? s["Name"].get<std::string>() : "";
         if (GetSegmentByName(name)) continue;
         try {
             ParseSegment(s);
@@ -640,7 +648,8 @@ void REMain::InitDebugLogging() {
     s_LogCallbackId = engine::Log::AddCallback(DebugLogCallback);
 }
 
-void REMain::DebugLogCallback(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
+void REMain::DebugLogCallback(const std::string& condition, const std::string& stackTrace,
+                              engine::LogType type) {
     RELog entry;
     entry.LType = type;
     entry.Message = type == engine::LogType::Exception ? condition + "\n" + stackTrace : condition;
@@ -660,6 +669,29 @@ void REMain::ResetStatics() {
     IsIncrementingSpeed = false;
 }
 
+// ------------------------------------------------------------------ desktop drawing
+
+void REMain::DrawInspectorWindow(REBaseInstance* obj) {
+    if (obj && obj->_DrawInspectorWindow()) HasInteractedWithGUILastFrame = true;
+}
+
+void REMain::DrawPolyCountWarning() {
+    m_PolyWarning = false;
+    for (const auto& seg : m_MasterSegments) {
+        if (seg->MaxPolyCount() <= RESettings::PolyCountWarning) continue;
+        if (!m_PolyWarning) {
+            engine::GUI::setColor(engine::Color::White());
+            REUtility::Label("####### Poly counts high on following segments ####### ");
+        }
+        m_PolyWarning = true;
+        engine::GUI::setColor(seg->MaxPolyCount() > RESettings::PolyCountError ? engine::Color::Red()
+                                                                               : engine::Color::Yellow());
+        REUtility::Label("'" + seg->Name() +
+                         "' Sequential Poly Count: " + std::to_string(seg->MaxPolyCount()));
+    }
+    engine::GUI::setColor(engine::Color::White());
+}
+
 // ------------------------------------------------------------------ the phone screen
 
 void REMain::OnGUI() {
@@ -673,7 +705,8 @@ void REMain::OnGUI() {
 }
 
 void REMain::DrawPhoneScreen() {
-    const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+    const float W = static_cast<float>(engine::Screen::width()),
+                H = static_cast<float>(engine::Screen::height());
     // Uploads that failed stay changed; the designer sees that they are still to go.
     if (FailedUploads > 0)
         engine::GUI::Label(engine::Rect(0.2f * W, 0.42f * H, 0.6f * W, 0.06f * H),
@@ -707,7 +740,8 @@ void REMain::DrawPhoneScreen() {
 }
 
 void REMain::DrawQuitQuestion() {
-    const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+    const float W = static_cast<float>(engine::Screen::width()),
+                H = static_cast<float>(engine::Screen::height());
     engine::GUI::Label(engine::Rect(0.1f * W, 0.3f * H, 0.8f * W, 0.1f * H),
                        "Changes are not yet stored on the level server. Quit anyway?");
     if (engine::GUI::Button(engine::Rect(0.1f * W, 0.45f * H, 0.35f * W, 0.1f * H), "Quit"))

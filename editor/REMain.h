@@ -141,6 +141,11 @@ public:
     csSmoothFollow* SmoothFollow() const;
     engine::SceneObject* CameraTarget() const;
 
+    // Desktop drawing: the inspector of an object (none: nothing) and the polygon-count warning.
+    void DrawInspectorWindow(REBaseInstance* obj);
+    void DrawPolyCountWarning();
+    bool PolyWarning() const { return m_PolyWarning; }
+
     // Registers the log capture with the engine once per process.
     static void InitDebugLogging();
     static void DebugLogCallback(const std::string& condition, const std::string& stackTrace,

@@ -48,11 +48,11 @@ TEST(EditorFlowTest, DownloadPlayAtTheChosenSpeedAndComeBack) {
     std::ofstream(dir.File("flow.txt")) << script;
 
     int status = -1;
-    const std::string out =
-        RunCommand("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
-                " --headless --scene Editor --frames 12000 --resources " + test::SourcePath("resources") +
-                " --data-dir " + dir.File("data") + " --config " + config + " --script " + dir.File("flow.txt"),
-            status);
+    const std::string out = RunCommand("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
+                                           " --headless --scene Editor --frames 12000 --resources " +
+                                           test::SourcePath("resources") + " --data-dir " + dir.File("data") +
+                                           " --config " + config + " --script " + dir.File("flow.txt"),
+                                       status);
     ASSERT_EQ(status, 0) << out;
     if (std::getenv("FLOW_OUT")) std::fprintf(stderr, "%s", out.c_str());
     const std::string summary = SummaryLine(out);

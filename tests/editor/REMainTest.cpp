@@ -204,7 +204,8 @@ public:
     std::string text = "name field";
     void OnGUI() override {
         engine::GUI::Window(
-            7, engine::Rect(100, 100, 300, 120), [this](int) { text = engine::GUI::TextField(text); }, "Rename");
+            7, engine::Rect(100, 100, 300, 120), [this](int) { text = engine::GUI::TextField(text); },
+            "Rename");
     }
 };
 
@@ -232,6 +233,33 @@ TEST(REMainTest, EditorKeysWaitWhileATextFieldIsBeingTyped) {
     }
     EXPECT_FALSE(engine::Application::quitRequested());
     EXPECT_FALSE(m->IsAskingToQuit());
+}
+
+class WarningDrawer : public engine::Behaviour {
+public:
+    void OnGUI() override {
+        if (REMain::Instance) REMain::Instance->DrawPolyCountWarning();
+    }
+};
+
+TEST(REMainTest, ThePolygonWarningNamesTheSegmentsOverTheLimit) {
+    REMain* m = OpenEditor();
+    ASSERT_NE(m, nullptr);
+    m->ParseSegment("Light", nlohmann::json::parse(R"({"MaxPolyCount":"100"})"));
+    test::StepFrames(1);
+    engine::SceneObject::Create("Warning")->AddComponent<WarningDrawer>();
+    test::StepFrames(2);
+    EXPECT_FALSE(m->PolyWarning());
+    EXPECT_FALSE(DrawnStartingWith("#######"));
+    m->ParseSegment("Busy", nlohmann::json::parse(R"({"MaxPolyCount":"26000"})"));
+    m->ParseSegment("Heavy", nlohmann::json::parse(R"({"MaxPolyCount":"31000"})"));
+    test::StepFrames(1);
+    EXPECT_TRUE(m->PolyWarning());
+    EXPECT_TRUE(Drawn("####### Poly counts high on following segments ####### "));
+    EXPECT_TRUE(Drawn("'Busy' Sequential Poly Count: 26000"));
+    EXPECT_TRUE(Drawn("'Heavy' Sequential Poly Count: 31000"));
+    EXPECT_FALSE(DrawnStartingWith("'Light'"));
+    EXPECT_EQ(engine::GUI::color(), engine::Color::White());
 }
 
 TEST(REMainTest, WorkspaceItemsStandSideBySideSegmentsFirst) {
@@ -266,8 +294,9 @@ TEST(REMainTest, DocumentsAreWrittenLoadedOnceAndNeverHalfLoaded) {
     m->Load("half");
     EXPECT_TRUE(m->GetMasterTileList().empty());
 
-    QVFile::WriteAllText("half_segments.json",
-                         R"({"Version":1,"Level":"default","Segments":[{"Name":"S1","location":"City","Tiles":["T1","X","T1"]}]})");
+    QVFile::WriteAllText(
+        "half_segments.json",
+        R"({"Version":1,"Level":"default","Segments":[{"Name":"S1","location":"City","Tiles":["T1","X","T1"]}]})");
     m->Load("half");
     m->Load("half");  // again: the tile and the segment are held once
     ASSERT_EQ(m->GetMasterTileList().size(), 1u);
