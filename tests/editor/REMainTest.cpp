@@ -3,6 +3,7 @@
 // and the hand-over of a test track to the game scene, against the local level server.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
@@ -398,10 +399,26 @@ TEST(REMainTest, DeletingATileThatSegmentsUseIsRefusedNamingThem) {
     std::string message = m->RequestDeleteTile(m->GetTileByName("T1"));
     EXPECT_NE(message.find("\"S1\", \"S2\""), std::string::npos) << message;
     EXPECT_EQ(server.Count("/zt/api"), sent);
+    // A successful rename of T1 uploads the tile again under its new name, and both segments.
+    m->OnRenameSuccess("T1", "T1b", true);
+    ASSERT_TRUE(Settle());
+    std::vector<levelserver::Fields> adds;
+    for (const auto& r : server.Requests("/zt/api"))
+        if (auto f = levelserver::ParseForm(r.body); !f.empty() && f[0].second == "level/add")
+            adds.push_back(f);
+    // The requests are sent together and may arrive in any order.
+    std::map<std::string, std::string> sentByName;
+    for (const auto& f : adds) sentByName[f[1].second] = f[2].second;
+    ASSERT_EQ(adds.size(), 3u);
+    ASSERT_EQ(sentByName.count("S1") + sentByName.count("S2") + sentByName.count("T1b"), 3u);
+    EXPECT_EQ(nlohmann::json::parse(sentByName["T1b"])["Name"], "T1b");
+    EXPECT_NE(sentByName["S2"].find(R"("Tiles":["T1b","T1b"])"), std::string::npos) << sentByName["S2"];
+    EXPECT_FALSE(m->HasUnsavedWork());
+
     EXPECT_EQ(m->RequestDeleteTile(m->GetTileByName("T2")), "");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m->GetTileByName("T2"), nullptr);
-    EXPECT_NE(m->GetTileByName("T1"), nullptr);
+    EXPECT_NE(m->GetTileByName("T1b"), nullptr);
 }
 
 // An upload that is not answered with success leaves its item changed, counts the failure and
