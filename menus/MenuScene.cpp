@@ -13,6 +13,7 @@
 #include "menus/MenuResurrection.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
+#include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
 
 namespace menus {
@@ -133,7 +134,7 @@ NMenuManager* BuildMenuObjects() {
     auto* mega = Menu<MenuMegaGiftBox>(root, "MenuMegaGiftBox", bar);
     mega->RequiresShadowBackground = true;
     mega->mainPanel = Child(mega->Panel, "MainPanel");
-    Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar);
+    services::BuildOstrelMoreGamesLayout(*Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar));
 
     auto* managerObject = Child(root, "NMenuManager");
     auto* shadow = Child(root, "ShadowBackground");

@@ -108,11 +108,10 @@ std::optional<std::string> OstrelMoreGamesManager::ImagePath(const QVHouseAd& ad
     return houseads::PathInFolder(houseads::SafeName(ad.slotId) + std::to_string(ad.updateTime) + ".png");
 }
 
-void OstrelMoreGamesManager::Awake() {
-    StartRoutine(PeriodicallyTryGettingJSON());
-}
-
 void OstrelMoreGamesManager::Start() {
+    // Started here rather than at creation so that the page's templates and parent,
+    // set right after the component is added, are there for a set-up from the cache.
+    StartRoutine(PeriodicallyTryGettingJSON());
     if (Back) Back->onClick.Add([this] { BackButtonOnClick(); }, this);
     if (UpArrow) UpArrow->onClick.Add([this] { ScrollUp(); }, this);
     if (DownArrow) DownArrow->onClick.Add([this] { ScrollDown(); }, this);

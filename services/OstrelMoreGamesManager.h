@@ -109,7 +109,6 @@ public:
     static std::optional<std::string> ImagePath(const QVHouseAd& ad);
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
 
