@@ -56,7 +56,7 @@ void BuildOstrelMoreGamesLayout(OstrelMoreGamesManager& page) {
     area->AddComponent<engine::UICollider>()->size = Vector2(6.2f, 7.6f);
     page.scroll = area->AddComponent<engine::UIScrollArea>();
     // Half size: the columns at x = -3 and 3 land 1.5 units either side of the middle.
-    page.adParent = layout::Object(area, "AdParent", Vector3(0.0f, 0.6f, -0.01f));
+    page.adParent = layout::Object(area, "AdParent", Vector3(0.0f, 0.3f, -0.01f));
     page.adParent->transform()->setLocalScale(Vector3(0.5f, 0.5f, 1.0f));
     page.scroll->content = engine::Ref<SceneObject>(page.adParent);
 
