@@ -106,6 +106,9 @@ TEST_F(HouseAdMediaTest, BadRepliesAndBadListsNeverChangeTheCachedFiles) {
         {"3 MB picture", [](testserver::TestServer& s) { s.On("/huge.png", Reply::Stream(3u << 20, true)); },
          R"(<ad slotid="huge" updatetime="1" adurl="com.a.huge" imgurl="IMG/huge.png" active="1"/>)", "larger than",
          true},
+        {"21 MB video", [](testserver::TestServer& s) { s.On("/clip.mp4", Reply::Stream(21u << 20, false)); },
+         R"(<ad slotid="clip" updatetime="1" adurl="com.a.clip" imgurl="IMG/clip.mp4" active="1"/>)", "larger than",
+         true},
         {"slot id ../x", [&](testserver::TestServer& s) { s.On("/x.png", Reply::Bytes(Png(24, 24), "image/png")); },
          R"(<ad slotid="../x" updatetime="1" adurl="com.a.x" imgurl="IMG/x.png" active="1"/>)", "XML = ", true},
         {"file:// picture", [](testserver::TestServer&) {},
@@ -155,6 +158,27 @@ TEST_F(HouseAdMediaTest, BadRepliesAndBadListsNeverChangeTheCachedFiles) {
         }
         EXPECT_EQ(manager->m_Country_Code, "XX");
     }
+}
+
+TEST_F(HouseAdMediaTest, ACachedPictureOfTwentyPixelsOrLessIsRejectedAndFetchedAgain) {
+    testserver::TestServer server;
+    const std::string fresh = Png(40, 30);
+    server.On("/p.png", Reply::Bytes(fresh, "image/png"));
+    fs::create_directories(data.File("HouseAds"));
+    std::ofstream(data.File("HouseAds/advertCache.xml"))
+        << R"(<ads><ad slotid="p" updatetime="4" imgurl=")" + server.Url("/p.png") + R"(" active="1"/></ads>)";
+    std::ofstream(data.File("HouseAds/p4.png"), std::ios::binary) << Png(20, 64);
+    engine::LogCapture log;
+    manager->GetXMLFromServer(false);
+    EXPECT_TRUE(log.Contains("QVHouseAdManager.GetLocalImage() - Error loading image: " + data.File("HouseAds/p4.png"),
+                             engine::LogType::Error));
+    Settle();
+    EXPECT_EQ(server.Count("/p.png"), 1);
+    ASSERT_NE(Find("p")->image, nullptr);
+    EXPECT_EQ(Find("p")->image->width(), 40);
+    auto again = houseads::GetLocalImage(data.File("HouseAds/p4.png"), "");
+    ASSERT_NE(again, nullptr) << "the fetched picture replaced the small one";
+    EXPECT_EQ(again->height(), 30);
 }
 
 TEST_F(HouseAdMediaTest, TheCountryHeaderIsMatchedInAnyCaseAndTakenOnlyAsTwoLetters) {
