@@ -179,6 +179,27 @@ TEST_F(MoreGamesTest, WithoutAHostOneErrorIsLoggedAndNothingIsAsked) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(MoreGamesTest, TheArrowsMoveTheEntriesTwoUnitsOnlyWithinTheirLimits) {
+    auto* page = Page();
+    auto* content = page->adParent->transform();
+    struct Case {
+        float y;
+        bool up;
+        float moved;  // world units, up positive
+    };
+    for (const Case& c : {Case{17.0f, true, -2.0f}, Case{16.9f, true, 0.0f}, Case{2.0f, false, 2.0f},
+                          Case{2.1f, false, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(c.y) + (c.up ? " up" : " down"));
+        content->setLocalPosition(engine::Vector3(0.0f, c.y, 0.0f));
+        const float before = content->position().y;
+        engine::UIButton* arrow = c.up ? page->UpArrow : page->DownArrow;
+        test::StepFrames(1);
+        arrow->Press();
+        arrow->Release(true);
+        EXPECT_NEAR(content->position().y - before, c.moved, 1e-4f);
+    }
+}
+
 TEST_F(MoreGamesTest, ATapOnAnEntryLogsItAndOpensItsStorePage) {
     WriteCache(R"({"slots":[)" + Entry("game7", "com.x.seven", "http://h/7.png") + "]}");
     auto* page = Page();
