@@ -110,6 +110,7 @@ void GamePlayer::ResetGameValues() {
     TempData::ResetData();
     // The speed curve starts over for every run; finished tutorial steps belong to their own cells.
     timeRunning = 0.0f;
+    boostMult = 1.0f;
     m_TutorialDoneCell.reset();
 }
 
@@ -204,14 +205,14 @@ void GamePlayer::OnUpdate() {
     }
     if (follow) follow->TargetDistance = 4.0f;
     if (playerAnim) playerAnim->CheckRightAnimationPlaying(IsOnGround(), currentPlayerState);
+    // Rings start from this frame's position, after the runner has moved.
+    if ((currentPlayerState == PlayerState::Running || currentPlayerState == PlayerState::DeathRocket ||
+         currentPlayerState == PlayerState::SuperBoost) &&
+        TempData::CoinSprintTime > 0.0f)
+        CreateCoinRings();
     if (engine::SceneObject* bp = backPlane.get())
         if (engine::Camera* cam = engine::Camera::main())
             bp->transform()->setPosition(cam->transform()->position() + Vector3(0.0f, 0.0f, 130.0f));
-    if (csPellow* pellow = pellowClass.get()) {
-        pellow->RunnerInDeathRocket = currentPlayerState == PlayerState::DeathRocket;
-        pellow->RunnerUpdateTimeMultiplier = PlayerUpdateTimeMultiplier;
-        pellow->RunnerBoostMult = boostMult;
-    }
 }
 
 void GamePlayer::UpdatePlayer() {
