@@ -16,3 +16,8 @@ if(TARGET game)
   set_tests_properties(startup_finds_every_resource PROPERTIES TIMEOUT 120
     ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endif()
+
+# The advert host's tests run it in-process.
+if(TARGET tools_tests AND TARGET adhost_lib)
+  target_link_libraries(tools_tests PRIVATE adhost_lib)
+endif()
