@@ -60,10 +60,21 @@ TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
 
 TEST(Determinism, TheBotsRunRepeatsToo) {
     headless::RunSetup setup{4242, 60, "", true};
-    headless::Outcome a = headless::Play(setup, 1800);
+    bool running = false;
+    auto watch = [&](int) {
+        GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+        running = runner && runner->currentPlayerState == PlayerState::Running;
+    };
+    headless::Outcome a = headless::Play(setup, 1800, watch);
+    // What is compared is a run under way, not one stalled at the revival prompt.
+    EXPECT_TRUE(running);
+    EXPECT_EQ(GamePlayer::CrashesThisProcess, 0);
+    EXPECT_GE(a.distance, 200);
     test::ResetAll();
     headless::Outcome b = headless::Play(setup, 1800);
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
+    EXPECT_EQ(a.Fingerprint(), 0x0ull) << "play changed; if on purpose, its fingerprint is now 0x" << std::hex
+                                       << a.Fingerprint() << std::dec << " (distance " << a.distance << ")";
 }
 
 // The runner on the chain of cells, played by the same scripts.
