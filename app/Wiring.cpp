@@ -3,6 +3,8 @@
 #include "engine/platform/ServiceOverlayView.h"
 #include "foundation/audio/AudioManager.h"
 #include "menus/RunHooks.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
 #include "run/GameAudioController.h"
 
 namespace app {
@@ -29,6 +31,12 @@ void PlayMenuCue(MenuCue cue) {
 }  // namespace
 
 void WireGame() {
+    // The sound player's saved mute flags and the one-shot volume of the options.
+    AudioManager::LoadMuteFlag = [](const std::string& key, bool fallback) {
+        return SaveData::GetBoolSecure(key, fallback);
+    };
+    AudioManager::SaveMuteFlag = [](const std::string& key, bool muted) { SaveData::SetBoolSecure(key, muted); };
+    AudioManager::SoundVolume = [] { return TempData::OptionSoundVolume; };
     RunHooks::PauseAllSounds = [] {
         if (AudioManager* a = AudioManager::Manager.get()) a->PauseAll();
     };

@@ -128,6 +128,10 @@ void GameAudioController::LoadClips(const std::string& folder) {
 
 void GameAudioController::Awake() {
     Instance = engine::Ref<GameAudioController>(this);
+    // When every sound stops, the looping cues are over too.
+    AudioManager::OnStopAll = [] {
+        if (GameAudioController* cues = Instance.get()) cues->ResetSounds();
+    };
 }
 
 void GameAudioController::Start() {

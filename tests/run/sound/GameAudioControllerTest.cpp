@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/Wiring.h"
+
 #include <functional>
 
 #include "engine/audio/Audio.h"
@@ -44,6 +46,7 @@ protected:
         camera->AddComponent<engine::Camera>();
         music = camera->AddComponent<AudioSource>();
         music->setPlayOnAwake(false);
+        app::WireGame();  // the saved mute flags, as in the game
 
         auto* obj = engine::SceneObject::Create("Audio");
         obj->AddComponent<AudioSource>()->setPlayOnAwake(false);
