@@ -2,9 +2,12 @@
 
 #include "engine/platform/ServiceOverlayView.h"
 #include "foundation/audio/AudioManager.h"
+#include "foundation/tools/ScreenShotUtility.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "services/AdmoraAds.h"
+#include "services/PluginInterface.h"
 #include "run/GameAudioController.h"
 
 namespace app {
@@ -37,6 +40,13 @@ void WireGame() {
     };
     AudioManager::SaveMuteFlag = [](const std::string& key, bool muted) { SaveData::SetBoolSecure(key, muted); };
     AudioManager::SoundVolume = [] { return TempData::OptionSoundVolume; };
+    // The screenshot tool hides the banner advert whenever it shows.
+    ScreenShotUtility::isBannerShowing = [] {
+        return PluginInterface::AdmoraAds::AdsCreated && PluginInterface::AdmoraAdsInstance()->isBannerShowing;
+    };
+    ScreenShotUtility::hideBanner = [] {
+        if (PluginInterface::AdmoraAds::AdsCreated) PluginInterface::AdmoraAdsInstance()->HideBanner();
+    };
     RunHooks::PauseAllSounds = [] {
         if (AudioManager* a = AudioManager::Manager.get()) a->PauseAll();
     };
