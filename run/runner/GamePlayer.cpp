@@ -1,5 +1,7 @@
 #include "run/runner/GamePlayer.h"
 
+#include "engine/render/MeshRenderer.h"
+
 #include "editor/REMain.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/scene/QVManagedGameObject.h"
 #include "menus/NMenuManager.h"
@@ -133,7 +136,20 @@ void GamePlayer::CreateCharacterModel(bool fromMenu) {
     }
     m_PlayerObject = engine::World::Instantiate(prefab, Vector3(-0.177f, 0.018f, kStartZ), math::Identity());
     PlayerTransform = m_PlayerObject ? m_PlayerObject->transform() : nullptr;
+    PutOnShield();
     if (fromMenu && PlayerTransform) PlayerTransform->setLocalEulerAngles(Vector3(0.0f, 70.0f, 0.0f));
+}
+
+void GamePlayer::PutOnShield() {
+    engine::SceneObject* prefab = ShieldPrefab.get();
+    if (!prefab || !PlayerTransform) return;
+    engine::Ref<engine::SceneObject> shield = engine::World::Instantiate(prefab, PlayerTransform);
+    if (!shield) return;
+    shield->setName("Shield");
+    shield->transform()->setLocalPosition(Vector3(0.0f));
+    // One material for every bubble: the power-up fades it in and out through "_Alpha".
+    if (rainbowMaterial)
+        for (auto* r : shield->GetComponentsInChildren<engine::MeshRenderer>(true)) r->setSharedMaterial(rainbowMaterial);
 }
 
 void GamePlayer::CreatePlayer() {

@@ -10,7 +10,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "run/PoolingManager.h"
+#include "run/runner/PlayerPowerups.h"
 #include "run/csPellow.h"
 #include "tests/app/HeadlessRun.h"
 #include "tests/run/runner/RunnerScene.h"
@@ -133,6 +136,32 @@ TEST(Soak, WhereARunStopsThePlayerAnswersAndRunsOn) {
     EXPECT_GT(soak.player.revives + soak.player.restarts, 1);
     EXPECT_GT(GamePlayer::CrashesThisProcess, 1);
     ExpectNoException(log);
+}
+
+// The game scene dresses the runner: a shield bubble on the cat that the shield power-up shows through
+// its material's "_Alpha", the trail, the coin sparkle, the water splashes, the revival smoke and the
+// backdrop.
+TEST(GameScene, TheRunnerWearsItsShieldAndHasItsEffects) {
+    bool checked = false;
+    headless::Play({2026, 60, "", true}, 120, [&](int f) {
+        if (f != 120) return;
+        checked = true;
+        GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+        ASSERT_TRUE(runner && runner->PlayerTransform);
+        EXPECT_TRUE(runner->trailEmmiter);
+        EXPECT_TRUE(runner->CoinParticles);
+        EXPECT_EQ(runner->SplashParticles.size(), 2u);
+        EXPECT_TRUE(runner->m_Smoke);
+        EXPECT_TRUE(runner->backPlane);
+        engine::Transform* shield = runner->PlayerTransform->Find("Shield");
+        ASSERT_TRUE(shield) << "a shield bubble on the cat";
+        auto* bubble = shield->sceneObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+        ASSERT_TRUE(bubble && bubble->sharedMaterial());
+        EXPECT_FLOAT_EQ(bubble->sharedMaterial()->GetFloat("_Alpha"), 0.0f) << "hidden without the shield";
+        runner->playerPowerups->StartShield();
+        EXPECT_FLOAT_EQ(bubble->sharedMaterial()->GetFloat("_Alpha"), 0.9f);
+    });
+    EXPECT_TRUE(checked);
 }
 
 // The runner on the chain of cells, steered by the bot round obstacles that come back every cell.

@@ -39,6 +39,7 @@ void WriteScenery(Output& out);
 void WriteLetters(Output& out);
 void WriteSounds(Output& out);
 void WriteAdvertSample(Output& out);
+void WriteEffects(Output& out);
 
 // The placeholder house-advert video: MP4 bytes, the same on every run.
 std::vector<uint8_t> PlaceholderMp4();

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     content::WriteLetters(out);
     content::WriteSounds(out);
     content::WriteAdvertSample(out);
+    content::WriteEffects(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;
 }
