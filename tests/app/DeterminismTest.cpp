@@ -26,13 +26,14 @@ struct Golden {
     uint64_t fingerprint;
 };
 
-// Twenty seconds of play at each frame rate.
+// Twenty seconds of play at each frame rate. The run with seed 777 picks up a power-up since the
+// power-ups stand at the coins' height.
 const std::vector<Golden> kGoldens = {
     {"idle at 60", kIdle, 60, 12345, 0x2e9381d959e342dbull},
     {"idle at 30", kIdle, 30, 12345, 0xdb839f290b57e99dull},
     {"swipes at 60", kSwipes, 60, 12345, 0x333d4d36571cb27full},
     {"swipes at 30", kSwipes, 30, 12345, 0x3489685a2007052cull},
-    {"swipes at 60, another seed", kSwipes, 60, 777, 0x63cb8a621088772eull},
+    {"swipes at 60, another seed", kSwipes, 60, 777, 0x12d38b69d75e2541ull},
 };
 
 TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
@@ -73,7 +74,7 @@ TEST(Determinism, TheBotsRunRepeatsToo) {
     test::ResetAll();
     headless::Outcome b = headless::Play(setup, 1800);
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
-    EXPECT_EQ(a.Fingerprint(), 0x0ull) << "play changed; if on purpose, its fingerprint is now 0x" << std::hex
+    EXPECT_EQ(a.Fingerprint(), 0xce6b4aa468a34158ull) << "play changed; if on purpose, its fingerprint is now 0x" << std::hex
                                        << a.Fingerprint() << std::dec << " (distance " << a.distance << ")";
 }
 
