@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "foundation/audio/AudioManager.h"
+#include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "run/GameAudioController.h"
 
@@ -23,6 +24,7 @@ void PlayMenuCue(MenuCue cue) {
         case MenuCue::PauseMusic: G::PauseMusic(); break;
         case MenuCue::ShopUpgrade: G::PlayShopUpgrade(); break;
         case MenuCue::MissionComplete: G::PlayMissionComplete(); break;
+        case MenuCue::StandardUIClick: G::PlayStandardUIClick(); break;
     }
 }
 }  // namespace
@@ -35,6 +37,17 @@ void WireGame() {
         if (AudioManager* a = AudioManager::Manager.get()) a->ResumeAll();
     };
     RunHooks::Cue = PlayMenuCue;
+    // The menus' questions and notices go to the message box.
+    RunHooks::AskYesNo = [](const std::string& title, const std::string& message,
+                            std::function<void(bool)> answer) {
+        QVMsgBox::Show(title, message, QVMsgBoxType::YES_NO, [answer = std::move(answer)](QVMsgBoxResponse r) {
+            if (answer) answer(r == QVMsgBoxResponse::YES);
+        });
+    };
+    RunHooks::IsShowingDialog = [] { return QVMsgBox::IsShowingDialog(); };
+    RunHooks::ShowMessage = [](const std::string& title, const std::string& message) {
+        QVMsgBox::Show(title, message, QVMsgBoxType::OK);
+    };
 }
 
 }  // namespace app

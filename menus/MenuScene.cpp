@@ -13,6 +13,7 @@
 #include "menus/MenuResurrection.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
+#include "menus/layout/QVMsgBoxLayout.h"
 #include "services/OstrelMoreGamesManager.h"
 
 namespace menus {
@@ -134,6 +135,8 @@ NMenuManager* BuildMenuObjects() {
     mega->RequiresShadowBackground = true;
     mega->mainPanel = Child(mega->Panel, "MainPanel");
     Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar);
+
+    BuildMessageBox(root);
 
     auto* managerObject = Child(root, "NMenuManager");
     auto* shadow = Child(root, "ShadowBackground");
