@@ -8,6 +8,7 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "menus/MenuTopBar.h"
 #include "tests/menus/MenuTestFixture.h"
 
 using engine::KeyCode;
@@ -176,6 +177,13 @@ TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     }
     manager->DisplayPurchaseMenu("Level Complete");
     EXPECT_EQ(NMenuManager::PrevMenu, "Level Complete");
+}
+
+TEST_F(MenuTest, HidingTheCoinsOverlayGivesTheTopBarBackToTheMenuInFront) {
+    manager->PushDeathMenu();  // on the stack, never shown: the bar still follows the title
+    ASSERT_EQ(main->topBar->menu(), main);
+    manager->HideNotEnoughCoinsMenu();
+    EXPECT_EQ(main->topBar->menu(), death);
 }
 
 TEST_F(MenuTest, FocusLossPausesOnlyALiveUnpausedRunOutsideTheReviveOffer) {
