@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UICamera.h"
 #include "foundation/log/CompositeFormat.h"
-#include "menus/SmallComponents.h"
+#include "menus/ResolutionManager.h"
 #include "menus/TextValues.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "menus/SmallComponents.h"
+#include "menus/ResolutionManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/UICamera.h"
