@@ -1,5 +1,6 @@
 #include "app/Wiring.h"
 
+#include "engine/platform/ServiceOverlayView.h"
 #include "foundation/audio/AudioManager.h"
 #include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
@@ -48,6 +49,9 @@ void WireGame() {
     RunHooks::ShowMessage = [](const std::string& title, const std::string& message) {
         QVMsgBox::Show(title, message, QVMsgBoxType::OK);
     };
+    // Adverts and purchase dialogs cover the game and take taps, headless too, so scripted
+    // flows can close them by name.
+    engine::ServiceOverlayView::Install();
 }
 
 }  // namespace app
