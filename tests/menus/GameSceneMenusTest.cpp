@@ -10,6 +10,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIItems.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuPause.h"
@@ -69,29 +71,59 @@ private:
     double realtime_ = 0.0;
 };
 
-TEST_F(GameSceneMenusTest, PauseThenHomeAsksAndOnlyYesEndsTheRunOnTheTitle) {
-    Menus().PlayGame();
-    Step(180);
-    ASSERT_EQ(TempData::GameState, GameState::Playing);
-    TapByName("PauseButton");
-    Step(30);
-    ASSERT_EQ(TempData::GameState, GameState::Pause);
-    ASSERT_EQ(Menus().Top(), Menus().m_MenuPause);
-
-    TapByName("HomeButton");
-    Step(1);
-    ASSERT_TRUE(QVMsgBox::IsShowingDialog());
-    EXPECT_EQ(QVMsgBox::Instance()->MainTextLabel->text(), "return to the title screen?");
-    TapByName("ButtonNo");
-    Step(30);
-    EXPECT_FALSE(QVMsgBox::IsShowingDialog());
-    EXPECT_EQ(TempData::GameState, GameState::Pause);
-    EXPECT_EQ(Menus().Top(), Menus().m_MenuPause);
-
-    TapByName("HomeButton");
-    Step(1);
-    TapByName("ButtonYes");
-    Step(30);
+TEST_F(GameSceneMenusTest, ScriptedTapsPauseAskHomeKeepThePauseOnNoAndEndOnTheTitleOnYes) {
+    engine::InputScript script;
+    ASSERT_TRUE(engine::InputScript::LoadFile(test::SourcePath("tests/menus/scripts/pause_home_flow.txt"), script));
+    auto& ui = engine::UISystem::FrameDrawList;
+    for (int f = 1; f <= 360; ++f) {
+        script.Apply(f);
+        Step(1);
+        if (f == 1) Menus().PlayGame();  // as --autoplay starts it
+        switch (f) {
+            case 119:
+                ASSERT_EQ(TempData::GameState, GameState::Playing);
+                break;
+            case 169:
+                ASSERT_EQ(TempData::GameState, GameState::Pause);
+                ASSERT_EQ(Menus().Top(), Menus().m_MenuPause);
+                break;
+            case 220: {
+                ASSERT_TRUE(QVMsgBox::IsShowingDialog());
+                QVMsgBox* box = QVMsgBox::Instance();
+                EXPECT_EQ(box->MainTextLabel->text(), "return to the title screen?");
+                // Drawn on screen, over the pause menu, with the screen below dimmed.
+                const engine::UIDrawList& list = ui();
+                engine::Rect text = list.BoundsOf(box->MainTextLabel.get());
+                EXPECT_GT(text.width, 100.0f);
+                EXPECT_TRUE(text.x >= 0 && text.xMax() <= 640 && text.y >= 0 && text.yMax() <= 960);
+                auto* home = Menus().m_MenuPause->HomeButton->GetComponent<engine::UISprite>();
+                auto order = [&](const engine::UIWidget* w) {
+                    for (size_t i = 0; i < list.quads.size(); ++i)
+                        if (list.quads[i].widget == w) return static_cast<int>(i);
+                    return -1;
+                };
+                auto* dimmer = engine::World::Find("Dimmer")->GetComponent<engine::UISprite>();
+                ASSERT_GE(order(home), 0);
+                EXPECT_GT(order(dimmer), order(home));
+                EXPECT_GT(order(box->MainTextLabel.get()), order(dimmer));
+                engine::Rect dim = list.BoundsOf(dimmer);
+                EXPECT_TRUE(dim.x <= 0 && dim.xMax() >= 640 && dim.y <= 0 && dim.yMax() >= 960);
+                // A finger on the home button meets the box's dimmer, not the button.
+                engine::Rect homeRect = list.BoundsOf(home);
+                engine::UIItem* hit = engine::UISystem::HitTest(homeRect.center());
+                EXPECT_NE(hit, Menus().m_MenuPause->HomeButton);
+                break;
+            }
+            case 259:
+                EXPECT_FALSE(QVMsgBox::IsShowingDialog());
+                EXPECT_EQ(TempData::GameState, GameState::Pause);
+                EXPECT_EQ(Menus().Top(), Menus().m_MenuPause);
+                break;
+            case 290:
+                EXPECT_TRUE(QVMsgBox::IsShowingDialog());
+                break;
+        }
+    }
     EXPECT_EQ(TempData::GameState, GameState::MainMenu);
     ASSERT_EQ(Menus().MenuStack.size(), 1u);
     EXPECT_EQ(Menus().Top(), Menus().m_MenuMain2);

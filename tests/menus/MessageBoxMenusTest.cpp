@@ -38,7 +38,7 @@ protected:
     // The box as the one created after the menu stack, so that it takes its frame step after the stack's.
     void RebuildBoxAfterTheStack() {
         engine::World::DestroyImmediate(box->sceneObject());
-        box = menus::BuildMessageBox(engine::SceneObject::Create("LateMenus"));
+        box = menus::layout::BuildQVMsgBox(engine::SceneObject::Create("LateMenus"));
         test::StepFrames(1);
     }
     QVMsgBox* box = nullptr;

@@ -27,7 +27,7 @@ const char* Name(R r) {
 class QVMsgBoxTest : public testing::Test {
 protected:
     void SetUp() override {
-        box = menus::BuildMessageBox(engine::SceneObject::Create("Menus"));
+        box = menus::layout::BuildQVMsgBox(engine::SceneObject::Create("Menus"));
         test::StepFrames(1);
     }
 
