@@ -45,7 +45,8 @@ void QVtk2dButton::OnClicked() {
 }
 
 void QVtk2dButton::AddExtraOnClickEvent() {
-    if (engine::UIItem* item = UIItem()) item->onClick.Add([this] { OnClick.Invoke(this, ButtonEventArgs{}); }, this);
+    if (engine::UIItem* item = UIItem())
+        item->onClick.Add([this] { OnClick.Invoke(this, ButtonEventArgs{}); }, this);
 }
 
 // ---------------------------------------------------------------- ButtonEventHandler

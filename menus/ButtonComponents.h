@@ -23,7 +23,7 @@ public:
 
     std::string pressName;  // empty: no pressed look and no click cue
     bool canPress = true;
-    std::string normName;   // the sprite shown when the press began
+    std::string normName;  // the sprite shown when the press began
     QVtk2dButtonOnClickDelegate OnClick;
 
     void OnDown();

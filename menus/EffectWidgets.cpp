@@ -46,7 +46,8 @@ void ButtonFlash::OnDisable() {
 engine::Routine ButtonFlash::Flash() {
     while (isActiveAndEnabled()) {
         if (engine::UISprite* sprite = myImage.get()) {
-            float t = engine::math::PingPong(static_cast<float>(engine::Time::realtimeSinceStartup()) * flashSpeed, 1.0f);
+            float t = engine::math::PingPong(
+                static_cast<float>(engine::Time::realtimeSinceStartup()) * flashSpeed, 1.0f);
             sprite->color = engine::Color::Lerp(*originalColour, flashColour, t);
         }
         co_await engine::NextFrame();

@@ -75,18 +75,25 @@ void QVMsgBox::ShowOkDialogFromExternalRequest(const std::string& message) {
     size_t first = message.find('#');
     if (first == std::string::npos) return;
     size_t second = message.find('#', first + 1);
-    std::string text = message.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    std::string text =
+        message.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     Show(message.substr(0, first), text, QVMsgBoxType::OK, nullptr);
 }
 
 bool QVMsgBox::IsUsable() const {
     const char* missing = nullptr;
-    if (!PanelParent) missing = "QVMsgBox: PanelParent is null";
-    else if (!ScaleParent) missing = "QVMsgBox: ScaleParent is null";
-    else if (!MainTextLabel) missing = "QVMsgBox: MainTextLabel is null";
-    else if (!ButtonYes) missing = "QVMsgBox: ButtonYes is null";
-    else if (!ButtonNo) missing = "QVMsgBox: ButtonNo is null";
-    else if (!ButtonOk) missing = "QVMsgBox: ButtonOk is null";
+    if (!PanelParent)
+        missing = "QVMsgBox: PanelParent is null";
+    else if (!ScaleParent)
+        missing = "QVMsgBox: ScaleParent is null";
+    else if (!MainTextLabel)
+        missing = "QVMsgBox: MainTextLabel is null";
+    else if (!ButtonYes)
+        missing = "QVMsgBox: ButtonYes is null";
+    else if (!ButtonNo)
+        missing = "QVMsgBox: ButtonNo is null";
+    else if (!ButtonOk)
+        missing = "QVMsgBox: ButtonOk is null";
     if (!missing) return true;
     engine::Log::Warning(missing);
     return false;
@@ -105,7 +112,8 @@ void QVMsgBox::Update() {
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         backKeyFrame_ = engine::Time::frameCount();
-        Answer(m_CurrentMessage->MsgType == QVMsgBoxType::YES_NO ? QVMsgBoxResponse::NO : QVMsgBoxResponse::OK);
+        Answer(m_CurrentMessage->MsgType == QVMsgBoxType::YES_NO ? QVMsgBoxResponse::NO
+                                                                 : QVMsgBoxResponse::OK);
     }
 }
 

@@ -71,7 +71,8 @@ TEST_F(ButtonComponentsTest, ExtraClickEventAndTheReRaisedClickNameTheirSender) 
     test::StepFrames(1);
     std::vector<engine::Object*> senders;
     qv->OnClick.Add([&](engine::Object* sender, const ButtonEventArgs&) { senders.push_back(sender); });
-    handler->onTouchUpInside.Add([&](engine::Object* sender, const ButtonEventArgs&) { senders.push_back(sender); });
+    handler->onTouchUpInside.Add(
+        [&](engine::Object* sender, const ButtonEventArgs&) { senders.push_back(sender); });
     handler->OnClick();  // nothing bound the item's click to the handler: only a direct call reaches it
     qv->AddExtraOnClickEvent();
     Tap(button);

@@ -73,7 +73,8 @@ private:
 
 TEST_F(GameSceneMenusTest, ScriptedTapsPauseAskHomeKeepThePauseOnNoAndEndOnTheTitleOnYes) {
     engine::InputScript script;
-    ASSERT_TRUE(engine::InputScript::LoadFile(test::SourcePath("tests/menus/scripts/pause_home_flow.txt"), script));
+    ASSERT_TRUE(
+        engine::InputScript::LoadFile(test::SourcePath("tests/menus/scripts/pause_home_flow.txt"), script));
     auto& ui = engine::UISystem::FrameDrawList;
     for (int f = 1; f <= 360; ++f) {
         script.Apply(f);

@@ -42,7 +42,8 @@ bool OnScreen(const Rect& r) {
 int Count(const engine::Texture2D& shot, const Rect& r, const std::function<bool(Color)>& pred) {
     int n = 0;
     for (int y = static_cast<int>(r.y) + 4; y < static_cast<int>(r.yMax()) - 4; ++y)
-        for (int x = static_cast<int>(r.x) + 4; x < static_cast<int>(r.xMax()) - 4; ++x) n += pred(shot.GetPixel(x, y));
+        for (int x = static_cast<int>(r.x) + 4; x < static_cast<int>(r.xMax()) - 4; ++x)
+            n += pred(shot.GetPixel(x, y));
     return n;
 }
 
@@ -62,7 +63,8 @@ TEST(MessageBoxScreenshot, ThePauseMenuWithTheHomeQuestionOverIt) {
     engine::Screen::SetSize(640, 960);
     auto gl = std::make_unique<engine::GLBackend>();
     ASSERT_TRUE(gl->ok());
-    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(), engine::Window::viewport());
+    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
+                       engine::Window::viewport());
     engine::Renderer::Install(std::move(gl));
     ASSERT_TRUE(engine::UIRenderGL::Enable());
     app::RegisterScenes();
@@ -71,7 +73,8 @@ TEST(MessageBoxScreenshot, ThePauseMenuWithTheHomeQuestionOverIt) {
 
     // The flow's script up to the question (frame 170: home), then the pop-in.
     engine::InputScript script;
-    ASSERT_TRUE(engine::InputScript::LoadFile(test::SourcePath("tests/menus/scripts/pause_home_flow.txt"), script));
+    ASSERT_TRUE(
+        engine::InputScript::LoadFile(test::SourcePath("tests/menus/scripts/pause_home_flow.txt"), script));
     for (int f = 1; f <= 220; ++f) {
         script.Apply(f);
         engine::Time::SetRealtime(f / 60.0);
@@ -98,7 +101,8 @@ TEST(MessageBoxScreenshot, ThePauseMenuWithTheHomeQuestionOverIt) {
     EXPECT_GT(Count(shot, yes, [](Color c) { return c.g > 0.6f && c.r < 0.5f; }), 2000);
     EXPECT_GT(Count(shot, no, [](Color c) { return c.r > 0.7f && c.g < 0.45f; }), 2000);
     // The pause menu's title above the box is dimmed: no pixel of it as light as the box's own back.
-    Rect title = list.BoundsOf(pause->mainPanel->transform()->Find("Title")->sceneObject()->GetComponent<engine::UILabel>());
+    Rect title = list.BoundsOf(
+        pause->mainPanel->transform()->Find("Title")->sceneObject()->GetComponent<engine::UILabel>());
     ASSERT_TRUE(OnScreen(title));
     EXPECT_EQ(Count(shot, title, [](Color c) { return c.r > 0.9f && c.g > 0.9f; }), 0);
 

@@ -1,14 +1,15 @@
+#include <functional>
+#include <utility>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include <functional>
-#include <utility>
+#include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "services/OstrelMoreGamesManager.h"
-#include "menus/MenuTopBar.h"
 #include "tests/menus/MenuTestFixture.h"
 
 using engine::KeyCode;
@@ -169,7 +170,8 @@ TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
         engine::LogCapture log;
         Take();
         push();
-        EXPECT_TRUE(log.Contains(std::string("NMenuManager: ") + text + " is not built yet", engine::LogType::Warning))
+        EXPECT_TRUE(log.Contains(std::string("NMenuManager: ") + text + " is not built yet",
+                                 engine::LogType::Warning))
             << text;
         EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main}) << text;
         EXPECT_TRUE(Showing(main)) << text;

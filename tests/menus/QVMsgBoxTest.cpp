@@ -124,7 +124,8 @@ TEST_F(QVMsgBoxTest, ABoxMissingAPartAnswersAtOnceAndNeverSaysYesForThePlayer) {
     const Case cases[] = {
         {"PanelParent", [](QVMsgBox& b) { b.PanelParent.reset(); }},
         {"ScaleParent", [](QVMsgBox& b) { b.ScaleParent.reset(); }},
-        {"MainTextLabel", [](QVMsgBox& b) { engine::World::DestroyImmediate(b.MainTextLabel->sceneObject()); }},
+        {"MainTextLabel",
+         [](QVMsgBox& b) { engine::World::DestroyImmediate(b.MainTextLabel->sceneObject()); }},
         {"ButtonYes", [](QVMsgBox& b) { b.ButtonYes.reset(); }},
         {"ButtonNo", [](QVMsgBox& b) { b.ButtonNo.reset(); }},
         {"ButtonOk", [](QVMsgBox& b) { b.ButtonOk.reset(); }},
@@ -140,7 +141,8 @@ TEST_F(QVMsgBoxTest, ABoxMissingAPartAnswersAtOnceAndNeverSaysYesForThePlayer) {
         QVMsgBox::Show("no callback", "dropped", T::YES_NO);
         EXPECT_EQ(answers, (std::vector<std::string>{"question:NO (not showing)", "notice:OK (not showing)"}))
             << c.missing;
-        EXPECT_TRUE(log.Contains(std::string("QVMsgBox: ") + c.missing + " is null", engine::LogType::Warning));
+        EXPECT_TRUE(
+            log.Contains(std::string("QVMsgBox: ") + c.missing + " is null", engine::LogType::Warning));
         EXPECT_TRUE(log.Contains("QVMsgBox: Show() - Could not show message box so invoking function"));
         test::StepFrames(2);
         EXPECT_FALSE(QVMsgBox::IsShowingDialog()) << c.missing;
