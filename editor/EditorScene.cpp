@@ -11,6 +11,8 @@ namespace editor {
 void RegisterEditorScene() {
     // The editor reads the arrows, W, A, S, D and Space itself; as swipes they would click its controls.
     engine::InputBridge::SetKeyboardGestures(kEditorSceneName, false);
+    // Its panels are laid out for a desktop window, not the phone's letterboxed screen.
+    engine::Window::SetSceneUsesWindowResolution(kEditorSceneName, true);
     engine::World::RegisterScene(kEditorSceneName, [](engine::Scene&) {
         auto* camObj = engine::SceneObject::Create("Main Camera");
         camObj->setTag("MainCamera");
