@@ -28,7 +28,7 @@ public:
         auto made = std::make_shared<T>();
         T* raw = made.get();
         AddWindowToList(made);
-        made->OnCreated();
+        static_cast<BaseWindow*>(raw)->OnCreated();
         return raw;
     }
     static void AddWindowToList(const std::shared_ptr<BaseWindow>& window);

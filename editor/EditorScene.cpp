@@ -3,6 +3,7 @@
 #include "editor/REMain.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
+#include "engine/physics/ClickPicking.h"
 #include "engine/render/Camera.h"
 #include "engine/window/Window.h"
 
@@ -27,6 +28,8 @@ void RegisterEditorScene() {
         auto* root = engine::SceneObject::Create("REMain");
         root->AddComponent<REMain>();
         engine::GUI::InstallHook();
+        // A press on a placed mesh selects the view that placed it.
+        engine::ClickPicking::Install();
     });
 }
 
