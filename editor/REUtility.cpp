@@ -193,7 +193,7 @@ void JP::AppendKeyValueJSONPair(std::string_view key, bool value, std::string& b
 #include "foundation/log/QVDebug.h"
 
 void REUtility::Label(const std::string& text, const engine::GUIStyle* style) {
-    engine::Rect r = engine::GUI::LayoutRect(text);
+    engine::Rect r = engine::GUI::LayoutRect(text, style);
     engine::GUIStyle shadow = style ? *style : engine::GUIStyle();
     shadow.hasTextColor = true;
     shadow.textColor = engine::Color::Black();

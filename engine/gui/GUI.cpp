@@ -544,9 +544,14 @@ void GUI::EndScrollView() {
     PostItem();
 }
 
-Rect GUI::LayoutRect(const std::string& text) {
+Rect GUI::LayoutRect(const std::string& text, const GUIStyle* style) {
     PreItem();
-    ImGui::Dummy(ImGui::CalcTextSize(text.c_str()));
+    // Measured in the font the text will be drawn in (a bold text is wider).
+    const bool bold = style && style->bold && S().bold;
+    if (bold) ImGui::PushFont(S().bold);
+    ImVec2 size = ImGui::CalcTextSize(text.c_str());
+    if (bold) ImGui::PopFont();
+    ImGui::Dummy(size);
     PostItem();
     return S().lastRect;
 }

@@ -117,7 +117,7 @@ public:
     static void Space(float pixels);
     // Takes a place in the layout the size of the text drawn plainly and returns it (window
     // coordinates), for code that draws the text itself there.
-    static Rect LayoutRect(const std::string& text);
+    static Rect LayoutRect(const std::string& text, const GUIStyle* style = nullptr);
 
     // --- laid-out controls
     static void Label(const std::string& text, const GUIStyle* style = nullptr,
