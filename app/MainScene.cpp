@@ -33,6 +33,8 @@
 #include "run/runner/GamePlayer.h"
 #include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
+#include "services/AdmoraAds.h"
+#include "services/VideoRewardHelper.h"
 
 namespace app {
 namespace {
@@ -181,6 +183,10 @@ void BuildMainScene(engine::Scene&) {
     SceneObject* menuRoot =
         menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr;
     engine::UIRoot* canvas = menuRoot ? menuRoot->AddComponent<engine::UIRoot>() : nullptr;
+    if (menuRoot) BuildVideoRewardHelper(menuRoot);
+    // Until a loading scene starts the services, the game scene starts the display
+    // adverts, so the banner shows where the menus ask for it.
+    PluginInterface::AdmoraAdsInstance()->Create();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();

@@ -190,13 +190,14 @@ TEST_F(ControllerFrameTest, HouseAdListIsAskedForOncePerDownloadOnlineAndOutside
 
 TEST_F(ControllerFrameTest, PaddedBannerSizeIsInCanvasUnitsAndZeroWithoutABanner) {
     engine::Screen::SetSize(320, 480);  // the 960-unit canvas doubles every pixel
-    Load();
+    // The game scene starts the display adverts: before it, there is no banner.
     EXPECT_EQ(csPellow::PaddedBannerHeight(), 0.0f);
     EXPECT_EQ(csPellow::PaddedBannerWidth(), 0.0f);
+    engine::DisplayAds::StandIn().SetBannerHeight(50.0f);
+    Load();
     EXPECT_FLOAT_EQ(csPellow::BannerHeightMultiplier(), 2.0f);
     EXPECT_FLOAT_EQ(csPellow::BannerWidthMultiplier(), 2.0f);
 
-    engine::DisplayAds::StandIn().SetBannerHeight(50.0f);
     PluginInterface::AdmoraAdsInstance()->Create();
     test::StepFrames(3);
     auto* ads = PluginInterface::AdmoraAdsInstance();
