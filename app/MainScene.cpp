@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UICamera.h"
 #include "foundation/audio/AudioManager.h"
+#include "menus/IMenu.h"
 #include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -130,6 +131,19 @@ std::shared_ptr<engine::Material> ShieldMaterial() {
     return nullptr;
 }
 
+// Stands in for the loading scene, which starts the display adverts before any menu
+// shows: a menu shown before the banner had loaded gets its banner once it has.
+class BannerForFirstMenu : public engine::Behaviour {
+protected:
+    void Update() override {
+        PluginInterface::AdmoraAds* ads = PluginInterface::ExistingAdmoraAds();
+        if (!ads || !PluginInterface::AdmoraAds::AdsCreated || !ads->bannerLoaded()) return;
+        IMenu* top = NMenuManager::Manager ? NMenuManager::Manager->Top() : nullptr;
+        if (top && top->showBanner) ads->ShowBanner(engine::AdPosition::Top);
+        engine::World::Destroy(sceneObject());
+    }
+};
+
 }  // namespace
 
 void WireRunHooks() {
@@ -187,6 +201,7 @@ void BuildMainScene(engine::Scene&) {
     // Until a loading scene starts the services, the game scene starts the display
     // adverts, so the banner shows where the menus ask for it.
     PluginInterface::AdmoraAdsInstance()->Create();
+    SceneObject::Create("BannerForFirstMenu")->AddComponent<BannerForFirstMenu>();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();
