@@ -1,5 +1,7 @@
 #include "services/VideoRewardHelper.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -89,7 +91,10 @@ void VideoRewardHelper::VideoWatched(bool played) {
             if (sound) sound->PlayVideoRewardSound();
             std::string reward;
             if (type == RewardType::MultpilyCoins) {
-                TempData::CoinsCollectedOnRun *= coinMultiplyValue;
+                const long long multiplied =
+                    static_cast<long long>(TempData::CoinsCollectedOnRun) * coinMultiplyValue;
+                TempData::CoinsCollectedOnRun =
+                    static_cast<int>(std::clamp<long long>(multiplied, 0, std::numeric_limits<int>::max()));
                 const int product = TempData::CoinsCollectedOnRun;
                 SaveData::SetCoins(SaveData::AddSaturated(SaveData::Coins(), product));
                 SaveData::SaveCoins();

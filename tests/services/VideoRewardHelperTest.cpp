@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/VideoAds.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIDrawList.h"
 #include "engine/prefs/Prefs.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -246,6 +248,27 @@ TEST_F(VideoRewardTest, TheOkButtonLoadsForCoinsAndGemsAndOffersTheSameVideoAgai
     EXPECT_TRUE(helper->okCloseButton->sceneObject()->activeSelf());
     helper->okCloseButton->onClick.Invoke();
     EXPECT_FALSE(BoxShown());
+}
+
+TEST_F(VideoRewardTest, TheResultBoxIsDrawnOnScreenOverTheMenus) {
+    manager->transform()->parent()->sceneObject()->AddComponent<engine::UIRoot>();
+    engine::SceneObject::Create("UICamera")->AddComponent<engine::UICamera>();
+    Watch(RewardType::Coins, ShowResult::Finished);
+    const engine::UIDrawList& list = engine::UISystem::BuildDrawList();
+    const engine::Rect screen(0.0f, 0.0f, 640.0f, 960.0f);
+    for (const engine::UIWidget* w :
+         {static_cast<const engine::UIWidget*>(helper->rewardText.get()),
+          static_cast<const engine::UIWidget*>(helper->moreText.get()),
+          static_cast<const engine::UIWidget*>(helper->okButtonText()),
+          static_cast<const engine::UIWidget*>(helper->closeButton->GetComponent<engine::UISprite>())}) {
+        engine::Rect r = list.BoundsOf(w);
+        EXPECT_GT(r.width, 0.0f) << w->sceneObject()->name();
+        EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.xMax() <= screen.xMax() && r.yMax() <= screen.yMax())
+            << w->sceneObject()->name();
+    }
+    // The main line sits above the second, both above the OK button.
+    EXPECT_GT(list.BoundsOf(helper->rewardText.get()).y, list.BoundsOf(helper->moreText.get()).y);
+    EXPECT_GT(list.BoundsOf(helper->moreText.get()).y, list.BoundsOf(helper->okButtonText()).yMax());
 }
 
 TEST_F(VideoRewardTest, TheReviveVideoIsPaidByTheReviveMenuAndFreesTheFlow) {
