@@ -21,8 +21,12 @@ namespace {
 bool Online() {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
+// The game's message box: an OK box, and whether one is on screen.
 bool MessageShowing() {
     return AskHook(RunHooks::IsShowingDialog, false);
+}
+void ShowMessage(const std::string& title, const std::string& text) {
+    CallHook(RunHooks::ShowMessage, title, text);
 }
 MenuPlay* Hud() {
     return NMenuManager::Manager ? NMenuManager::Manager->GetPlayMenu() : nullptr;
@@ -50,7 +54,7 @@ bool VideoRewardHelper::GetAdd() {
 
 bool VideoRewardHelper::StartVideo(RewardType type) {
     if (!Online()) {
-        if (!MessageShowing()) CallHook(RunHooks::ShowMessage, "Video Advert", "No Internet Connection");
+        if (!MessageShowing()) ShowMessage("Video Advert", "No Internet Connection");
         return false;
     }
     if (GetAdd()) {
@@ -63,7 +67,7 @@ bool VideoRewardHelper::StartVideo(RewardType type) {
         return true;
     }
     // While a video started here is in flight, a further press is ignored silently.
-    if (!MessageShowing() && adReddy_) CallHook(RunHooks::ShowMessage, "Video Advert", "No Video Available");
+    if (!MessageShowing() && adReddy_) ShowMessage("Video Advert", "No Video Available");
     return false;
 }
 
