@@ -176,6 +176,23 @@ TEST_F(VideoRewardTest, APressWhileAVideoIsInFlightStartsNothingAndSaysNothing) 
     EXPECT_EQ(helper->rewardText->text(), "Advert Skipped!");
 }
 
+TEST_F(VideoRewardTest, SkipOnTheVideoPlaceholderGivesTheSkippedBoxAndPaysNothing) {
+    const int coins = SaveData::Coins();
+    helper->WatchVideoCoins();
+    test::StepFrames(2);
+    const auto overlays = engine::ServiceOverlays::Visible();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0].kind, engine::ServiceOverlay::Kind::Video);
+    ASSERT_EQ(overlays[0].buttons, std::vector<std::string>{"Skip"});
+    engine::ServiceOverlays::Press(engine::ServiceOverlay::Kind::Video, "Skip");
+    test::StepFrames(2);
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(helper->rewardText->text(), "Advert Skipped!");
+    EXPECT_EQ(helper->moreText->text(), "Try again?");
+    EXPECT_EQ(SaveData::Coins(), coins);
+    EXPECT_TRUE(engine::ServiceOverlays::Visible().empty());
+}
+
 TEST_F(VideoRewardTest, AVideoThatNeverReportsStopsBlockingLaterOnes) {
     // Focus comes back without a result: five seconds later videos start again.
     videos().SetVideoSeconds(1000.0f);
