@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/ServiceOverlayView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/MeshRenderer.h"
@@ -89,6 +90,11 @@ int RunWindowed(const Options& o) {
     // The 2D UI and the tool GUI draw over the scene as overlay passes.
     engine::UIRenderGL::Enable();
     engine::GUI::SetGLEnabled(true);
+    // The placeholders of adverts, videos and purchase dialogs are drawn over everything and
+    // tapped like the rest of the UI; a purchase waits for the player's answer, as on a phone.
+    engine::ServiceOverlayView::Install();
+    if (!engine::Settings::Has("services.store_dialog"))
+        engine::Settings::Set("services.store_dialog", "viewer");
 
     std::string screenshot;
     if (!o.screenshot.empty()) {

@@ -1,5 +1,6 @@
 #include "app/Wiring.h"
 
+#include "engine/platform/ServiceOverlayView.h"
 #include "foundation/audio/AudioManager.h"
 #include "menus/RunHooks.h"
 #include "run/GameAudioController.h"
@@ -35,6 +36,9 @@ void WireGame() {
         if (AudioManager* a = AudioManager::Manager.get()) a->ResumeAll();
     };
     RunHooks::Cue = PlayMenuCue;
+    // Adverts and purchase dialogs cover the game and take taps, headless too, so scripted
+    // flows can close them by name.
+    engine::ServiceOverlayView::Install();
 }
 
 }  // namespace app

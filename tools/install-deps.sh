@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libsqlite3-dev nlohmann-json3-dev libpugixml-dev libglm-dev
   libstb-dev libtinygltf-dev libimgui-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth
 )
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -98,6 +99,11 @@ public:
         showing_ = true;
         owner_.Post(
             [this] {
+                // The advert's screen takes the focus as it opens (unless it was closed already).
+                if (showing_ && !focus_) {
+                    focus_ = true;
+                    ServiceFocus::Take();
+                }
                 if (events.onOpened) events.onOpened();
             },
             life_);
@@ -106,6 +112,8 @@ public:
         life_.reset();
         loaded_ = false;
         showing_ = false;
+        if (focus_) ServiceQueue::PostAt(Time::frameCount() + 1, [] { ServiceFocus::Give(); });
+        focus_ = false;
     }
 
     bool showing() const { return life_ && showing_; }
@@ -113,6 +121,11 @@ public:
         showing_ = false;
         owner_.Post(
             [this] {
+                // The game has its focus back before it hears that the advert closed.
+                if (focus_) {
+                    focus_ = false;
+                    ServiceFocus::Give();
+                }
                 if (events.onClosed) events.onClosed();
             },
             life_);
@@ -130,6 +143,7 @@ private:
     std::string unitId_;
     bool loaded_ = false;
     bool showing_ = false;
+    bool focus_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -25,6 +26,8 @@ struct State {
     ServiceOverlays::Presenter presenter;
     // Alive while our frame hooks are registered; a world reset drops them and this expires.
     std::weak_ptr<int> hookToken;
+    int covers = 0;
+    bool focusSent = false;  // whether the covers took the focus (the setting may change meanwhile)
 };
 
 State& S() {
@@ -109,6 +112,50 @@ void ServiceOverlays::AddSource(Source source, PressHandler onPress) {
 
 void ServiceOverlays::Reset() {
     S().presenter = nullptr;
+}
+
+const char* ServiceOverlayKindName(ServiceOverlay::Kind kind) {
+    switch (kind) {
+        case ServiceOverlay::Kind::Banner:
+            return "Banner";
+        case ServiceOverlay::Kind::Interstitial:
+            return "Interstitial";
+        case ServiceOverlay::Kind::Video:
+            return "Video";
+        case ServiceOverlay::Kind::StoreDialog:
+            return "StoreDialog";
+    }
+    return "Banner";
+}
+
+void ServiceFocus::Take() {
+    State& s = S();
+    if (s.covers++ > 0) return;
+    s.focusSent = Settings::Get("services.focus_on_overlay") != "false";
+    if (!s.focusSent) return;
+    Application::setFocused(false);
+    World::SendApplicationFocus(false);
+    World::SendApplicationPause(true);
+}
+
+void ServiceFocus::Give() {
+    State& s = S();
+    if (s.covers == 0 || --s.covers > 0) return;
+    if (!s.focusSent) return;
+    s.focusSent = false;
+    World::SendApplicationPause(false);
+    Application::setFocused(true);
+    World::SendApplicationFocus(true);
+}
+
+int ServiceFocus::covers() {
+    return S().covers;
+}
+
+void ServiceFocus::Reset() {
+    if (S().focusSent) Application::setFocused(true);
+    S().covers = 0;
+    S().focusSent = false;
 }
 
 void ServiceStandIn::Post(std::function<void()> fn, std::weak_ptr<void> token) {

@@ -28,12 +28,15 @@ public:
 
 // A placeholder the window draws over the game for a service that covers the screen.
 struct ServiceOverlay {
-    enum class Kind { Banner, Interstitial, Video };
+    enum class Kind { Banner, Interstitial, Video, StoreDialog };
     Kind kind = Kind::Banner;
     Rect rect;                         // screen pixels, origin at the top left
     std::string text;                  // what the placeholder says
     std::vector<std::string> buttons;  // labels the viewer may press
+    // Covers the whole screen: nothing beneath it takes a tap.
+    bool fullScreen() const { return kind != Kind::Banner; }
 };
+const char* ServiceOverlayKindName(ServiceOverlay::Kind kind);
 
 // The window or UI layer draws overlays through one presenter callback, called once per
 // frame with every visible overlay, and reports the viewer's presses back.
@@ -49,6 +52,20 @@ public:
     using Source = std::function<void(std::vector<ServiceOverlay>&)>;
     using PressHandler = std::function<void(ServiceOverlay::Kind, const std::string&)>;
     static void AddSource(Source source, PressHandler onPress);
+    static void Reset();
+};
+
+// A phone hands the screen to a full-screen advert, video or purchase dialog: the game
+// loses focus and pauses, then resumes and gets focus back before the service reports
+// its result. The stand-ins do the same through these two calls (balanced per cover).
+// The setting "services.focus_on_overlay" = "false" turns it off for tests that do not want it.
+class ServiceFocus {
+public:
+    // A cover starts: the first one sends focus lost, then pause.
+    static void Take();
+    // A cover ends: the last one sends resume, then focus.
+    static void Give();
+    static int covers();
     static void Reset();
 };
 

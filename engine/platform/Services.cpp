@@ -13,6 +13,7 @@ namespace engine {
 void ResetServiceStandIns() {
     ServiceQueue::Reset();
     ServiceOverlays::Reset();
+    ServiceFocus::Reset();
     DisplayAds::StandIn().Reset();
     VideoAds::StandIn().Reset();
     Store::StandIn().Reset();

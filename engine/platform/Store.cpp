@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+
 namespace engine {
 
 namespace {
@@ -126,7 +129,83 @@ void StoreStandIn::InitiatePurchase(const std::string& id) {
             token);
         return;
     }
-    Post([this, id] { Deliver(id); }, token);
+    OpenDialog(id);
+}
+
+StoreStandIn::StoreStandIn() {
+    ServiceOverlays::AddSource([this](std::vector<ServiceOverlay>& out) { Overlays(out); },
+                               [this](ServiceOverlay::Kind kind, const std::string& button) {
+                                   if (kind != ServiceOverlay::Kind::StoreDialog) return;
+                                   if (button == "Buy") ConfirmPurchase();
+                                   if (button == "Cancel") CancelPurchase();
+                               });
+}
+
+void StoreStandIn::OpenDialog(const std::string& id) {
+    std::weak_ptr<int> token = life_;
+    Dialog d;
+    d.serial = nextDialog_++;
+    d.id = id;
+    if (const Product* p = WithId(id)) d.price = p->localizedPriceString;
+    dialogs_.push_back(d);
+    int serial = d.serial;
+    // The dialog takes the focus on the next frame, unless it was answered first.
+    ServiceQueue::PostAt(
+        Time::frameCount() + 1,
+        [this, serial] {
+            for (auto& dlg : dialogs_)
+                if (dlg.serial == serial && !dlg.focus) {
+                    dlg.focus = true;
+                    ServiceFocus::Take();
+                }
+        },
+        token);
+    if (Settings::Get("services.store_dialog") == "viewer") return;
+    Post([this, serial] { Answer(serial, true); }, token);
+}
+
+bool StoreStandIn::Answer(int serial, bool buy) {
+    auto it = std::find_if(dialogs_.begin(), dialogs_.end(),
+                           [serial](const Dialog& d) { return d.serial == serial; });
+    if (it == dialogs_.end()) return false;
+    Dialog d = *it;
+    dialogs_.erase(it);
+    // The game has its focus back before it hears the result.
+    if (d.focus) ServiceFocus::Give();
+    if (buy) {
+        Deliver(d.id);
+        return true;
+    }
+    Product product = WithId(d.id) ? *WithId(d.id) : Product{d.id, d.id, ProductType::Consumable, false, ""};
+    if (listener_.onPurchaseFailed) listener_.onPurchaseFailed(product, PurchaseFailureReason::UserCancelled);
+    return true;
+}
+
+bool StoreStandIn::ConfirmPurchase() {
+    if (dialogs_.empty()) return false;
+    std::weak_ptr<int> token = life_;
+    int serial = dialogs_.front().serial;
+    Post([this, serial] { Answer(serial, true); }, token);
+    return true;
+}
+
+bool StoreStandIn::CancelPurchase() {
+    if (dialogs_.empty()) return false;
+    std::weak_ptr<int> token = life_;
+    int serial = dialogs_.front().serial;
+    Post([this, serial] { Answer(serial, false); }, token);
+    return true;
+}
+
+void StoreStandIn::Overlays(std::vector<ServiceOverlay>& out) const {
+    if (dialogs_.empty()) return;
+    const Dialog& d = dialogs_.front();
+    std::string text = "Purchase (stand-in) " + d.id;
+    if (!d.price.empty()) text += " for " + d.price;
+    out.push_back({ServiceOverlay::Kind::StoreDialog,
+                   Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
+                   text,
+                   {"Buy", "Cancel"}});
 }
 
 void StoreStandIn::DeliverPurchase(const std::string& id) {
@@ -177,6 +256,8 @@ void StoreStandIn::Reset() {
     owned_.clear();
     pending_.clear();
     nextTransaction_ = 1;
+    dialogs_.clear();
+    nextDialog_ = 1;
     life_ = std::make_shared<int>(0);
 }
 

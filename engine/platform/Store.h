@@ -76,6 +76,10 @@ public:
 // Local stand-in. Without a catalogue every registered product is on sale at "$0.99";
 // with one, only its entries exist. Purchases succeed unless scripted otherwise; a
 // purchase the game leaves pending is delivered again after the next initialisation.
+// Each purchase on sale opens a purchase dialog (an overlay with "Buy" and "Cancel")
+// until its result. The dialog answers itself with a purchase after the latency, unless
+// the setting "services.store_dialog" is "viewer": then it waits for the viewer's button
+// ("Cancel" fails the purchase with UserCancelled), as the windowed game does.
 class StoreStandIn : public Store, public ServiceStandIn {
 public:
     struct CatalogueEntry {
@@ -84,6 +88,7 @@ public:
         bool available = true;
     };
 
+    StoreStandIn();
     void Initialize(const std::vector<ProductDefinition>& products, StoreListener listener) override;
     bool isInitialized() const override { return initialized_; }
     const Product* WithId(const std::string& id) const override;
@@ -98,6 +103,10 @@ public:
     void FailNextPurchase(PurchaseFailureReason reason) { purchaseFailures_.push_back(reason); }
     // A purchase the store reports on its own (e.g. one completed on another device).
     void DeliverPurchase(const std::string& id);
+    // The viewer's answer to the purchase dialog on screen; false when none shows.
+    bool ConfirmPurchase();
+    bool CancelPurchase();
+    bool dialogShowing() const { return !dialogs_.empty(); }
 
     const std::vector<std::string>& purchaseCalls() const { return purchaseCalls_; }
     const std::set<std::string>& owned() const { return owned_; }
@@ -105,7 +114,17 @@ public:
     void Reset();
 
 private:
+    struct Dialog {
+        int serial = 0;
+        std::string id;
+        std::string price;
+        bool focus = false;  // holds the game's focus
+    };
     void Deliver(const std::string& id);
+    void OpenDialog(const std::string& id);
+    // Closes the dialog (giving the focus back) and runs its result on a later frame.
+    bool Answer(int serial, bool buy);
+    void Overlays(std::vector<ServiceOverlay>& out) const;
 
     bool initialized_ = false;
     std::optional<std::map<std::string, CatalogueEntry>> catalogue_;
@@ -117,6 +136,8 @@ private:
     std::set<std::string> owned_;       // non-consumables bought
     std::vector<std::string> pending_;  // purchases the game left pending
     int nextTransaction_ = 1;
+    std::deque<Dialog> dialogs_;  // the front one is on screen
+    int nextDialog_ = 1;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

@@ -74,6 +74,15 @@ void VideoAdsStandIn::Show(const std::string& placement, std::function<void(Show
     placement_ = placement;
     onResult_ = std::move(onResult);
     startedAt_ = Time::unscaledTime();
+    // The video's screen takes the focus on the next frame, unless its result came first.
+    ServiceQueue::PostAt(
+        Time::frameCount() + 1,
+        [this] {
+            if (!showing_ || focus_) return;
+            focus_ = true;
+            ServiceFocus::Take();
+        },
+        token);
     if (onVideoStarted) {
         auto started = onVideoStarted;
         ServiceQueue::PostAt(
@@ -107,6 +116,10 @@ bool VideoAdsStandIn::Skip() {
 void VideoAdsStandIn::Finish(ShowResult result) {
     if (!showing_) return;  // one result per show, whichever comes first
     showing_ = false;
+    if (focus_) {
+        focus_ = false;
+        ServiceFocus::Give();
+    }
     auto cb = std::move(onResult_);
     onResult_ = nullptr;
     if (cb) cb(result);
@@ -131,7 +144,7 @@ void VideoAdsStandIn::Reset() {
     ResetScript();
     gameIds_.clear();
     metaData_.clear();
-    initialized_ = ready_ = showing_ = scripted_ = false;
+    initialized_ = ready_ = showing_ = scripted_ = focus_ = false;
     videoSeconds_ = 5.0f;
     onResult_ = nullptr;
     nextResult_.reset();

@@ -76,6 +76,7 @@ private:
     bool ready_ = false;
     bool showing_ = false;
     bool scripted_ = false;
+    bool focus_ = false;  // this video holds the game's focus
     float videoSeconds_ = 5.0f;
     float startedAt_ = 0.0f;
     std::string placement_;

@@ -5,11 +5,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 
 Rect Camera::pixelRect() const {
-    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+    float h = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
     Rect r = rect;
     float x0 = math::Clamp01(r.x), y0 = math::Clamp01(r.y);
     float x1 = math::Clamp01(r.x + r.width), y1 = math::Clamp01(r.y + r.height);

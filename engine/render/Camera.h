@@ -4,12 +4,15 @@
 // Screen points are in pixels with the origin at the bottom-left; the z of a
 // screen point is its distance in front of the camera in world units.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/maths/Maths.h"
 
 namespace engine {
+
+class RenderTexture;
 
 struct Ray {
     Vector3 origin{0.0f};
@@ -33,10 +36,12 @@ public:
     float depth = 0.0f;                  // cameras draw in ascending depth
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};   // viewport, normalised to the screen
     TransparencySortMode transparencySortMode = TransparencySortMode::Default;
+    // Renders into this picture instead of the screen; rect and aspect then refer to it.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     bool Sees(int layer) const { return (cullingMask >> (static_cast<unsigned>(layer) & 31u)) & 1u; }
 
-    // The viewport in screen pixels and its aspect (width / height).
+    // The viewport in pixels of the screen (or of the target) and its aspect (width / height).
     Rect pixelRect() const;
     float aspect() const;
 

@@ -1,5 +1,6 @@
 #include "engine/render/GLBackend.h"
 
+#include "engine/render/GLRenderTarget.h"
 #include "engine/render/GLShader.h"
 
 #include <GL/glew.h>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -107,9 +109,17 @@ struct GLBackend::Impl {
     GLint lineMvp = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
+    GLRenderTargets targets;
     long frame = 0;
     int fbWidth = 0, fbHeight = 0;
     Rect logical{0.0f, 0.0f, 0.0f, 0.0f};
+
+    // Binds where the view draws and gives its viewport there, in that framebuffer's pixels.
+    Rect BindView(const CameraView& view) {
+        if (view.target && targets.Bind(*view.target)) return view.viewport;
+        GLRenderTargets::BindScreen();
+        return ToWindow(view.viewport);
+    }
 
     Rect ToWindow(const Rect& r) const {
         float sx = logical.width / static_cast<float>(std::max(1, Screen::width()));
@@ -279,6 +289,8 @@ void GLBackend::BeginFrame() {
     Impl& m = *impl_;
     ++m.frame;
     if (m.frame % 120 == 0) m.CollectUnused();
+    m.targets.FreeReleased();
+    GLRenderTargets::BindScreen();
     // The bars around the letterboxed screen are black.
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, m.fbWidth, m.fbHeight);
@@ -290,7 +302,7 @@ void GLBackend::BeginFrame() {
 
 void GLBackend::BeginCamera(const CameraView& view) {
     Impl& m = *impl_;
-    Rect r = m.ToWindow(view.viewport);
+    Rect r = m.BindView(view);
     auto x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
     auto w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
     glViewport(x, y, w, h);
@@ -300,7 +312,9 @@ void GLBackend::BeginCamera(const CameraView& view) {
     switch (view.clear) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor:
-            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+            // An offscreen picture keeps the clear colour's alpha, so a menu can show through it.
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
+                         view.target ? view.clearColor.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Depth:
@@ -366,7 +380,7 @@ void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>
     for (auto& l : lines)
         for (const Vector3& p : {l.from, l.to})
             data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
-    Rect r = m.ToWindow(view.viewport);
+    Rect r = m.BindView(view);
     glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
                static_cast<GLsizei>(std::lround(r.width)), static_cast<GLsizei>(std::lround(r.height)));
     glUseProgram(m.lineProgram);
@@ -386,6 +400,7 @@ void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>
 
 void GLBackend::BeginOverlay() {
     Impl& m = *impl_;
+    GLRenderTargets::BindScreen();
     glViewport(static_cast<GLint>(std::lround(m.logical.x)), static_cast<GLint>(std::lround(m.logical.y)),
                static_cast<GLsizei>(std::lround(m.logical.width)),
                static_cast<GLsizei>(std::lround(m.logical.height)));
@@ -409,6 +424,7 @@ bool GLBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) 
     glFinish();
     while (glGetError() != GL_NO_ERROR) {
     }
+    GLRenderTargets::BindScreen();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(static_cast<GLint>(std::lround(m.logical.x)), static_cast<GLint>(std::lround(m.logical.y)),

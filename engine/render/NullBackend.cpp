@@ -16,8 +16,15 @@ void NullBackend::BeginCamera(const CameraView& view) {
 
 void NullBackend::Draw(const CameraView& view, const DrawItem& item) {
     drawn.push_back({view.camera, item.object, item.material,
-                     static_cast<int>(item.mesh->triangles(item.subMesh).size() / 3)});
+                     static_cast<int>(item.mesh->triangles(item.subMesh).size() / 3), view.target});
     ++totalDrawCalls;
+}
+
+std::vector<NullBackend::Drawn> NullBackend::DrawnInto(const RenderTexture* target) const {
+    std::vector<Drawn> out;
+    for (const Drawn& d : drawn)
+        if (d.target == target) out.push_back(d);
+    return out;
 }
 
 void NullBackend::DrawLines(const CameraView&, const std::vector<LineSegment>& l) {
@@ -36,6 +43,7 @@ bool NullBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); };
     for (const CameraView& v : cameras) {
+        if (v.target) continue;  // drawn offscreen, not onto the screen
         if (v.clear != CameraClearFlags::SolidColor && v.clear != CameraClearFlags::Skybox) continue;
         int x0 = math::Clamp(math::RoundToInt(v.viewport.x), 0, width);
         int y0 = math::Clamp(math::RoundToInt(v.viewport.y), 0, height);

@@ -16,6 +16,7 @@ public:
         const SceneObject* object;
         const Material* material;
         int triangles;
+        const RenderTexture* target;  // none: the screen
     };
 
     const char* name() const override { return "null"; }
@@ -28,6 +29,8 @@ public:
 
     // The last frame's requests, in order.
     std::vector<Drawn> drawn;
+    // Draws of the last frame into one target (none: onto the screen).
+    std::vector<Drawn> DrawnInto(const RenderTexture* target) const;
     std::vector<CameraView> cameras;
     int lines = 0;
     // Since the backend was made.

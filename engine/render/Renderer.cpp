@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Effects.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ CameraView MakeView(const Camera& cam) {
     v.viewport = cam.pixelRect();
     v.clear = cam.clearFlags;
     v.clearColor = cam.backgroundColor;
+    v.target = cam.targetTexture.get();
     if (cam.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox)
         v.clearColor = RenderSettings::skybox->color();
     return v;
@@ -156,6 +158,7 @@ void RenderCamera(const Camera& cam, const std::vector<MeshRenderer*>& renderers
     State& s = S();
     CameraView view = MakeView(cam);
     s.backend->BeginCamera(view);
+    if (view.target) view.target->MarkRendered(Time::frameCount());
     ++s.stats.cameras;
     std::vector<DrawItem> opaque, transparent;
     for (MeshRenderer* r : renderers) {
@@ -237,6 +240,9 @@ void Renderer::RenderFrame() {
     s.scratchUsed = 0;
     s.backend->BeginFrame();
     auto cameras = Camera::allCameras();
+    // Offscreen pictures first, so that whatever shows them this frame shows this frame's picture.
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](const Camera* c) { return c->targetTexture != nullptr; });
     auto renderers = World::FindObjectsOfType<MeshRenderer>();
     auto trails = World::FindObjectsOfType<TrailRenderer>();
     auto systems = World::FindObjectsOfType<ParticleSystem>();
@@ -248,9 +254,10 @@ void Renderer::RenderFrame() {
     if (!lines.empty()) {
         // Looked up again: an after-render callback may have removed a camera.
         Camera* cam = Camera::main();
-        if (!cam) {
-            auto now = Camera::allCameras();
-            if (!now.empty()) cam = now.back();
+        if (!cam || cam->targetTexture) {
+            cam = nullptr;
+            for (Camera* c : Camera::allCameras())
+                if (!c->targetTexture) cam = c;
         }
         if (cam) {
             s.backend->DrawLines(MakeView(*cam), lines);

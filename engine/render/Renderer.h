@@ -17,6 +17,7 @@
 namespace engine {
 
 class SceneObject;
+class RenderTexture;
 
 // What one camera draws into: matrices and the viewport in screen (logical) pixels.
 struct CameraView {
@@ -26,6 +27,8 @@ struct CameraView {
     Rect viewport;
     CameraClearFlags clear = CameraClearFlags::SolidColor;
     Color clearColor;
+    // Where it draws: an offscreen target (viewport in its pixels), or the screen when none.
+    const RenderTexture* target = nullptr;
 };
 
 struct DrawItem {

@@ -19,7 +19,9 @@ public:
     // Half the view's height in world units; 480 gives one unit per logical pixel.
     float orthographicSize = 480.0f;
     int depth = 0;                       // cameras draw in ascending depth; the highest is hit-tested first
-    uint32_t cullingMask = 0xFFFFFFFFu;  // layers it draws and hit-tests
+    // Kept for the device-service overlays, which have a UI camera of their own.
+    static constexpr int kReservedOverlayLayer = 31;
+    uint32_t cullingMask = ~(1u << kReservedOverlayLayer);  // layers it draws and hit-tests
 
     bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
     float unitsPerPixel() const { return orthographicSize / (kLogicalHeight * 0.5f); }

@@ -98,6 +98,7 @@ bool Setup() {
 }
 
 GLuint TextureFor(const std::shared_ptr<UITexture>& t) {
+    if (t->externalTexture) return t->externalTexture;
     GLState& g = G();
     auto it = g.textures.find(t.get());
     if (it != g.textures.end() && !it->second.first.expired()) return it->second.second;

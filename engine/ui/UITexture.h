@@ -32,6 +32,8 @@ public:
 
     // The GL pass keeps the uploaded copy here.
     unsigned glTexture = 0;
+    // A texture that already lives in GL (a render target's picture): drawn as is, never uploaded.
+    unsigned externalTexture = 0;
 
 private:
     int width_, height_, channels_;

@@ -6,6 +6,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/platform/DisplayAds.h"
+#include "engine/platform/ServiceOverlayView.h"
+#include "engine/platform/Services.h"
 #include "foundation/audio/AudioManager.h"
 #include "menus/RunHooks.h"
 #include "tests/support/TestSupport.h"
@@ -46,6 +49,23 @@ TEST_F(WiringTest, PauseMenuHooksPauseAndResumeTheSoundPlayer) {
     EXPECT_TRUE(player->IsSlotPaused(0));
     RunHooks::ResumeAllSounds();
     EXPECT_TRUE(player->PoolSource(0)->isPlaying());
+}
+
+TEST_F(WiringTest, TheGamesWiringPutsServicePlaceholdersOnScreenWithoutAWindow) {
+    engine::ResetServiceStandIns();
+    engine::Settings::Set("services.focus_on_overlay", "false");
+    app::WireGame();
+    auto ad = engine::DisplayAds::Get().CreateInterstitial("unit/inter");
+    ad->Load({});
+    test::StepFrames(1);
+    ad->Show();
+    test::StepFrames(1);
+    ASSERT_NE(engine::ServiceOverlayView::root(), nullptr);
+    engine::Transform* close = engine::ServiceOverlayView::root()->transform()->Find("Interstitial/Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->sceneObject()->activeInHierarchy());
+    engine::Settings::Set("services.focus_on_overlay", "");
+    engine::ResetServiceStandIns();
 }
 
 }  // namespace

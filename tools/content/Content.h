@@ -38,6 +38,10 @@ void WritePickups(Output& out);
 void WriteScenery(Output& out);
 void WriteLetters(Output& out);
 void WriteSounds(Output& out);
+void WriteAdvertSample(Output& out);
+
+// The placeholder house-advert video: MP4 bytes, the same on every run.
+std::vector<uint8_t> PlaceholderMp4();
 
 // Shared material helpers.
 Material Lit(const std::string& name, double r, double g, double b);

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     content::WriteScenery(out);
     content::WriteLetters(out);
     content::WriteSounds(out);
+    content::WriteAdvertSample(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/core/Log.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Effects.h"
@@ -125,3 +129,53 @@ TEST(VideoPlayer, StateOnly) {
 }
 
 }  // namespace
+
+TEST(VideoPlayer, DecodesTheHouseAdvertVideoIntoItsTextureAndLoops) {
+    auto* obj = SceneObject::Create("video");
+    auto* v = obj->AddComponent<VideoPlayer>();
+    v->playOnAwake = false;
+    v->isLooping = true;
+    v->url = std::string(GAME_RESOURCES_DIR) + "/Video/HouseAdPlaceholder.mp4";
+    v->Play();
+    ASSERT_TRUE(v->texture());
+    EXPECT_EQ(v->texture()->width(), 160);
+    EXPECT_EQ(v->texture()->height(), 96);
+    EXPECT_EQ(v->framesDecoded(), 1);
+    Color first = v->texture()->GetPixel(5, 50);
+    uint64_t version = v->texture()->version();
+
+    test::StepFrames(25, 0.02f);  // half a second of a 25 fps clip: about 12 more frames
+    EXPECT_GE(v->framesDecoded(), 12);
+    EXPECT_LE(v->framesDecoded(), 14);
+    EXPECT_GT(v->texture()->version(), version);
+    EXPECT_FALSE(v->texture()->GetPixel(5, 50) == first);  // the bars slide
+
+    test::StepFrames(100, 0.02f);  // past the 2 s end: a looping player starts over
+    EXPECT_TRUE(v->isPlaying());
+    EXPECT_GT(v->framesDecoded(), 50);
+
+    v->isLooping = false;
+    test::StepFrames(150, 0.02f);
+    EXPECT_FALSE(v->isPlaying());  // the end of a clip that does not loop
+    DestroyImmediate(obj);
+}
+
+TEST(VideoPlayer, AFileThatIsNotAVideoShowsNothingAndIsLogged) {
+    LogCapture logs;
+    std::string path = testing::TempDir() + "/not-a-video.mp4";
+    std::ofstream(path) << "this is text";
+    auto* obj = SceneObject::Create("video");
+    auto* v = obj->AddComponent<VideoPlayer>();
+    v->playOnAwake = false;
+    for (const std::string& url : {path, std::string("https://127.0.0.1/x.mp4")}) {
+        v->url = url;
+        v->Play();
+        test::StepFrames(3, 0.02f);
+        EXPECT_TRUE(v->isPlaying()) << url;  // the state goes on as before
+        EXPECT_FALSE(v->texture()) << url;
+        v->Stop();
+    }
+    EXPECT_TRUE(logs.Contains("VideoPlayer: cannot play"));
+    EXPECT_TRUE(logs.Contains("is not a local file"));
+    DestroyImmediate(obj);
+}

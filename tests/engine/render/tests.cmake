@@ -4,7 +4,7 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   set(_xvfb ${XVFB_RUN} -a -s "-screen 0 640x960x24")
   add_test(NAME engine_render_screenshot
-           COMMAND ${_xvfb} $<TARGET_FILE:engine_tests> --gtest_filter=GLScreenshot.*)
+           COMMAND ${_xvfb} $<TARGET_FILE:engine_tests> --gtest_filter=GLScreenshot.*:RenderTargetScreenshot.*)
   add_test(NAME app_windowed_screenshot
            COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN} -DGAME=$<TARGET_FILE:game>
                    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/windowed-screenshot.png
