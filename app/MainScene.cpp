@@ -194,10 +194,9 @@ void BuildMainScene(engine::Scene&) {
 
     // The menus: the menu stack's creation also readies the tile model catalogue.
     NMenuManager* menus = menus::BuildMenuObjects();
-    SceneObject* menuRoot =
-        menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr;
-    engine::UIRoot* canvas = menuRoot ? menuRoot->AddComponent<engine::UIRoot>() : nullptr;
-    if (menuRoot) BuildVideoRewardHelper(menuRoot);
+    engine::UIRoot* canvas = menus::LayoutCanvas();
+    if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr)
+        BuildVideoRewardHelper(menuRoot);
     // Until a loading scene starts the services, the game scene starts the display
     // adverts, so the banner shows where the menus ask for it.
     PluginInterface::AdmoraAdsInstance()->Create();

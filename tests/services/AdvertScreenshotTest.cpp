@@ -125,8 +125,6 @@ TEST_F(AdvertScreenshot, TheBannerStandsAtTheTopOfTheTitle) {
 }
 
 TEST_F(AdvertScreenshot, TheVideoPlaceholderCoversTheGameAndSkipGivesTheSkippedBox) {
-    // The menus' own UI camera comes with the menus on screen; until then the test adds it.
-    SceneObject::Create("UICamera")->AddComponent<UICamera>();
     test::StepFrames(3);  // the video service is ready
     VideoRewardHelper* helper = VideoRewardHelper::Instance();
     ASSERT_NE(helper, nullptr);

@@ -268,8 +268,6 @@ TEST_F(VideoRewardTest, TheOkButtonLoadsForCoinsAndGemsAndOffersTheSameVideoAgai
 }
 
 TEST_F(VideoRewardTest, TheResultBoxIsDrawnOnScreenOverTheMenus) {
-    manager->transform()->parent()->sceneObject()->AddComponent<engine::UIRoot>();
-    engine::SceneObject::Create("UICamera")->AddComponent<engine::UICamera>();
     Watch(RewardType::Coins, ShowResult::Finished);
     const engine::UIDrawList& list = engine::UISystem::BuildDrawList();
     const engine::Rect screen(0.0f, 0.0f, 640.0f, 960.0f);
