@@ -136,4 +136,5 @@ void PluginInterface::Reset() {
     s_Native.reset();
     AdmoraAds::AdsCreated = false;
     VendraAdsManager::ResetStatics();
+    QVHouseAdSlot::ResetRotation();
 }
