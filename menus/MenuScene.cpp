@@ -19,6 +19,7 @@
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
 #include "menus/layout/MenuTopBarLayout.h"
+#include "menus/layout/QVMsgBoxLayout.h"
 #include "menus/layout/UILayout.h"
 #include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
@@ -61,6 +62,8 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuMegaGiftBox(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
+
+    layout::BuildQVMsgBox(root);
 
     auto* managerObject = layout::Object(root, "NMenuManager");
     SceneObject* shadow = layout::BuildShadowBackground(root);
