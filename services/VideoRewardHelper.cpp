@@ -10,7 +10,7 @@
 #include "foundation/audio/AudioManager.h"
 #include "menus/MenuPlay.h"
 #include "menus/NMenuManager.h"
-#include "menus/RunHooks.h"
+#include "menus/QVMsgBox.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "services/VendraAdsManager.h"
@@ -21,12 +21,11 @@ namespace {
 bool Online() {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
-// The game's message box: an OK box, and whether one is on screen.
 bool MessageShowing() {
-    return AskHook(RunHooks::IsShowingDialog, false);
+    return QVMsgBox::IsShowingDialog();
 }
 void ShowMessage(const std::string& title, const std::string& text) {
-    CallHook(RunHooks::ShowMessage, title, text);
+    QVMsgBox::Show(title, text, QVMsgBoxType::OK);
 }
 MenuPlay* Hud() {
     return NMenuManager::Manager ? NMenuManager::Manager->GetPlayMenu() : nullptr;

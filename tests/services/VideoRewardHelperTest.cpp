@@ -15,6 +15,7 @@
 #include "menus/MenuResurrection.h"
 #include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
+#include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
@@ -36,10 +37,6 @@ class VideoRewardTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        RunHooks::ShowMessage = [this](const std::string& title, const std::string& text) {
-            messages.push_back(title + " / " + text);
-        };
-        RunHooks::IsShowingDialog = [this] { return dialogShowing; };
         manager = menus::BuildMenuObjects();
         helper = BuildVideoRewardHelper(manager->transform()->parent()->sceneObject());
         PluginInterface::VendraAdsInstance();
@@ -73,10 +70,15 @@ protected:
         ASSERT_TRUE(engine::Prefs::OpenFile(file));
     }
 
+    // The message box's text on screen, or "" when none shows; the queue must be empty.
+    static std::string BoxMessage() {
+        QVMsgBox* box = QVMsgBox::Instance();
+        if (!box || !box->queue().empty()) return "queued";
+        return box->current() ? box->current()->Message : "";
+    }
+
     NMenuManager* manager = nullptr;
     VideoRewardHelper* helper = nullptr;
-    std::vector<std::string> messages;
-    bool dialogShowing = false;
 };
 
 TEST_F(VideoRewardTest, EachRewardAndOutcomePaysAndSaysWhatItShould) {
@@ -144,19 +146,26 @@ TEST_F(VideoRewardTest, EachRewardAndOutcomePaysAndSaysWhatItShould) {
 }
 
 TEST_F(VideoRewardTest, OfflineAndNotReadyGiveTheirMessagesOnlyWhenNoBoxIsShowing) {
+    ASSERT_NE(QVMsgBox::Instance(), nullptr);
     engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);
     helper->WatchVideoCoins();
-    dialogShowing = true;
-    helper->WatchVideoGems();
-    EXPECT_EQ(messages, std::vector<std::string>{"Video Advert / No Internet Connection"});
+    test::StepFrames(1);
+    EXPECT_EQ(BoxMessage(), "No Internet Connection");
+    helper->WatchVideoGems();  // a box is up: nothing more
+    test::StepFrames(1);
+    EXPECT_EQ(BoxMessage(), "No Internet Connection");
+    QVMsgBox::Instance()->OkButtonOnClick();
+    test::StepFrames(1);
+    EXPECT_EQ(BoxMessage(), "");
 
     engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     videos().SetReady(false);
-    helper->WatchVideoCoins();  // a box is up: nothing more
-    dialogShowing = false;
     helper->WatchVideoCoins();
-    EXPECT_EQ(messages.back(), "Video Advert / No Video Available");
-    EXPECT_EQ(messages.size(), 2u);
+    test::StepFrames(1);
+    EXPECT_EQ(BoxMessage(), "No Video Available");
+    helper->WatchVideoCoins();
+    test::StepFrames(1);
+    EXPECT_EQ(BoxMessage(), "No Video Available");
     EXPECT_FALSE(videos().showing());
     EXPECT_TRUE(helper->adReddy());
 }
@@ -168,7 +177,8 @@ TEST_F(VideoRewardTest, APressWhileAVideoIsInFlightStartsNothingAndSaysNothing) 
     EXPECT_FALSE(helper->adReddy());
     helper->WatchVideoCoins();
     helper->WatchVideoGems();
-    EXPECT_TRUE(messages.empty());
+    test::StepFrames(1);
+    EXPECT_EQ(BoxMessage(), "");
     EXPECT_EQ(Lines(log, "QV show video started"), 1);
     ASSERT_TRUE(videos().Skip());
     test::StepFrames(2);
