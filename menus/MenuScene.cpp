@@ -14,6 +14,7 @@
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/layout/LoadingLayouts.h"
 
 namespace menus {
 namespace {
@@ -134,6 +135,7 @@ NMenuManager* BuildMenuObjects() {
     mega->RequiresShadowBackground = true;
     mega->mainPanel = Child(mega->Panel, "MainPanel");
     Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar);
+    services::BuildConsentFormLayout(root, bar);
 
     auto* managerObject = Child(root, "NMenuManager");
     auto* shadow = Child(root, "ShadowBackground");

@@ -20,8 +20,19 @@
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/QVConsentForm.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
+
+void NMenuManager::DisplayConsentForm() {
+    QVConsentForm::shown = true;
+    if (m_ConsentForm) m_ConsentForm->Show();
+}
+
+void NMenuManager::HideConsentForm() {
+    QVConsentForm::shown = false;
+    if (m_ConsentForm) m_ConsentForm->Hide();
+}
 
 void NMenuManager::Awake() {
     Manager = this;
@@ -34,6 +45,7 @@ void NMenuManager::Awake() {
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
+    m_ConsentForm = engine::FindObjectOfType<QVConsentForm>();
     // No menu may be visible before the first push.
     for (auto* panel : engine::FindObjectsOfType<engine::UIPanel>()) panel->sceneObject()->SetActive(false);
     ZibEnvironmentManager::Instance().Initialise();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "services/QVConsentForm.h"
 
 bool PluginInterface::AdmoraAds::AdsCreated = false;
 // Advert unit ids are build settings; these defaults are the service's test units.
@@ -11,7 +12,8 @@ const char* PluginInterface::AdmoraAds::InterstitialKeySetting = "ads.interstiti
 namespace {
 engine::AdRequest NonPersonalisedRequest() {
     engine::AdRequest request;
-    request.extras.emplace("npa", std::string(1, '1'));
+    // Personalised only with the player's consent.
+    request.extras.emplace("npa", QVConsentForm::personalisedAdsAllowed() ? "0" : "1");
     return request;
 }
 }  // namespace

@@ -7,7 +7,9 @@
 //
 // Settings (seconds and bytes; a bad value falls back to the default with a warning):
 //   "net.connect_timeout" (10), "net.timeout" (60), "net.max_body_bytes" (16 MiB),
-//   "net.offline" ("true" or "1": every request fails at once with a network error).
+//   "net.offline" ("true" or "1": every request fails at once with a network error),
+//   "net.ca_file" (a PEM bundle of trusted authorities in place of the system's, for
+//   loopback servers with a test authority; verification itself stays on).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,6 +61,8 @@ public:
     // Before Send. An empty value suppresses a header the client would otherwise send; a
     // "Cookie" header (empty or not) replaces the collected cookies for this request.
     void SetRequestHeader(const std::string& name, const std::string& value);
+    // Before Send: a total timeout of this request, shorter than "net.timeout".
+    void SetTimeout(double seconds) { timeoutSeconds_ = seconds; }
     // Starts the transfer; a second call does nothing.
     void Send();
     // Stops a running transfer: the request ends at once as a network error "Request aborted".
@@ -116,6 +120,7 @@ private:
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     std::vector<uint8_t> requestBody_;
     std::string contentType_;
+    double timeoutSeconds_ = 0.0;
 
     Result result_ = Result::InProgress;
     std::string error_;
