@@ -5,3 +5,8 @@ if(GAME_ASAN AND TARGET app_tests)
   set_tests_properties(soak_30_minutes PROPERTIES LABELS soak TIMEOUT 5400
     ENVIRONMENT "GAME_SOAK_FRAMES=108000;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1")
 endif()
+
+# The loading scene's start-up is tested against the loopback test server.
+if(TARGET app_tests AND TARGET testserver)
+  target_link_libraries(app_tests PRIVATE testserver)
+endif()
