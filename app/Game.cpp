@@ -13,7 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
+#include "menus/IMenu.h"
 #include "menus/NMenuManager.h"
+#include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/csPellow.h"
 #include "run/runner/GamePlayer.h"
@@ -51,6 +53,14 @@ void AddRunFigures() {
     });
     Summary::Add("crashes", [] { return std::to_string(GamePlayer::CrashesThisProcess); });
     Summary::Add("revivals", [] { return std::to_string(GamePlayer::RevivalsThisProcess); });
+    // Where the menus ended and what the profile holds, so scripted menu flows can be checked.
+    Summary::Add("menu", [] {
+        NMenuManager* m = NMenuManager::Manager;
+        IMenu* top = m ? m->Top() : nullptr;
+        return top ? top->sceneObject()->name() : std::string("none");
+    });
+    Summary::Add("bank", [] { return std::to_string(SaveData::Coins()); });
+    Summary::Add("gems", [] { return std::to_string(SaveData::Gems()); });
 }
 
 void AfterFrame(const Options& o, int frame) {

@@ -177,10 +177,8 @@ void BuildMainScene(engine::Scene&) {
     camObj->AddComponent<csSmoothFollow>();
 
     // The menus: the menu stack's creation also readies the tile model catalogue.
-    NMenuManager* menus = menus::BuildMenuObjects();
-    SceneObject* menuRoot =
-        menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr;
-    engine::UIRoot* canvas = menuRoot ? menuRoot->AddComponent<engine::UIRoot>() : nullptr;
+    menus::BuildMenuObjects();
+    engine::UIRoot* canvas = menus::LayoutCanvas();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();

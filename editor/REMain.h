@@ -1,14 +1,15 @@
 #pragma once
 // The track editor's scene component, and its hand-over to the game scene for a test run.
 #include "engine/core/Behaviour.h"
+#include "run/TestRunHandOver.h"
 
 class REMain : public engine::Behaviour {
 public:
-    // Set while a test run started from the editor is on: the level readers take the
-    // editor's in-memory documents and its marked segments.
-    static bool IsInTestingMode;
-    // The run speed chosen in the editor for a test run.
-    static float TestingSpeed;
-    // Set when the editor's speed is left at its lowest: the test run uses the normal speed curve.
-    static bool IsIncrementingSpeed;
+    // The hand-over values live with the run, which reads them; these are the editor's names for them.
+    static inline bool& IsInTestingMode = TestRunHandOver::IsInTestingMode;
+    static inline float& TestingSpeed = TestRunHandOver::TestingSpeed;
+    static inline bool& IsIncrementingSpeed = TestRunHandOver::IsIncrementingSpeed;
+
+    // Base name of the two documents handed to the game scene.
+    static constexpr const char* TempFileName = "tempeditorfile";
 };

@@ -1,8 +1,173 @@
 #include "editor/REUtility.h"
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/input/Input.h"
+#include "run/level/LevelDataReader.h"
 
 bool REUtility::ShiftHeld() {
     return engine::Input::GetKey(engine::KeyCode::LeftShift) ||
            engine::Input::GetKey(engine::KeyCode::RightShift);
+}
+
+bool REUtility::CommandControlHeld() {
+    // The engine's key codes have no Command keys (its window layer maps none), so Ctrl alone counts.
+    using engine::KeyCode;
+    return engine::Input::GetKey(KeyCode::LeftControl) || engine::Input::GetKey(KeyCode::RightControl);
+}
+
+using JP = REUtility::JSONParsing;
+
+namespace {
+
+const nlohmann::json* Member(const nlohmann::json* node, std::string_view key) {
+    if (!node || !node->is_object()) return nullptr;
+    auto it = node->find(key);
+    // Missing, null and the empty text alike, as the run's readers take them.
+    if (it == node->end() || it->is_null()) return nullptr;
+    if (it->is_string() && it->get_ref<const std::string&>().empty()) return nullptr;
+    return &*it;
+}
+
+float NodeFloat(const nlohmann::json& n) {
+    try {
+        if (n.is_number()) {
+            double v = n.get<double>();
+            if (std::isfinite(v) && std::fabs(v) <= 3.0e38) return static_cast<float>(v);
+        } else if (n.is_string()) {
+            return LevelData::ParseNumber(n.get_ref<const std::string&>());
+        }
+    } catch (const std::exception&) {
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+bool JP::SafeParse(const nlohmann::json* node, std::string_view key, bool fallback) {
+    const nlohmann::json* n = Member(node, key);
+    if (!n) return fallback;
+    if (n->is_boolean()) return n->get<bool>();
+    if (n->is_string()) return LevelData::ParseLenientFlag(n->get_ref<const std::string&>());
+    if (n->is_number()) return NodeFloat(*n) != 0.0f;
+    return false;
+}
+
+int JP::SafeParse(const nlohmann::json* node, std::string_view key, int fallback) {
+    const nlohmann::json* n = Member(node, key);
+    if (!n) return fallback;
+    try {
+        if (n->is_number_integer()) {
+            auto v = n->get<std::int64_t>();
+            if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+        } else if (n->is_string()) {
+            return LevelData::ParseInteger(n->get_ref<const std::string&>());
+        }
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
+
+float JP::SafeParse(const nlohmann::json* node, std::string_view key, float fallback) {
+    const nlohmann::json* n = Member(node, key);
+    if (!n) return fallback;
+    return NodeFloat(*n);
+}
+
+engine::Vector3 JP::SafeParse(const nlohmann::json* node, std::string_view key,
+                              const engine::Vector3& fallback) {
+    const nlohmann::json* n = Member(node, key);
+    if (!n) return fallback;
+    if (!n->is_string()) throw std::runtime_error("\"" + std::string(key) + "\" is not a vector text");
+    return JSONToVec3(n->get_ref<const std::string&>());
+}
+
+engine::Vector3 JP::JSONToVec3(std::string_view text) {
+    // The run's vector reader, so the editor accepts exactly what the run accepts.
+    return LevelData::ParseVector(text);
+}
+
+std::string JP::Vec3ToJSON(const engine::Vector3& v) {
+    return "\"" + FixedText(v.x) + "," + FixedText(v.y) + "," + FixedText(v.z) + "\"";
+}
+
+std::string JP::Quoted(std::string_view text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out = "\"";
+    out.reserve(text.size() + 2);
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7f) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string JP::FloatText(float value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("a number that is not finite has no JSON form");
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    return std::string(buf, r.ptr);
+}
+
+std::string JP::FixedText(float value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("a number that is not finite has no JSON form");
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    std::string s(buf, r.ptr);
+    if (s == "-0.00") s = "0.00";  // a tiny negative rounds to zero; keep one spelling of it
+    return s;
+}
+
+bool JP::IsFinite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool JP::SameVector(const engine::Vector3& a, const engine::Vector3& b) {
+    return engine::math::SqrMagnitude(a - b) < 1e-10f;
+}
+
+void JP::AppendKeyValueJSONPair(std::string_view key, std::string_view value, std::string& b) {
+    b += Quoted(key);
+    b += ':';
+    b += Quoted(value);
+}
+void JP::AppendKeyValueJSONPair(std::string_view key, const char* value, std::string& b) {
+    AppendKeyValueJSONPair(key, std::string_view(value ? value : ""), b);
+}
+void JP::AppendKeyValueJSONPair(std::string_view key, const std::string& value, std::string& b) {
+    AppendKeyValueJSONPair(key, std::string_view(value), b);
+}
+void JP::AppendKeyValueJSONPair(std::string_view key, int value, std::string& b) {
+    b += Quoted(key);
+    b += ':';
+    b += std::to_string(value);
+}
+void JP::AppendKeyValueJSONPair(std::string_view key, float value, std::string& b) {
+    std::string text = FloatText(value);  // before anything is appended: a refused value leaves b as it was
+    b += Quoted(key);
+    b += ':';
+    b += text;
+}
+void JP::AppendKeyValueJSONPair(std::string_view key, const engine::Vector3& value, std::string& b) {
+    std::string text = Vec3ToJSON(value);
+    b += Quoted(key);
+    b += ':';
+    b += text;
+}
+void JP::AppendKeyValueJSONPair(std::string_view key, bool value, std::string& b) {
+    b += Quoted(key);
+    b += ':';
+    b += value ? "\"True\"" : "\"False\"";
 }

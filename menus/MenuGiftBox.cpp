@@ -1,6 +1,7 @@
 #include "menus/MenuGiftBox.h"
 
 #include "engine/platform/Analytics.h"
+#include "engine/ui/UIItems.h"
 #include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
 
@@ -12,6 +13,7 @@ void Pop() {
 
 void GiftBoxMenuBase::Start() {
     if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
+    if (continueBtn) continueBtn->onClick.Add([this] { ContinueClick(); }, this);
 }
 
 void GiftBoxMenuBase::Show() {

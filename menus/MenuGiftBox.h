@@ -4,6 +4,10 @@
 #include <functional>
 
 #include "engine/maths/Maths.h"
+
+namespace engine {
+class UIButton;
+}
 #include "menus/IMenu.h"
 
 // What the two box menus share: the slide in from the right on every show, the
@@ -11,6 +15,7 @@
 class GiftBoxMenuBase : public IMenu {
 public:
     engine::SceneObject* mainPanel = nullptr;
+    engine::UIButton* continueBtn = nullptr;
     bool m_Animating = false;
 
     void Start() override;

@@ -7,6 +7,7 @@
 namespace engine {
 class UIButton;
 class UILabel;
+class UISprite;
 }  // namespace engine
 
 class MenuResurrection : public IMenu {
@@ -23,6 +24,9 @@ public:
     engine::UILabel* CurrentGems = nullptr;
     engine::SceneObject* ScaleParent = nullptr;
     engine::SceneObject* timer = nullptr;
+    // The countdown ring (its radial fill is the time left) and the hand turned about z.
+    engine::UISprite* CountdownRing = nullptr;
+    engine::SceneObject* CountdownHand = nullptr;
     engine::SceneObject* tapAnim = nullptr;
     // Open while the player is short of gems; the countdown stands still meanwhile.
     engine::SceneObject* notEnoughGemsOverlay = nullptr;

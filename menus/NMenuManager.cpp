@@ -46,8 +46,10 @@ void NMenuManager::Awake() {
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
     m_ConsentForm = engine::FindObjectOfType<QVConsentForm>();
-    // No menu may be visible before the first push.
-    for (auto* panel : engine::FindObjectsOfType<engine::UIPanel>()) panel->sceneObject()->SetActive(false);
+    // No menu may be visible before the first push. Only the menus' own panels go off: panels
+    // inside a screen (a sub-area with its own alpha or depth) keep their state.
+    for (auto* menu : engine::FindObjectsOfType<IMenu>())
+        if (menu->Panel) menu->Panel->SetActive(false);
     ZibEnvironmentManager::Instance().Initialise();
     Mission::OnNotify = [](const std::string& title, const std::string& message) {
         if (Manager) Manager->SendNotification(title, message);

@@ -3,8 +3,6 @@
 // and the readiness of the adverts' media.
 #include <string>
 
-#include "editor/REMain.h"
-#include "editor/REUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,6 +20,7 @@
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
+#include "run/TestRunHandOver.h"
 #include "run/KDTrashDumperManager.h"
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
@@ -132,8 +131,10 @@ void csPellow::Update() {
     if (!houseAdsOnline) CheckHouseAdsReady();
     KDSegmentManager::Update();
 
-    if (REUtility::ShiftHeld() && engine::Input::GetKeyDown(engine::KeyCode::P)) {
-        REMain::IsInTestingMode = false;
+    const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift) ||
+                       engine::Input::GetKey(engine::KeyCode::RightShift);
+    if (shift && engine::Input::GetKeyDown(engine::KeyCode::P)) {
+        TestRunHandOver::IsInTestingMode = false;
         engine::World::LoadScene("Editor");
     }
 

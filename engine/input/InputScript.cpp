@@ -12,10 +12,12 @@ namespace engine {
 
 KeyCode KeyCodeFromName(const std::string& n) {
     static const std::map<std::string, KeyCode> named = {
-        {"Space", KeyCode::Space}, {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return},
-        {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
-        {"DownArrow", KeyCode::DownArrow}, {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift},
-        {"Tab", KeyCode::Tab}, {"Backspace", KeyCode::Backspace}, {"Delete", KeyCode::Delete},
+        {"Space", KeyCode::Space},           {"Escape", KeyCode::Escape},
+        {"Return", KeyCode::Return},         {"LeftArrow", KeyCode::LeftArrow},
+        {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow},   {"LeftShift", KeyCode::LeftShift},
+        {"RightShift", KeyCode::RightShift}, {"Tab", KeyCode::Tab},
+        {"Backspace", KeyCode::Backspace},   {"Delete", KeyCode::Delete},
     };
     if (auto it = named.find(n); it != named.end()) return it->second;
     if (n.size() == 1 && std::isalpha(static_cast<unsigned char>(n[0])))
@@ -25,6 +27,14 @@ KeyCode KeyCodeFromName(const std::string& n) {
 }
 
 namespace {
+// The finger that taps UI items by name, apart from the swipe and point-tap fingers.
+constexpr int kItemFinger = 9;
+
+InputScript::TargetResolver& Resolver() {
+    static InputScript::TargetResolver r;
+    return r;
+}
+
 bool ParseFloat(const std::string& s, float& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
@@ -41,11 +51,20 @@ void InputScript::AddSwipe(int frame, char dir) {
     Vector2 step(0.0f);
     float d = h * 0.06f;
     switch (dir) {
-        case 'l': step = {-d, 0}; break;
-        case 'r': step = {d, 0}; break;
-        case 'u': step = {0, d}; break;
-        case 'd': step = {0, -d}; break;
-        default: return;
+        case 'l':
+            step = {-d, 0};
+            break;
+        case 'r':
+            step = {d, 0};
+            break;
+        case 'u':
+            step = {0, d};
+            break;
+        case 'd':
+            step = {0, -d};
+            break;
+        default:
+            return;
     }
     const int finger = 7;
     events_.emplace(frame, Event{Event::TouchDown, KeyCode::None, finger, start});
@@ -80,32 +99,60 @@ InputScript InputScript::Parse(const std::string& text) {
         const std::string& ev = w[1];
         if (ev == "key" && w.size() == 4) {
             KeyCode k = KeyCodeFromName(w[3]);
-            if (k == KeyCode::None) { bad(); continue; }
-            if (w[2] == "down") s.events_.emplace(frame, Event{Event::KeyDown, k});
-            else if (w[2] == "up") s.events_.emplace(frame, Event{Event::KeyUp, k});
+            if (k == KeyCode::None) {
+                bad();
+                continue;
+            }
+            if (w[2] == "down")
+                s.events_.emplace(frame, Event{Event::KeyDown, k});
+            else if (w[2] == "up")
+                s.events_.emplace(frame, Event{Event::KeyUp, k});
             else if (w[2] == "tap") {
                 s.events_.emplace(frame, Event{Event::KeyDown, k});
                 s.events_.emplace(frame + 1, Event{Event::KeyUp, k});
-            } else bad();
+            } else
+                bad();
         } else if (ev == "touch" && w.size() == 6) {
             int finger;
             float x, y;
-            if (!ParseInt(w[3], finger) || !ParseFloat(w[4], x) || !ParseFloat(w[5], y)) { bad(); continue; }
-            Event::Kind kind = w[2] == "down" ? Event::TouchDown : w[2] == "move" ? Event::TouchMove : Event::TouchUp;
-            if (w[2] != "down" && w[2] != "move" && w[2] != "up") { bad(); continue; }
+            if (!ParseInt(w[3], finger) || !ParseFloat(w[4], x) || !ParseFloat(w[5], y)) {
+                bad();
+                continue;
+            }
+            Event::Kind kind = w[2] == "down"   ? Event::TouchDown
+                               : w[2] == "move" ? Event::TouchMove
+                                                : Event::TouchUp;
+            if (w[2] != "down" && w[2] != "move" && w[2] != "up") {
+                bad();
+                continue;
+            }
             s.events_.emplace(frame, Event{kind, KeyCode::None, finger, {x, y}});
         } else if (ev == "swipe" && w.size() == 3) {
             char d = w[2].empty() ? '?' : w[2][0];
-            if (w[2] != "left" && w[2] != "right" && w[2] != "up" && w[2] != "down") { bad(); continue; }
+            if (w[2] != "left" && w[2] != "right" && w[2] != "up" && w[2] != "down") {
+                bad();
+                continue;
+            }
             s.AddSwipe(frame, d);
+        } else if ((ev == "tap" || ev == "hold" || ev == "release") && w.size() == 3) {
+            Event e{ev == "tap" ? Event::TapItem : ev == "hold" ? Event::HoldItem : Event::ReleaseItem};
+            e.finger = kItemFinger;
+            e.target = w[2];
+            s.events_.emplace(frame, e);
         } else if ((ev == "tap" || ev == "doubletap") && w.size() == 4) {
             float x, y;
-            if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y)) { bad(); continue; }
+            if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y)) {
+                bad();
+                continue;
+            }
             s.AddTap(frame, {x, y});
             if (ev == "doubletap") s.AddTap(frame + 4, {x, y});
         } else if (ev == "tilt" && w.size() == 3) {
             float v;
-            if (!ParseFloat(w[2], v)) { bad(); continue; }
+            if (!ParseFloat(w[2], v)) {
+                bad();
+                continue;
+            }
             Event e{Event::Tilt};
             e.value = v;
             s.events_.emplace(frame, e);
@@ -128,16 +175,52 @@ bool InputScript::LoadFile(const std::string& path, InputScript& out) {
     return true;
 }
 
+void InputScript::SetTargetResolver(TargetResolver resolver) {
+    Resolver() = std::move(resolver);
+}
+
+bool InputScript::ResolveTarget(int frame, const Event& e, Vector2& at) const {
+    if (Resolver() && Resolver()(e.target, at)) return true;
+    Log::Warning("InputScript: frame " + std::to_string(frame) + ": no UI item \"" + e.target +
+                 "\"; skipped");
+    return false;
+}
+
 void InputScript::Apply(int frame) {
     auto [b, e] = events_.equal_range(frame);
+    // A tap's lift comes a frame later, at the point it pressed; those go in after the walk.
+    std::vector<Event> lifts;
     for (auto it = b; it != e; ++it) {
         const Event& ev = it->second;
+        Vector2 at;
         switch (ev.kind) {
-            case Event::KeyDown: Input::QueueKeyDown(ev.key); break;
-            case Event::KeyUp: Input::QueueKeyUp(ev.key); break;
-            case Event::TouchDown: Input::TouchDown(ev.finger, ev.pos); break;
-            case Event::TouchMove: Input::TouchMove(ev.finger, ev.pos); break;
-            case Event::TouchUp: Input::TouchUp(ev.finger, ev.pos); break;
+            case Event::TapItem:
+                if (ResolveTarget(frame, ev, at)) {
+                    Input::TouchDown(ev.finger, at);
+                    lifts.push_back(Event{Event::TouchUp, KeyCode::None, ev.finger, at});
+                }
+                break;
+            case Event::HoldItem:
+                if (ResolveTarget(frame, ev, at)) Input::TouchDown(ev.finger, at);
+                break;
+            case Event::ReleaseItem:
+                if (ResolveTarget(frame, ev, at)) Input::TouchUp(ev.finger, at);
+                break;
+            case Event::KeyDown:
+                Input::QueueKeyDown(ev.key);
+                break;
+            case Event::KeyUp:
+                Input::QueueKeyUp(ev.key);
+                break;
+            case Event::TouchDown:
+                Input::TouchDown(ev.finger, ev.pos);
+                break;
+            case Event::TouchMove:
+                Input::TouchMove(ev.finger, ev.pos);
+                break;
+            case Event::TouchUp:
+                Input::TouchUp(ev.finger, ev.pos);
+                break;
             case Event::Tilt: {
                 Vector3 a = Input::acceleration();
                 a.x = ev.value;
@@ -146,6 +229,7 @@ void InputScript::Apply(int frame) {
             }
         }
     }
+    for (Event& lift : lifts) events_.emplace(frame + 1, std::move(lift));
 }
 
 }  // namespace engine

@@ -6,6 +6,13 @@
 //   300 swipe left|right|up|down      (a quick drag over three frames)
 //   400 tap 320 480 | 410 doubletap 320 480
 //   500 tilt -0.4                      (device acceleration x)
+//   600 tap PauseButton                (a tap on the centre of a UI item's collider)
+//   610 tap MenuPause/MenuPausePanel/MainPanel/ResumeButton   (by the end of its path)
+//   620 hold SpeedUp | 680 release SpeedUp                    (press and let go of an item)
+// A UI item is found by its object name (or, with a "/", by its path from the root) when the
+// frame comes: the first active match in scene order, through the resolver the UI installs.
+// A name that matches nothing is logged and skipped.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,14 +36,30 @@ public:
     void AddSwipe(int frame, char direction);
     void AddTap(int frame, Vector2 at);
 
+    // Finds the window point of a UI item by name or path; false when there is none.
+    using TargetResolver = std::function<bool(const std::string& nameOrPath, Vector2& screen)>;
+    static void SetTargetResolver(TargetResolver resolver);
+
 private:
     struct Event {
-        enum Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Tilt } kind;
+        enum Kind {
+            KeyDown,
+            KeyUp,
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            Tilt,
+            TapItem,
+            HoldItem,
+            ReleaseItem
+        } kind;
         KeyCode key = KeyCode::None;
         int finger = 0;
         Vector2 pos{0.0f};
         float value = 0.0f;
+        std::string target = {};  // the UI item of TapItem, HoldItem and ReleaseItem
     };
+    bool ResolveTarget(int frame, const Event& e, Vector2& at) const;
     std::multimap<int, Event> events_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIRect.h"
 
@@ -42,6 +43,11 @@ Rect UICamera::LetterboxViewport() {
     float scale = std::min(w / kLogicalWidth, h / kLogicalHeight);
     float vw = kLogicalWidth * scale, vh = kLogicalHeight * scale;
     return Rect((w - vw) * 0.5f, (h - vh) * 0.5f, vw, vh);
+}
+
+Vector2 UICamera::LogicalToScreen(const Vector2& l) {
+    Rect v = LetterboxViewport();
+    return {v.x + l.x * v.width / kLogicalWidth, v.y + l.y * v.height / kLogicalHeight};
 }
 
 Vector2 UICamera::ScreenToLogical(const Vector2& s) {
@@ -205,10 +211,17 @@ void OnPointer(int finger, TouchPhase phase, Vector2 screen) {
 
 void UISystem::EnsureInstalled() {
     SystemState& s = S();
+    // Input scripts tap UI items by name through the UI.
+    InputScript::SetTargetResolver([](const std::string& target, Vector2& screen) {
+        UIItem* item = FindItem(target);
+        return item && ItemScreenPoint(*item, screen);
+    });
     if (s.inputHook == 0 || !World::HasFrameHook(s.inputHook))
-        s.inputHook = World::AddFrameHook(World::Phase::PreUpdate, [] { ProcessInput(); }, World::Subsystem::UI);
+        s.inputHook = World::AddFrameHook(
+            World::Phase::PreUpdate, [] { ProcessInput(); }, World::Subsystem::UI);
     if (s.renderHook == 0 || !World::HasFrameHook(s.renderHook))
-        s.renderHook = World::AddFrameHook(World::Phase::Render, [] { FrameDrawList(); }, World::Subsystem::UI);
+        s.renderHook = World::AddFrameHook(
+            World::Phase::Render, [] { FrameDrawList(); }, World::Subsystem::UI);
 }
 
 UIItem* UISystem::HitTest(Vector2 p) {
@@ -233,6 +246,45 @@ UIItem* UISystem::HitTest(Vector2 p) {
         if (best) return best;
     }
     return nullptr;
+}
+
+namespace {
+std::string PathOf(const SceneObject* o) {
+    std::string path = o->name();
+    for (const Transform* t = o->transform()->parent(); t; t = t->parent())
+        path = t->sceneObject()->name() + "/" + path;
+    return path;
+}
+}  // namespace
+
+UIItem* UISystem::FindItem(const std::string& target) {
+    if (target.empty()) return nullptr;
+    bool byPath = target.find('/') != std::string::npos;
+    for (UIItem* item : World::FindObjectsOfType<UIItem>()) {
+        if (!item->isActiveAndEnabled()) continue;
+        const SceneObject* o = item->sceneObject();
+        if (!byPath) {
+            if (o->name() == target) return item;
+            continue;
+        }
+        std::string path = PathOf(o);
+        if (path == target || (path.size() > target.size() &&
+                               path.compare(path.size() - target.size(), target.size(), target) == 0 &&
+                               path[path.size() - target.size() - 1] == '/'))
+            return item;
+    }
+    return nullptr;
+}
+
+bool UISystem::ItemScreenPoint(const UIItem& item, Vector2& screen) {
+    UICollider* c = item.collider();
+    UICamera* cam = CameraFor(item.sceneObject());
+    if (!c || !cam) return false;
+    Rect r = c->localRect();
+    Vector3 world =
+        item.transform()->TransformPoint(Vector3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f));
+    screen = UICamera::LogicalToScreen(cam->WorldToLogical(world));
+    return true;
 }
 
 void UISystem::ProcessInput() {

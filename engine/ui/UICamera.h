@@ -3,6 +3,7 @@
 // logical screen) and the UI system that lays the tree out, routes touches and
 // the mouse to items, and builds the frame's draw list after the 3D scene.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/UIDrawList.h"
@@ -18,7 +19,7 @@ public:
 
     // Half the view's height in world units; 480 gives one unit per logical pixel.
     float orthographicSize = 480.0f;
-    int depth = 0;                       // cameras draw in ascending depth; the highest is hit-tested first
+    int depth = 0;  // cameras draw in ascending depth; the highest is hit-tested first
     // Kept for the device-service overlays, which have a UI camera of their own.
     static constexpr int kReservedOverlayLayer = 31;
     uint32_t cullingMask = ~(1u << kReservedOverlayLayer);  // layers it draws and hit-tests
@@ -31,8 +32,9 @@ public:
     // The whole logical screen in world units.
     Rect worldRect() const;
 
-    // Window pixels (origin bottom-left) to logical pixels, through the letterbox.
+    // Window pixels (origin bottom-left) to logical pixels, through the letterbox, and back.
     static Vector2 ScreenToLogical(const Vector2& screen);
+    static Vector2 LogicalToScreen(const Vector2& logical);
     // The logical screen's place in the window, in window pixels.
     static Rect LetterboxViewport();
     // The world rectangle of the screen as seen by the first camera that draws a layer.
@@ -65,6 +67,11 @@ public:
     static void ProcessInput();
     // The topmost touchable item at a logical point.
     static UIItem* HitTest(Vector2 logical);
+    // The first active UI item, in scene order, whose object has this name, or whose path from
+    // its root ("MenuPlay/MenuPlayPanel/TopAnchor/PauseButton") is or ends with it when it holds a "/".
+    static UIItem* FindItem(const std::string& nameOrPath);
+    // The window point over the centre of an item's collider, as a finger would touch it.
+    static bool ItemScreenPoint(const UIItem& item, Vector2& screen);
     static void Reset();
 };
 

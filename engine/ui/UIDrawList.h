@@ -17,6 +17,10 @@ struct UIQuad {
     std::array<Vector2, 4> corners;  // bottom-left, top-left, top-right, bottom-right
     Vector2 uvMin{0.0f};             // at the bottom-left corner
     Vector2 uvMax{1.0f};             // at the top-right corner
+    // Per-corner texture coordinates, for quads that are not axis-aligned pieces of a sprite
+    // (the triangles of a radial fill); else the corners take uvMin and uvMax.
+    bool cornerUVs = false;
+    std::array<Vector2, 4> uvs{};
     Color color;
     std::shared_ptr<UITexture> texture;
     bool glyph = false;  // the texture is a coverage atlas
@@ -24,6 +28,7 @@ struct UIQuad {
     const UIWidget* widget = nullptr;  // valid during the frame that built the list
 
     Rect Bounds() const;
+    Vector2 UV(int corner) const;
 };
 
 struct UIDrawList {

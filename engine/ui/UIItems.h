@@ -55,6 +55,10 @@ private:
     bool pressed_ = false;
 };
 
+// A full-screen (or any-size) cover that takes every tap over its collider and does nothing with
+// it, so items below stay untouched while a modal layer is up. It draws nothing itself.
+class UIBlocker : public Cloneable<UIBlocker, UIItem> {};
+
 // Base of components that act on a UI item held by reference (click sounds and the like).
 class UIItemControl : public Behaviour {
 public:

@@ -186,10 +186,7 @@ void UIRenderGL::Draw(const UIDrawList& list, const Rect& vp) {
         while (j < list.quads.size() && list.quads[j].texture == first.texture &&
                list.quads[j].glyph == first.glyph && list.quads[j].clip == first.clip) {
             const UIQuad& q = list.quads[j];
-            const Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y},
-                                   {q.uvMin.x, q.uvMax.y},
-                                   {q.uvMax.x, q.uvMax.y},
-                                   {q.uvMax.x, q.uvMin.y}};
+            const Vector2 uv[4] = {q.UV(0), q.UV(1), q.UV(2), q.UV(3)};
             const int order[6] = {0, 1, 2, 0, 2, 3};
             for (int k : order)
                 verts.push_back({q.corners[k].x, q.corners[k].y, uv[k].x, uv[k].y, q.color.r, q.color.g,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,16 @@ private:
 };
 
 // An atlas with named sprite rectangles in texel units, origin at the top-left texel.
+// Sets ship as "UI/<set>.png" with "UI/<set>.json":
+//   {"pixelsPerUnit": 100, "sprites": [{"id": 0, "name": "panel", "rect": [x, y, w, h],
+//                                       "border": [left, bottom, right, top]}, ...]}
+// with the sprites in id order; "border" (texels kept unstretched, for nine-slice panels) is optional.
 class UISpriteSet {
 public:
+    static constexpr int kMaxImageSide = 4096;
+    static constexpr size_t kMaxSprites = 4096;
+    static constexpr size_t kMaxJsonBytes = 1 << 20;
+
     UISpriteSet(std::string name, std::shared_ptr<UITexture> texture, float pixelsPerUnit = 1.0f);
 
     const std::string& name() const { return name_; }
@@ -52,6 +61,9 @@ public:
 
     // Adds (or replaces) a sprite; returns its id, the order in which it was first added.
     int AddSprite(const std::string& sprite, Rect texels);
+    // Nine-slice borders in texels (left, bottom, right, top); zero when the sprite has none.
+    void SetBorder(const std::string& sprite, Vector4 border);
+    Vector4 GetBorder(const std::string& sprite) const;
     bool HasSprite(const std::string& sprite) const { return sprites_.count(sprite) != 0; }
     // The texel rectangle of a sprite; false when the set has no such sprite.
     bool GetSprite(const std::string& sprite, Rect& out) const;
@@ -60,16 +72,28 @@ public:
     std::string GetSpriteName(int id) const;
     const std::vector<std::string>& spriteNames() const { return order_; }
 
-    // Sets by name, for sprites that name their set.
+    // Reads a set from its two files at a resource path ("UI/Menu"); the set is named after the
+    // path's last part. None, with one log line, when a file is missing, broken or over a cap.
+    static std::shared_ptr<UISpriteSet> Load(const std::string& path);
+    // Parses the JSON half against an already loaded atlas; none (and the reason) when it is broken.
+    static std::shared_ptr<UISpriteSet> FromJson(const std::string& name, const std::string& json,
+                                                 std::shared_ptr<UITexture> texture, std::string& error);
+
+    // Sets by name, for sprites that name their set. Find loads "UI/<name>" on first use;
+    // a set that cannot be loaded is logged once and stays none.
     static void Register(std::shared_ptr<UISpriteSet> set);
     static std::shared_ptr<UISpriteSet> Find(const std::string& name);
     static void ClearRegistry();
+    // True the first time a set is asked for a sprite it lacks, so each is logged once.
+    bool FirstMiss(const std::string& sprite) const { return missed_.insert(sprite).second; }
 
 private:
     std::string name_;
     std::shared_ptr<UITexture> texture_;
     float pixelsPerUnit_;
     std::map<std::string, Rect> sprites_;
+    std::map<std::string, Vector4> borders_;
+    mutable std::set<std::string> missed_;
     std::vector<std::string> order_;
 };
 

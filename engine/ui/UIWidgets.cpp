@@ -1,5 +1,8 @@
 #include "engine/ui/UIWidgets.h"
 
+#include <cmath>
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/ui/UIRect.h"
 
@@ -14,6 +17,20 @@ Rect UIQuad::Bounds() const {
         hi = glm::max(hi, c);
     }
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+Vector2 UIQuad::UV(int k) const {
+    if (cornerUVs) return uvs[static_cast<size_t>(k & 3)];
+    switch (k & 3) {
+        case 0:
+            return uvMin;
+        case 1:
+            return {uvMin.x, uvMax.y};
+        case 2:
+            return uvMax;
+        default:
+            return {uvMax.x, uvMin.y};
+    }
 }
 
 std::vector<const UIQuad*> UIDrawList::QuadsOf(const UIWidget* w) const {
@@ -82,7 +99,8 @@ void UIWidget::EmitQuad(const UIDrawContext& ctx, const Rect& r, Vector2 uvMin, 
 // ---------------------------------------------------------------- sprite
 
 void UISprite::setSpriteName(const std::string& name) {
-    if (set_ && !name.empty() && !set_->HasSprite(name))
+    // Each missing name once per set, however often a screen asks for it.
+    if (set_ && !name.empty() && !set_->HasSprite(name) && set_->FirstMiss(name))
         Log::Warning("UISprite: sprite set " + set_->name() + " has no sprite " + name);
     sprite_ = name;
 }
@@ -106,9 +124,16 @@ Vector2 UISprite::naturalSize() const {
 void UISprite::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const {
     Rect texels(0, 0, 1, 1);
     std::shared_ptr<UITexture> tex = UITexture::White();
+    Vector4 border(0.0f);
     if (set_) {
         if (!set_->GetSprite(sprite_, texels)) return;
         tex = set_->texture();
+        border = set_->GetBorder(sprite_);
+    }
+    Rect box = localRect();
+    if (fillDirection == UIFillDirection::Radial360) {
+        if (fill_ > 0.0f) AppendRadial(ctx, box, texels, *tex, tex, out);
+        return;
     }
     // Visible fraction: the clip rectangle, cut further by the fill.
     float x0 = math::Clamp01(clipRect.x), y0 = math::Clamp01(clipRect.y);
@@ -127,7 +152,11 @@ void UISprite::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) c
         }
     }
     if (x1 <= x0 || y1 <= y0) return;
-    Rect box = localRect();
+    bool whole = x0 <= 0.0f && y0 <= 0.0f && x1 >= 1.0f && y1 >= 1.0f;
+    if (whole && (border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f)) {
+        AppendSliced(ctx, box, texels, border, tex, out);
+        return;
+    }
     Rect part(box.x + x0 * box.width, box.y + y0 * box.height, (x1 - x0) * box.width, (y1 - y0) * box.height);
     // Texel rows run top-down, the box bottom-up.
     float tw = static_cast<float>(std::max(1, tex->width())),
@@ -136,6 +165,71 @@ void UISprite::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) c
     float vBottom = (texels.yMax() - y0 * texels.height) / th,
           vTop = (texels.yMax() - y1 * texels.height) / th;
     EmitQuad(ctx, part, {u0, vBottom}, {u1, vTop}, color, tex, false, out);
+}
+
+void UISprite::AppendSliced(const UIDrawContext& ctx, const Rect& box, const Rect& texels, Vector4 border,
+                            std::shared_ptr<UITexture> tex, std::vector<UIQuad>& out) const {
+    // Corners keep their texel size (in UI units through pixels per unit), shrunk together when
+    // the box is smaller than both borders; edges and middle stretch.
+    float ppu = set_ ? set_->pixelsPerUnit() : 1.0f;
+    float l = border.x / ppu, b = border.y / ppu, r = border.z / ppu, t = border.w / ppu;
+    float sx = (l + r) > box.width ? box.width / (l + r) : 1.0f;
+    float sy = (b + t) > box.height ? box.height / (b + t) : 1.0f;
+    float xs[4] = {box.x, box.x + l * sx, box.xMax() - r * sx, box.xMax()};
+    float ys[4] = {box.y, box.y + b * sy, box.yMax() - t * sy, box.yMax()};
+    float tw = static_cast<float>(std::max(1, tex->width())),
+          th = static_cast<float>(std::max(1, tex->height()));
+    float us[4] = {texels.x / tw, (texels.x + border.x) / tw, (texels.xMax() - border.z) / tw,
+                   texels.xMax() / tw};
+    float vs[4] = {texels.yMax() / th, (texels.yMax() - border.y) / th, (texels.y + border.w) / th,
+                   texels.y / th};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            EmitQuad(ctx, Rect(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]), {us[i], vs[j]},
+                     {us[i + 1], vs[j + 1]}, color, tex, false, out);
+}
+
+void UISprite::AppendRadial(const UIDrawContext& ctx, const Rect& box, const Rect& texels, const UITexture& t,
+                            std::shared_ptr<UITexture> tex, std::vector<UIQuad>& out) const {
+    // The covered turn is cut at the box's corners and edge midpoints, so each piece is a triangle
+    // from the centre to one straight stretch of the edge (drawn as a quad with a repeated corner).
+    float tw = static_cast<float>(std::max(1, t.width())), th = static_cast<float>(std::max(1, t.height()));
+    Vector2 c(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
+    auto uvAt = [&](Vector2 p) {
+        float fx = box.width > 0.0f ? (p.x - box.x) / box.width : 0.0f;
+        float fy = box.height > 0.0f ? (p.y - box.y) / box.height : 0.0f;
+        return Vector2((texels.x + fx * texels.width) / tw, (texels.yMax() - fy * texels.height) / th);
+    };
+    // Where a ray from the centre at a clockwise angle from the top meets the box.
+    auto edgeAt = [&](float deg) {
+        float rad = deg * 3.14159265358979f / 180.0f;
+        Vector2 d(std::sin(rad), std::cos(rad));
+        if (fillInvert) d.x = -d.x;
+        float hx = box.width * 0.5f, hy = box.height * 0.5f;
+        float k = std::min(std::fabs(d.x) > 1e-6f ? hx / std::fabs(d.x) : 1e30f,
+                           std::fabs(d.y) > 1e-6f ? hy / std::fabs(d.y) : 1e30f);
+        return c + d * k;
+    };
+    // The angles of the corners and midpoints, for this box's proportions.
+    float cornerDeg = std::atan2(box.width, box.height) * 180.0f / 3.14159265358979f;
+    const float cuts[9] = {0.0f,   cornerDeg,          90.0f, 180.0f - cornerDeg, 180.0f, 180.0f + cornerDeg,
+                           270.0f, 360.0f - cornerDeg, 360.0f};
+    float end = fill_ * 360.0f;
+    for (int i = 0; i < 8 && cuts[i] < end; ++i) {
+        float a0 = cuts[i], a1 = std::min(cuts[i + 1], end);
+        if (a1 <= a0) continue;
+        Vector2 p0 = edgeAt(a0), p1 = edgeAt(a1);
+        size_t first = out.size();
+        EmitQuad(ctx, box, {0, 0}, {1, 1}, color, tex, false, out);
+        if (out.size() == first) return;
+        UIQuad& q = out.back();
+        // Wound as the axis-aligned quads are: the centre, then the two edge points.
+        Vector2 a = fillInvert ? p1 : p0, b = fillInvert ? p0 : p1;
+        q.corners = {ctx.ToScreen(Vector3(c, 0.0f)), ctx.ToScreen(Vector3(a, 0.0f)),
+                     ctx.ToScreen(Vector3(b, 0.0f)), ctx.ToScreen(Vector3(b, 0.0f))};
+        q.cornerUVs = true;
+        q.uvs = {uvAt(c), uvAt(a), uvAt(b), uvAt(b)};
+    }
 }
 
 // ---------------------------------------------------------------- label

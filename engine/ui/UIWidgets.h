@@ -65,7 +65,8 @@ protected:
                   std::shared_ptr<UITexture> texture, bool glyph, std::vector<UIQuad>& out) const;
 };
 
-enum class UIFillDirection { Horizontal, Vertical };
+// Radial360 sweeps a full turn from the top, clockwise unless fillInvert is set.
+enum class UIFillDirection { Horizontal, Vertical, Radial360 };
 
 // A sprite from a sprite set, tinted, clipped by a normalised rectangle and
 // filled by an amount; without a set (or sprite) it is a plain coloured box.
@@ -91,12 +92,16 @@ public:
     float fillAmount() const { return fill_; }
     void setFillAmount(float f) { fill_ = math::Clamp01(f); }
     UIFillDirection fillDirection = UIFillDirection::Horizontal;
-    bool fillInvert = false;  // fill from the right (or top) edge
+    bool fillInvert = false;  // fill from the right (or top) edge; radial: counter-clockwise
 
     Vector2 naturalSize() const override;
     void AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const override;
 
 private:
+    void AppendRadial(const UIDrawContext& ctx, const Rect& box, const Rect& texels, const UITexture& tex,
+                      std::shared_ptr<UITexture> texture, std::vector<UIQuad>& out) const;
+    void AppendSliced(const UIDrawContext& ctx, const Rect& box, const Rect& texels, Vector4 border,
+                      std::shared_ptr<UITexture> texture, std::vector<UIQuad>& out) const;
     std::shared_ptr<UISpriteSet> set_;
     std::string sprite_;
     float fill_ = 1.0f;

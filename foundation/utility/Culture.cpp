@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+
+#include "engine/core/Time.h"
 
 namespace QVUtils::Culture {
 
@@ -120,6 +123,34 @@ std::string Shortest(double value, bool asFloat) {
         }
     }
     return negative ? "-" + out : out;
+}
+
+std::string LongDate(int year, int month, int day) {
+    static const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+    static const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                   "Thursday", "Friday", "Saturday"};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return "";
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int lengths[12] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > lengths[month - 1]) return "";
+    // Weekday from the civil date (Sakamoto's method), independent of any locale or time zone.
+    static const int t[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    int y = month < 3 ? year - 1 : year;
+    int weekday = (y + y / 4 - y / 100 + y / 400 + t[month - 1] + day) % 7;
+    return std::string(kDays[weekday]) + ", " + (day < 10 ? "0" : "") + std::to_string(day) + " " +
+           kMonths[month - 1] + " " + Digits(static_cast<unsigned long long>(year), false, 4);
+}
+
+std::string LongDate(std::chrono::system_clock::time_point when) {
+    std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return "";
+    return LongDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::string LongDateToday() {
+    return LongDate(engine::Time::Now());
 }
 
 }  // namespace QVUtils::Culture

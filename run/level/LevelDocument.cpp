@@ -1,6 +1,6 @@
 #include "run/level/LevelDocument.h"
 
-#include "editor/REMain.h"
+#include "run/TestRunHandOver.h"
 #include "engine/resources/Resources.h"
 #include "foundation/io/QVFile.h"
 #include "run/level/LevelDataReader.h"
@@ -8,11 +8,11 @@
 namespace LevelData {
 
 std::string DocumentName(const std::string& filename, const std::string& testEntry) {
-    return REMain::IsInTestingMode ? testEntry : "JSON/LevelData/" + filename;
+    return TestRunHandOver::IsInTestingMode ? testEntry : "JSON/LevelData/" + filename;
 }
 
 std::string DocumentText(const std::string& filename, const std::string& testEntry) {
-    if (REMain::IsInTestingMode) {
+    if (TestRunHandOver::IsInTestingMode) {
         if (!Quorvel::IO::QVFile::Exists(testEntry))
             throw LevelDataError("in-memory entry \"" + testEntry + "\" does not exist");
         return Quorvel::IO::QVFile::ReadAllText(testEntry);

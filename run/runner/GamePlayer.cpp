@@ -1,6 +1,6 @@
 #include "run/runner/GamePlayer.h"
 
-#include "editor/REMain.h"
+#include "run/TestRunHandOver.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -265,8 +265,8 @@ void GamePlayer::UpdateRunSpeed(float s) {
     if (TempData::GameState != GameState::Pause && !TempData::InCutscene) {
         timeRunning += s;
         float base;
-        if (REMain::IsInTestingMode && !REMain::IsIncrementingSpeed)
-            base = REMain::TestingSpeed;
+        if (TestRunHandOver::IsInTestingMode && !TestRunHandOver::IsIncrementingSpeed)
+            base = TestRunHandOver::TestingSpeed;
         else
             base = math::Clamp(0.3f + 0.25f * timeRunning / 240.0f, 0.3f, 0.55f);
         float speed = base * tutorialMult;

@@ -31,7 +31,7 @@ const std::vector<Golden> kGoldens = {
     {"idle at 60", kIdle, 60, 12345, 0x2e9381d959e342dbull},
     {"idle at 30", kIdle, 30, 12345, 0xdb839f290b57e99dull},
     {"swipes at 60", kSwipes, 60, 12345, 0x333d4d36571cb27full},
-    {"swipes at 30", kSwipes, 30, 12345, 0x3489685a2007052cull},
+    {"swipes at 30", kSwipes, 30, 12345, 0x374c4f866c0cd02dull},
     {"swipes at 60, another seed", kSwipes, 60, 777, 0x63cb8a621088772eull},
 };
 

@@ -63,7 +63,7 @@ private:
 };
 
 const std::regex kLine(
-    R"(summary: frames=(\d+) state=(\w+) distance=(\d+) score=(\d+) coins=(\d+) cells=(\d+) crashes=(\d+) revivals=(\d+))");
+    R"(summary: frames=(\d+) state=(\w+) distance=(\d+) score=(\d+) coins=(\d+) cells=(\d+) crashes=(\d+) revivals=(\d+) menu=(\w+) bank=(\d+) gems=(\d+))");
 
 TEST_F(HeadlessGameTest, TitleAndAutoplayedRunReportTheirFigures) {
     app::Options o;
@@ -76,6 +76,9 @@ TEST_F(HeadlessGameTest, TitleAndAutoplayedRunReportTheirFigures) {
     EXPECT_EQ(m[2], "MainMenu");
     EXPECT_EQ(m[3], "0");
     EXPECT_GT(std::stoi(m[6]), 0) << "the title shows the track";
+    EXPECT_EQ(m[9], "MenuMain2");
+    EXPECT_EQ(m[10], std::to_string(SaveData::Coins()));
+    EXPECT_EQ(m[11], std::to_string(SaveData::Gems()));
     EXPECT_EQ(m[7], "0");
     EXPECT_EQ(m[8], "0");
 
@@ -86,6 +89,7 @@ TEST_F(HeadlessGameTest, TitleAndAutoplayedRunReportTheirFigures) {
     std::string run = Run(o);
     ASSERT_TRUE(std::regex_match(run, m, kLine)) << run;
     EXPECT_EQ(m[2], "Playing");
+    EXPECT_EQ(m[9], "MenuPlay");
     EXPECT_GT(std::stoi(m[4]), 0) << "a run scores";
     EXPECT_GT(std::stoi(m[6]), 0);
 }

@@ -6,6 +6,29 @@ if(GAME_ASAN AND TARGET app_tests)
     ENVIRONMENT "GAME_SOAK_FRAMES=108000;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1")
 endif()
 
+# Scripted menu flows: the game headless, UI items tapped by name, the summary line checked.
+function(headless_script_test name script frames expect)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:game> -DRESOURCES=${PROJECT_SOURCE_DIR}/resources
+                   -DDATA=${CMAKE_CURRENT_BINARY_DIR}/${name}-data -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/scripts/${script}
+                   -DFRAMES=${frames} "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_LIST_DIR}/HeadlessScript.cmake)
+  set_tests_properties(${name} PROPERTIES LABELS app TIMEOUT 120
+    ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+endfunction()
+if(TARGET game)
+  headless_script_test(app_tap_pause_by_name tap_pause.txt 200 " state=Pause .* menu=MenuPause ")
+endif()
+
+# The HUD of a run in a real window under a virtual X server (one xvfb test at a time).
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND TARGET app_tests)
+  add_test(NAME app_hud_screenshot
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=HudScreenshot.*)
+  set_tests_properties(app_hud_screenshot PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
+endif()
+
 # The loading scene's start-up is tested against the loopback test server.
 if(TARGET app_tests AND TARGET testserver)
   target_link_libraries(app_tests PRIVATE testserver)

@@ -24,6 +24,21 @@ TEST(REUtilityTest, ShiftHeldFollowsEitherShiftKey) {
     EXPECT_FALSE(REUtility::ShiftHeld());
 }
 
+TEST(REUtilityTest, CommandControlHeldFollowsEitherCtrlKey) {
+    using engine::KeyCode;
+    for (KeyCode key : {KeyCode::LeftControl, KeyCode::RightControl}) {
+        engine::Input::QueueKeyDown(key);
+        test::StepFrames(2);
+        EXPECT_TRUE(REUtility::CommandControlHeld());
+        engine::Input::QueueKeyUp(key);
+        test::StepFrames(1);
+        EXPECT_FALSE(REUtility::CommandControlHeld());
+    }
+    engine::Input::QueueKeyDown(KeyCode::LeftShift);
+    test::StepFrames(1);
+    EXPECT_FALSE(REUtility::CommandControlHeld());
+}
+
 TEST(EditorSceneTest, TheEditorSceneReplacesTheGameSceneWithItsEditorComponent) {
     engine::World::RegisterScene("main", [](engine::Scene&) { engine::SceneObject::Create("Runner"); });
     editor::RegisterEditorScene();

@@ -1,6 +1,7 @@
 // The revive offer: prices, the free first revive, the countdown, paying with
 // gems, a revive video and the give-up, each ending in exactly one runner call.
 #include "engine/platform/VideoAds.h"
+#include "engine/ui/UIWidgets.h"
 #include "menus/MenuResurrection.h"
 #include "player/SaveData.h"
 #include "services/VendraAdsManager.h"
@@ -47,6 +48,16 @@ TEST_F(ReviveTest, CountdownRunningOutGivesUpOnce) {
     EXPECT_FALSE(MenuResurrection::InResMenu);
     test::StepFrames(60);
     EXPECT_EQ(Ends(), 1);
+}
+
+TEST_F(ReviveTest, TheRingAndHandShowTheTimeLeft) {
+    Crash();
+    test::StepFrames(18 + 90);  // the scale-in, then half the countdown
+    float left = 1.0f - revive->timeInCountdown / MenuResurrection::TIME_ALLOWED;
+    EXPECT_NEAR(left, 0.5f, 0.03f);
+    EXPECT_FLOAT_EQ(revive->CountdownRing->fillAmount(), left);
+    EXPECT_EQ(revive->CountdownRing->fillDirection, engine::UIFillDirection::Radial360);
+    EXPECT_NEAR(revive->CountdownHand->transform()->localEulerAngles().z, left * 360.0f - 90.0f, 0.01f);
 }
 
 TEST_F(ReviveTest, HoldingTheSpeedControlKeepsTheOfferUntilReleased) {

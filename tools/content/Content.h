@@ -38,6 +38,7 @@ void WritePickups(Output& out);
 void WriteScenery(Output& out);
 void WriteLetters(Output& out);
 void WriteSounds(Output& out);
+void WriteUiSets(Output& out);  // tools/content/UiSets.cpp
 void WriteAdvertSample(Output& out);
 
 // The placeholder house-advert video: MP4 bytes, the same on every run.

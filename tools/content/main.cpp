@@ -40,7 +40,9 @@ void Output::WriteManifest() {
         "extras: `wrapMode` (loop or once). Material extras: `shader`, `floats`.\n\n"
         "Obstacles/<field> fills the obstacle template field of that name (one per obstacle kind).\n"
         "Sounds/<field>.wav is a single clip of the audio controller, Sounds/<field><n>.wav entry n of\n"
-        "an array field. Letters/<letter>.png exist for both cases: letters are looked up as written.\n\n"
+        "an array field. Letters/<letter>.png exist for both cases: letters are looked up as written.\n"
+        "UI/<set>.png with UI/<set>.json is a sprite set of the menus (pixels per unit, then each\n"
+        "sprite in id order with its name, texel rectangle and optional nine-slice border).\n\n"
         "| file | stands in for |\n|---|---|\n";
     for (const Entry& e : sorted) text += "| " + e.path + " | " + e.what + " |\n";
     std::filesystem::path file = std::filesystem::path(root_) / "CONTENT.md";
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     content::WriteScenery(out);
     content::WriteLetters(out);
     content::WriteSounds(out);
+    content::WriteUiSets(out);
     content::WriteAdvertSample(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;

@@ -189,20 +189,21 @@ TEST_F(ControllerFrameTest, HouseAdListIsAskedForOncePerDownloadOnlineAndOutside
 }
 
 TEST_F(ControllerFrameTest, PaddedBannerSizeIsInCanvasUnitsAndZeroWithoutABanner) {
-    engine::Screen::SetSize(320, 480);  // the 960-unit canvas doubles every pixel
+    engine::Screen::SetSize(320, 480);  // the 1133-unit layout canvas: 1133 / 480 units per pixel
     Load();
+    const float k = 1133.0f / 480.0f;
     EXPECT_EQ(csPellow::PaddedBannerHeight(), 0.0f);
     EXPECT_EQ(csPellow::PaddedBannerWidth(), 0.0f);
-    EXPECT_FLOAT_EQ(csPellow::BannerHeightMultiplier(), 2.0f);
-    EXPECT_FLOAT_EQ(csPellow::BannerWidthMultiplier(), 2.0f);
+    EXPECT_FLOAT_EQ(csPellow::BannerHeightMultiplier(), k);
+    EXPECT_FLOAT_EQ(csPellow::BannerWidthMultiplier(), k);
 
     engine::DisplayAds::StandIn().SetBannerHeight(50.0f);
     PluginInterface::AdmoraAdsInstance()->Create();
     test::StepFrames(3);
     auto* ads = PluginInterface::AdmoraAdsInstance();
     ASSERT_GT(ads->GetBannerHeight(), 0.0f);
-    EXPECT_FLOAT_EQ(csPellow::PaddedBannerHeight(), 2.0f * 50.0f + 2.0f * 2.0f);
-    EXPECT_FLOAT_EQ(csPellow::PaddedBannerWidth(), 2.0f * ads->GetBannerWidth() + 2.0f * 2.0f);
+    EXPECT_FLOAT_EQ(csPellow::PaddedBannerHeight(), k * 50.0f + k * 2.0f);
+    EXPECT_FLOAT_EQ(csPellow::PaddedBannerWidth(), k * ads->GetBannerWidth() + k * 2.0f);
 }
 
 TEST_F(ControllerFrameTest, PointTestAnswersOnlyTheObstacleUnderThePoint) {

@@ -1,0 +1,177 @@
+#include "tools/levelserver/LevelServer.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace levelserver {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string Decode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Compares the whole text whatever the first difference, so the time taken tells nothing.
+bool SameSecret(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+std::string QueryToken(const std::string& target) {
+    size_t q = target.find('?');
+    if (q == std::string::npos) return {};
+    std::string found;
+    int count = 0;
+    for (const auto& [k, v] : ParseForm(target.substr(q + 1)))
+        if (k == "token") {
+            found = v;
+            ++count;
+        }
+    return count == 1 ? found : std::string();
+}
+
+}  // namespace
+
+bool IsValidToken(const std::string& token) {
+    if (token.size() != 32) return false;
+    for (char c : token)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_'))
+            return false;
+    return true;
+}
+
+std::string NewToken() {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, 63);
+    std::string token;
+    for (int i = 0; i < 32; ++i) token += kAlphabet[pick(device)];
+    return token;
+}
+
+void WriteTokenFile(const std::string& path, const std::string& token) {
+    const std::string temp = path + ".part";
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) throw std::runtime_error("levelserver: cannot write the token file " + path);
+    std::string text = token + "\n";
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+              ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw std::runtime_error("levelserver: cannot write the token file " + path);
+    }
+}
+
+Fields ParseForm(const std::string& text) {
+    Fields fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t amp = text.find('&', start);
+        std::string_view pair(text.data() + start, (amp == std::string::npos ? text.size() : amp) - start);
+        if (!pair.empty()) {
+            size_t eq = pair.find('=');
+            if (eq == std::string_view::npos)
+                fields.emplace_back(Decode(pair), "");
+            else
+                fields.emplace_back(Decode(pair.substr(0, eq)), Decode(pair.substr(eq + 1)));
+        }
+        if (amp == std::string::npos) break;
+        start = amp + 1;
+    }
+    return fields;
+}
+
+struct LevelServer::Impl {
+    LevelStore store;
+    std::string token;
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    bool stopped = false;
+
+    Impl(const std::string& db, std::string t) : store(db), token(std::move(t)) {}
+};
+
+LevelServer::LevelServer(const std::string& dbPath, const std::string& token, int port) {
+    if (!IsValidToken(token))
+        throw std::invalid_argument("levelserver: the token is not 32 characters of A-Z, a-z, 0-9, - and _");
+    impl_ = std::make_unique<Impl>(dbPath, token);
+    Impl* impl = impl_.get();
+    impl->server.set_payload_max_length(8 * 1024 * 1024);
+    impl->server.set_read_timeout(10, 0);
+    impl->server.set_write_timeout(10, 0);
+    // Idle connections close soon, so stopping never waits long on one.
+    impl->server.set_keep_alive_timeout(1);
+    impl->server.Post("/zt/api", [impl](const httplib::Request& req, httplib::Response& res) {
+        if (!SameSecret(QueryToken(req.target), impl->token)) {
+            res.status = 403;
+            res.set_content("forbidden", "text/plain");
+            return;
+        }
+        res.set_content(impl->store.Handle(ParseForm(req.body)), "application/json");
+    });
+    impl->port = port == 0 ? impl->server.bind_to_any_port("127.0.0.1")
+                           : (impl->server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (impl->port <= 0)
+        throw std::runtime_error("levelserver: cannot listen on 127.0.0.1 port " + std::to_string(port));
+    impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !impl->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LevelServer::~LevelServer() {
+    Stop();
+}
+
+int LevelServer::port() const {
+    return impl_->port;
+}
+
+std::string LevelServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+LevelStore& LevelServer::store() {
+    return impl_->store;
+}
+
+void LevelServer::Stop() {
+    if (!impl_ || impl_->stopped) return;
+    impl_->stopped = true;
+    impl_->server.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+}  // namespace levelserver

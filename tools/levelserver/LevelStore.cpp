@@ -1,0 +1,314 @@
+#include "tools/levelserver/LevelStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace levelserver {
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+std::string Reply(const char* word) {
+    return std::string("{\"fR\":{\"m\":\"") + word + "\"}}";
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("levelserver: cannot prepare a statement: ") +
+                                     sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int index, int value) {
+        sqlite3_bind_int(stmt_, index, value);
+        return *this;
+    }
+    // True while a row is ready.
+    bool Step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(std::string("levelserver: statement failed: ") + sqlite3_errmsg(db_));
+    }
+    std::string Text(int column) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+    int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Run(sqlite3* db, const char* sql) {
+    Statement s(db, sql);
+    while (s.Step()) {
+    }
+}
+
+// Commits at Commit(), rolls back when left without it.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { Run(db_, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+        Run(db_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+bool HasControl(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20) return true;
+    return false;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("levelserver: cannot read " + path.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteWhole(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::path temp = path;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("levelserver: cannot write " + temp.string());
+        out << text;
+        if (!out.flush()) throw std::runtime_error("levelserver: cannot write " + temp.string());
+    }
+    std::filesystem::rename(temp, path);
+}
+
+}  // namespace
+
+struct LevelStore::Impl {
+    sqlite3* db = nullptr;
+    std::mutex mutex;
+
+    // Kind 1 is a tile, 0 a segment. Rows keep their id when replaced: the order of first insertion.
+    void Put(int kind, const std::string& name, const std::string& data) {
+        Statement s(db,
+                    "INSERT INTO records(kind, name, data) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(kind, name) DO UPDATE SET data = excluded.data");
+        s.Bind(1, kind).Bind(2, name).Bind(3, data).Step();
+    }
+    bool Find(int kind, const std::string& name, std::string* data = nullptr) {
+        Statement s(db, "SELECT data FROM records WHERE kind = ?1 AND name = ?2");
+        s.Bind(1, kind).Bind(2, name);
+        if (!s.Step()) return false;
+        if (data) *data = s.Text(0);
+        return true;
+    }
+    std::vector<std::pair<std::string, std::string>> All(int kind) {
+        Statement s(db, "SELECT name, data FROM records WHERE kind = ?1 ORDER BY id");
+        s.Bind(1, kind);
+        std::vector<std::pair<std::string, std::string>> out;
+        while (s.Step()) out.emplace_back(s.Text(0), s.Text(1));
+        return out;
+    }
+
+    std::string Add(const Fields& f) {
+        if (f.size() != 4 || f[1].first != "n" || f[2].first != "d" || f[3].first != "t")
+            return Reply("bad_input");
+        const std::string& name = f[1].second;
+        const std::string& data = f[2].second;
+        const std::string& kind = f[3].second;
+        if (name.empty() || name.size() > kMaxNameBytes || HasControl(name) ||
+            data.size() > kMaxRecordBytes || (kind != "0" && kind != "1"))
+            return Reply("bad_input");
+        auto parsed = ojson::parse(data, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) return Reply("bad_input");
+        Transaction t(db);
+        Put(kind == "1", name, data);
+        t.Commit();
+        return Reply("success");
+    }
+
+    std::string LoadAll(const Fields& f) {
+        if (f.size() != 1) return Reply("bad_input");
+        Transaction t(db);
+        ojson tiles = ojson::object(), segments = ojson::object();
+        for (auto& [name, data] : All(1)) tiles[name] = data;
+        for (auto& [name, data] : All(0)) segments[name] = data;
+        t.Commit();
+        ojson reply;
+        reply["fR"]["m"] = "success";
+        reply["fR"]["t"] = std::move(tiles);
+        reply["fR"]["s"] = std::move(segments);
+        return reply.dump();
+    }
+
+    std::string Rename(const Fields& f) {
+        if (f.size() != 4 || f[1].first != "o" || f[2].first != "n" || f[3].first != "t")
+            return Reply("bad_input");
+        const std::string& from = f[1].second;
+        const std::string& to = f[2].second;
+        const std::string& kind = f[3].second;
+        if (from.empty() || to.empty() || to.size() > kMaxNameBytes || HasControl(to) ||
+            (kind != "0" && kind != "1"))
+            return Reply("bad_input");
+        int k = kind == "1";
+        Transaction t(db);
+        std::string data;
+        if (!Find(k, from, &data)) return Reply("not_found");
+        if (Find(k, to)) return Reply("name_in_use");
+        // The record's own "Name" follows its key: the run and the editor read tiles by it.
+        auto parsed = ojson::parse(data, nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_object() && parsed.contains("Name") &&
+            parsed["Name"].is_string()) {
+            parsed["Name"] = to;
+            data = parsed.dump();
+        }
+        Statement s(db, "UPDATE records SET name = ?1, data = ?2 WHERE kind = ?3 AND name = ?4");
+        s.Bind(1, to).Bind(2, data).Bind(3, k).Bind(4, from).Step();
+        t.Commit();
+        return Reply("success");
+    }
+
+    std::string Delete(const Fields& f) {
+        if (f.size() != 3 || f[1].first != "n" || f[2].first != "t") return Reply("bad_input");
+        const std::string& name = f[1].second;
+        const std::string& kind = f[2].second;
+        if (name.empty() || (kind != "0" && kind != "1")) return Reply("bad_input");
+        Transaction t(db);
+        Statement s(db, "DELETE FROM records WHERE kind = ?1 AND name = ?2");
+        s.Bind(1, kind == "1").Bind(2, name).Step();
+        bool deleted = sqlite3_changes(db) > 0;
+        t.Commit();
+        return Reply(deleted ? "success" : "not_found");
+    }
+};
+
+LevelStore::LevelStore(const std::string& dbPath) : impl_(std::make_unique<Impl>()) {
+    if (sqlite3_open_v2(dbPath.c_str(), &impl_->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = impl_->db ? sqlite3_errmsg(impl_->db) : "out of memory";
+        sqlite3_close(impl_->db);
+        impl_->db = nullptr;
+        throw std::runtime_error("levelserver: cannot open the store " + dbPath + ": " + message);
+    }
+    sqlite3_busy_timeout(impl_->db, 5000);
+    try {
+        Run(impl_->db, "PRAGMA journal_mode = WAL");
+        Run(impl_->db,
+            "CREATE TABLE IF NOT EXISTS records("
+            "id INTEGER PRIMARY KEY AUTOINCREMENT, kind INTEGER NOT NULL, name TEXT NOT NULL, "
+            "data TEXT NOT NULL, UNIQUE(kind, name))");
+    } catch (...) {
+        sqlite3_close(impl_->db);
+        impl_->db = nullptr;
+        throw;
+    }
+}
+
+LevelStore::~LevelStore() {
+    if (impl_ && impl_->db) sqlite3_close(impl_->db);
+}
+
+std::string LevelStore::Handle(const Fields& fields) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (fields.empty() || fields[0].first != "_f") return Reply("bad_input");
+    for (size_t i = 0; i < fields.size(); ++i)
+        for (size_t j = i + 1; j < fields.size(); ++j)
+            if (fields[i].first == fields[j].first) return Reply("bad_input");
+    const std::string& function = fields[0].second;
+    try {
+        if (function == "level/add") return impl_->Add(fields);
+        if (function == "level/loadAll") return impl_->LoadAll(fields);
+        if (function == "level/rename") return impl_->Rename(fields);
+        if (function == "level/delete") return impl_->Delete(fields);
+    } catch (const std::exception&) {
+        return Reply("failed");
+    }
+    return Reply("bad_input");
+}
+
+std::pair<int, int> LevelStore::Import(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    const std::filesystem::path base(dir);
+    std::vector<std::pair<std::string, std::string>> records[2];  // [0] segments, [1] tiles
+    const char* files[2] = {"ServerData_segments.json", "ServerData_tiles.json"};
+    const char* arrays[2] = {"Segments", "Tiles"};
+    for (int kind = 1; kind >= 0; --kind) {
+        const auto path = base / files[kind];
+        auto doc = ojson::parse(ReadWhole(path), nullptr, false);
+        if (doc.is_discarded() || !doc.is_object() || !doc.contains(arrays[kind]) ||
+            !doc[arrays[kind]].is_array())
+            throw std::runtime_error("levelserver: " + path.string() + " is not a level document");
+        int index = 0;
+        for (const auto& e : doc[arrays[kind]]) {
+            if (!e.is_object() || !e.contains("Name") || !e["Name"].is_string() ||
+                e["Name"].get_ref<const std::string&>().empty())
+                throw std::runtime_error("levelserver: " + path.string() + ": record " +
+                                         std::to_string(index) + " has no name");
+            records[kind].emplace_back(e["Name"].get<std::string>(), e.dump());
+            ++index;
+        }
+    }
+    Transaction t(impl_->db);
+    for (int kind = 1; kind >= 0; --kind)
+        for (const auto& [name, data] : records[kind]) impl_->Put(kind, name, data);
+    t.Commit();
+    return {static_cast<int>(records[1].size()), static_cast<int>(records[0].size())};
+}
+
+void LevelStore::Export(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::string tiles = "{\"Version\":1,\"Tiles\":[";
+    std::string segments = "{\"Version\":1,\"Level\":\"default\",\"Segments\":[";
+    {
+        Transaction t(impl_->db);
+        bool first = true;
+        for (const auto& [name, data] : impl_->All(1)) {
+            if (!first) tiles += ',';
+            tiles += data;
+            first = false;
+        }
+        first = true;
+        for (const auto& [name, data] : impl_->All(0)) {
+            if (!first) segments += ',';
+            segments += data;
+            first = false;
+        }
+        t.Commit();
+    }
+    tiles += "]}";
+    segments += "]}";
+    std::filesystem::create_directories(dir);
+    WriteWhole(std::filesystem::path(dir) / "ServerData_tiles.json", tiles);
+    WriteWhole(std::filesystem::path(dir) / "ServerData_segments.json", segments);
+}
+
+std::vector<std::pair<std::string, std::string>> LevelStore::Records(bool tiles) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->All(tiles ? 1 : 0);
+}
+
+}  // namespace levelserver
