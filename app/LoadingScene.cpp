@@ -10,15 +10,15 @@ namespace app {
 namespace {
 using engine::SceneObject;
 
+// The loaders' picture: a cleared screen and the UI camera (1 unit = 100 logical pixels).
 SceneObject* UiRoot() {
     auto* camObj = SceneObject::Create("Main Camera");
     camObj->setTag("MainCamera");
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = engine::Color(0.13f, 0.16f, 0.24f);
-    auto* root = SceneObject::Create("UI Root");
-    root->AddComponent<engine::UIRoot>();
-    return root;
+    SceneObject::Create("UICamera")->AddComponent<engine::UICamera>()->orthographicSize = 4.8f;
+    return SceneObject::Create("LoadingUI");
 }
 }  // namespace
 
