@@ -33,6 +33,8 @@
 #include "run/runner/GamePlayer.h"
 #include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
+#include "services/RatePrompts.h"
+#include "services/layout/RatePromptsLayout.h"
 
 namespace app {
 namespace {
@@ -219,6 +221,9 @@ void BuildMainScene(engine::Scene&) {
     player->ShadowPrefab = TemplateRef("Characters/Shadow");
     player->rainbowMaterial = ShieldMaterial();
     player->MagnetHelmetPrefab = TemplateRef("Powerups/MagnetHelmet");
+    // The rating prompt the runner shows after a new best score.
+    if (SceneObject* menuRoot = engine::World::Find("Menus"))
+        player->Rate1 = Ref<SceneObject>(services::BuildRatePromptsLayout(menuRoot)->sceneObject());
     // The cat models carry no magnet component of their own; the helmet needs one.
     for (const char* path : ZibBikeCharacterPrefabPaths::Models)
         if (SceneObject* cat = Template(path); cat && !cat->GetComponent<MagnetController>())

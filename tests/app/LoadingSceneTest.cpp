@@ -12,7 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/WebRequest.h"
+#include "engine/input/InputScript.h"
 #include "player/SaveData.h"
+#include "run/TempData.h"
+#include "run/runner/GamePlayer.h"
+#include "services/NativeManager.h"
 #include "services/QVHouseAdManager.h"
 #include "tests/support/TestSupport.h"
 #include "tools/testserver/TestServer.h"
@@ -74,6 +78,38 @@ TEST_F(LoadingSceneTest, StartsTheServicesThenHandsOverToTheGameScene) {
     EXPECT_EQ(engine::World::ActiveScene().name(), "main");
     EXPECT_NE(out.find("summary: frames=300 state=MainMenu "), std::string::npos) << out;
     EXPECT_EQ(out.find(" cells=0 "), std::string::npos) << "the title shows the track: " << out;
+}
+
+TEST_F(LoadingSceneTest, ANewBestScoreShowsTheRatingPromptInTheGameScene) {
+    engine::Settings::Set("net.offline", "true");
+    engine::World::LoadSceneImmediate("main");
+    test::StepFrames(2);
+    GamePlayer* player = GamePlayer::m_GamePlayer.get();
+    ASSERT_TRUE(player);
+    engine::SceneObject* prompt = player->Rate1.get();
+    ASSERT_TRUE(prompt);
+    EXPECT_FALSE(prompt->activeSelf());
+    SaveData::SetBestScore(100.0f);
+    TempData::ScoreThisRun = 250.0f;
+    player->SavePlayerData();
+    EXPECT_TRUE(prompt->activeSelf());
+
+    size_t opened = engine::Application::openedURLs().size();
+    engine::InputScript script = engine::InputScript::Parse("3 tap Stars5Btn\n");
+    for (int f = 1; f <= 6; ++f) {
+        script.Apply(f);
+        test::StepFrames(1);
+    }
+    EXPECT_FALSE(prompt->activeSelf());
+    ASSERT_EQ(engine::Application::openedURLs().size(), opened + 1);
+    EXPECT_EQ(engine::Application::openedURLs().back().rfind("https://", 0), 0u);
+    EXPECT_EQ(SaveData::AskedToRate(), 1);
+    EXPECT_TRUE(PluginInterface::NativeInstance()->hasRated);
+
+    // Rated in this process: the next best score does not ask again.
+    TempData::ScoreThisRun = 500.0f;
+    player->SavePlayerData();
+    EXPECT_FALSE(prompt->activeSelf());
 }
 
 }  // namespace
