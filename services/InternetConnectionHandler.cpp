@@ -13,9 +13,12 @@ bool InternetConnectionHandler::HasInternet() {
 
 const char* InternetConnectionHandler::ReachabilityName(engine::NetworkReachability r) {
     switch (r) {
-        case engine::NetworkReachability::NotReachable: return "NotReachable";
-        case engine::NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-        case engine::NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+        case engine::NetworkReachability::NotReachable:
+            return "NotReachable";
+        case engine::NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "ReachableViaCarrierDataNetwork";
+        case engine::NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "ReachableViaLocalAreaNetwork";
     }
     return "";
 }

@@ -60,26 +60,33 @@ void from_json(const nlohmann::json& j, NotificationsManager::NotificationJson& 
 }
 
 std::shared_ptr<QVUtils::EventList<int>> NotificationsManager::NotificationIDS() {
-    if (!IdPref()) IdPref() = std::make_unique<QVUtils::QVPlayerPrefs::QVPrefListClean<int>>("QVNotificationIDs", false);
+    if (!IdPref())
+        IdPref() = std::make_unique<QVUtils::QVPlayerPrefs::QVPrefListClean<int>>("QVNotificationIDs", false);
     return IdPref()->Value();
 }
 
 bool NotificationsManager::NotificationsMute() {
-    if (!MutePref()) MutePref() = std::make_unique<QVUtils::QVPlayerPrefs::QVPrefBool>("QVNotificationMute", false);
+    if (!MutePref())
+        MutePref() = std::make_unique<QVUtils::QVPlayerPrefs::QVPrefBool>("QVNotificationMute", false);
     return MutePref()->Value();
 }
 
 void NotificationsManager::NotificationsMute(bool value) {
-    if (!MutePref()) MutePref() = std::make_unique<QVUtils::QVPlayerPrefs::QVPrefBool>("QVNotificationMute", false);
+    if (!MutePref())
+        MutePref() = std::make_unique<QVUtils::QVPlayerPrefs::QVPrefBool>("QVNotificationMute", false);
     MutePref()->Value(value);
 }
 
 const char* NotificationsManager::TypeName(NotificationType type) {
     switch (type) {
-        case Type::Daily: return "Daily";
-        case Type::ThreeDaily: return "ThreeDaily";
-        case Type::Monthly: return "Monthly";
-        case Type::Weekly: return "Weekly";
+        case Type::Daily:
+            return "Daily";
+        case Type::ThreeDaily:
+            return "ThreeDaily";
+        case Type::Monthly:
+            return "Monthly";
+        case Type::Weekly:
+            return "Weekly";
     }
     return "";
 }
@@ -154,8 +161,8 @@ void NotificationsManager::SetUpNotificationChannels() {
 void NotificationsManager::LoadNotifications() {
     auto text = engine::Resources::Load<engine::TextAsset>(notificationDataString);
     if (!text) {
-        engine::Log::Warning(std::string("NotificationManager:/ no notification list \"") + notificationDataString +
-                             "\"; nothing will be scheduled");
+        engine::Log::Warning(std::string("NotificationManager:/ no notification list \"") +
+                             notificationDataString + "\"; nothing will be scheduled");
         return;
     }
     auto entries = QVUtils::JsonHelper::FromJson<NotificationJson>(text->text());
@@ -171,10 +178,14 @@ void NotificationsManager::LoadNotifications() {
 
 std::chrono::system_clock::time_point NotificationsManager::GetNotificationTime(NotificationType type) {
     switch (type) {
-        case Type::Daily: return LocalAt(0, 0, 5);
-        case Type::ThreeDaily: return LocalAt(3, 10, 0);
-        case Type::Weekly: return LocalAt(7, 10, 0);
-        case Type::Monthly: return LocalAt(30, 10, 0);
+        case Type::Daily:
+            return LocalAt(0, 0, 5);
+        case Type::ThreeDaily:
+            return LocalAt(3, 10, 0);
+        case Type::Weekly:
+            return LocalAt(7, 10, 0);
+        case Type::Monthly:
+            return LocalAt(30, 10, 0);
     }
     return std::chrono::system_clock::time_point::min();
 }
@@ -189,7 +200,8 @@ void NotificationsManager::SetNotifications() {
         if (fire < now) continue;
         const auto& pool = notificationDictionary[type];
         if (pool.empty()) continue;
-        const NotificationJson& entry = pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
+        const NotificationJson& entry =
+            pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
         engine::Notification n;
         n.title = entry.header;
         n.text = entry.message;
@@ -230,8 +242,9 @@ std::string NotificationsManager::StripEmoji(const std::string& words) {
 }
 
 void NotificationsManager::NotificationReceivedCallback(const engine::ReceivedNotification& data) {
-    engine::Log::Info("NotificationManager:/ Notification Received Callback: \nid=" + std::to_string(data.id) +
-                      "\nnotification=" + data.notification.title + "\nchannel=" + data.channel);
+    engine::Log::Info(
+        "NotificationManager:/ Notification Received Callback: \nid=" + std::to_string(data.id) +
+        "\nnotification=" + data.notification.title + "\nchannel=" + data.channel);
 }
 
 void NotificationsManager::ResetStatics() {

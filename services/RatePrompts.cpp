@@ -14,7 +14,8 @@ void Rate1::Start() {
 
 std::string Rate1::StorePageUrl() {
     std::string host = engine::Settings::Get(StoreHostSetting, "play.google.com");
-    return "https://" + host + "/store/apps/details?id=" + engine::UrlEscape(engine::Application::identifier());
+    return "https://" + host +
+           "/store/apps/details?id=" + engine::UrlEscape(engine::Application::identifier());
 }
 
 void Rate1::Stars5Click() {

@@ -115,7 +115,8 @@ NetworkReachability Application::internetReachability() {
         static std::string warned;
         if (warned != v) {
             warned = v;
-            Log::Warning("Application: net.reachability must be none, carrier or lan; ignoring \"" + v + "\"");
+            Log::Warning("Application: net.reachability must be none, carrier or lan; ignoring \"" + v +
+                         "\"");
         }
     }
     return A().reach;

@@ -1,6 +1,7 @@
 // The two loaders and the consent form in a real window (under Xvfb in the suite): what the draw
-// list (built again after the picture, from the same state) puts on screen is on the picture. Skipped without a display unless GAME_REQUIRE_GL asks for
-// a failure instead. The pictures are kept beside the build (loading-*.png) for a look.
+// list (built again after the picture, from the same state) puts on screen is on the picture. Skipped without
+// a display unless GAME_REQUIRE_GL asks for a failure instead. The pictures are kept beside the build
+// (loading-*.png) for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,16 +38,24 @@ bool OnScreen(const Rect& r) {
 }
 
 // Pixels inside a widget's drawn box that pass the test.
-int Count(const engine::Texture2D& shot, const Rect& r, const std::function<bool(const engine::Color&)>& want) {
+int Count(const engine::Texture2D& shot, const Rect& r,
+          const std::function<bool(const engine::Color&)>& want) {
     int n = 0;
     for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.yMax()) - 2; ++y)
-        for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.xMax()) - 2; ++x) n += want(shot.GetPixel(x, y));
+        for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.xMax()) - 2; ++x)
+            n += want(shot.GetPixel(x, y));
     return n;
 }
 
-bool Green(const engine::Color& c) { return c.g > 0.6f && c.r < 0.45f && c.b < 0.45f; }
-bool Red(const engine::Color& c) { return c.r > 0.7f && c.g < 0.45f && c.b < 0.45f; }
-bool Yellow(const engine::Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }
+bool Green(const engine::Color& c) {
+    return c.g > 0.6f && c.r < 0.45f && c.b < 0.45f;
+}
+bool Red(const engine::Color& c) {
+    return c.r > 0.7f && c.g < 0.45f && c.b < 0.45f;
+}
+bool Yellow(const engine::Color& c) {
+    return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f;
+}
 
 engine::Texture2D Shot(const char* file) {
     engine::Texture2D shot;
@@ -96,10 +105,10 @@ protected:
     bool opened_ = false;
 };
 
-#define OPEN_OR_SKIP()                                                         \
-    if (!Open()) {                                                             \
+#define OPEN_OR_SKIP()                                                                  \
+    if (!Open()) {                                                                      \
         if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test"; \
-        GTEST_SKIP() << "no display";                                          \
+        GTEST_SKIP() << "no display";                                                   \
     }
 
 TEST_F(LoadingScreenshot, TheFirstLoaderShowsItsSpinningRing) {
@@ -109,8 +118,8 @@ TEST_F(LoadingScreenshot, TheFirstLoaderShowsItsSpinningRing) {
     auto* loader = engine::World::FindObjectOfType<LoadGame>();
     ASSERT_TRUE(loader);
     engine::Texture2D shot = Shot("loading-game.png");
-    Rect ring =
-        engine::UISystem::BuildDrawList().BoundsOf(loader->loadingBar->sceneObject()->GetComponent<engine::UISprite>());
+    Rect ring = engine::UISystem::BuildDrawList().BoundsOf(
+        loader->loadingBar->sceneObject()->GetComponent<engine::UISprite>());
     ASSERT_TRUE(OnScreen(ring));
     EXPECT_GT(Count(shot, ring, Green), 500);
 }
@@ -130,7 +139,9 @@ TEST_F(LoadingScreenshot, TheWebLoaderShowsItsFullBarAndCaption) {
     EXPECT_GT(Count(shot, bar, Yellow), 2000);
     Rect caption = list.BoundsOf(web->loadingLabel);
     ASSERT_TRUE(OnScreen(caption));
-    EXPECT_GT(Count(shot, caption, [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }), 40);
+    EXPECT_GT(Count(shot, caption,
+                    [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }),
+              40);
 }
 
 TEST_F(LoadingScreenshot, TheConsentFormShowsItsAnswersOverTheTitle) {

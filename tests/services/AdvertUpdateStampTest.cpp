@@ -23,9 +23,12 @@ TEST(AdvertUpdateStampTest, AnUnreadableStampCountsAsUpdateRequired) {
         bool required;
     };
     const Case cases[] = {
-        {"2026-03-10T10:00:00Z", 30, false}, {"2026-03-10T10:00:00Z", 60, true},
-        {"", 0, true},                       {"garbage", 0, true},
-        {"03/10/2026 10:00:00", 0, true},    {"2026-03-10 10:00:00", 0, true},
+        {"2026-03-10T10:00:00Z", 30, false},
+        {"2026-03-10T10:00:00Z", 60, true},
+        {"", 0, true},
+        {"garbage", 0, true},
+        {"03/10/2026 10:00:00", 0, true},
+        {"2026-03-10 10:00:00", 0, true},
     };
     auto* manager = PluginInterface::HouseAdInstance();
     for (const Case& c : cases) {

@@ -11,8 +11,12 @@ using engine::NetworkReachability;
 
 class ConnectivityTest : public testing::Test {
 protected:
-    void SetUp() override { engine::Application::setInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork); }
-    void TearDown() override { engine::Application::setInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork); }
+    void SetUp() override {
+        engine::Application::setInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    void TearDown() override {
+        engine::Application::setInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
     void StepSeconds(float s) { test::StepFrames(static_cast<int>(s * 60.0f + 0.5f)); }
     std::vector<NetworkReachability> heard;
 };
@@ -42,7 +46,8 @@ TEST_F(ConnectivityTest, AChangeIsReportedOnceAtTheNextPoll) {
 
 TEST_F(ConnectivityTest, OfflineAndTheScriptedSettingDecideReachability) {
     engine::Settings::Set("net.reachability", "carrier");
-    EXPECT_EQ(engine::Application::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(engine::Application::internetReachability(),
+              NetworkReachability::ReachableViaCarrierDataNetwork);
     engine::Settings::Set("net.reachability", "none");
     EXPECT_FALSE(InternetConnectionHandler::HasInternet());
     engine::Settings::Set("net.reachability", "lan");
@@ -52,7 +57,8 @@ TEST_F(ConnectivityTest, OfflineAndTheScriptedSettingDecideReachability) {
     EXPECT_EQ(engine::Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::Settings::Set("net.reachability", "bogus");
     engine::Application::setInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
-    EXPECT_EQ(engine::Application::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork)
+    EXPECT_EQ(engine::Application::internetReachability(),
+              NetworkReachability::ReachableViaCarrierDataNetwork)
         << "an unknown value is ignored";
 
     // A removed listener hears nothing.

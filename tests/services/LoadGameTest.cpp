@@ -18,7 +18,8 @@ class LoaderTest : public testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {LoadGame::NextScene, LoadWebGame::NextScene})
-            engine::World::RegisterScene(name, [](engine::Scene&) { engine::SceneObject::Create("Arrived"); });
+            engine::World::RegisterScene(name,
+                                         [](engine::Scene&) { engine::SceneObject::Create("Arrived"); });
         engine::World::RegisterScene("Loader", [this](engine::Scene&) {
             auto* root = engine::SceneObject::Create("UI Root");
             if (web)
@@ -45,7 +46,8 @@ TEST_F(LoaderTest, LoadGameStartsTheServicesSpinsAndLoadsTheGameAfterThreeAndAHa
     const auto& events = engine::Analytics::StandIn().events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].login);
-    EXPECT_TRUE(PluginInterface::HouseAdInstance()->isDownloadingList()) << "the list is fetched at every launch";
+    EXPECT_TRUE(PluginInterface::HouseAdInstance()->isDownloadingList())
+        << "the list is fetched at every launch";
     EXPECT_FALSE(engine::VideoAds::StandIn().initializeCalls().empty());
     test::StepFrames(1);
     EXPECT_TRUE(PluginInterface::AdmoraAds::AdsCreated);
@@ -85,8 +87,10 @@ TEST_F(LoaderTest, LoadWebGameGrowsFillsForSixSecondsThenLoadsTheDemo) {
     StepSeconds(3.0f);
     EXPECT_NEAR(webLoader->loadingBar->fillAmount(), 0.5f, 0.05f);
     EXPECT_FALSE(webLoader->loadingLabel->sceneObject()->activeSelf());
-    for (int i = 0; i < 300 && !webLoader->loadingLabel->sceneObject()->activeSelf(); ++i) test::StepFrames(1);
-    EXPECT_GE(engine::Time::time(), 7.0f - 0.02f) << "a quarter second, the grow, then six seconds of filling";
+    for (int i = 0; i < 300 && !webLoader->loadingLabel->sceneObject()->activeSelf(); ++i)
+        test::StepFrames(1);
+    EXPECT_GE(engine::Time::time(), 7.0f - 0.02f)
+        << "a quarter second, the grow, then six seconds of filling";
     ASSERT_EQ(Scene(), "Loader");
     EXPECT_EQ(webLoader->loadingBar->fillAmount(), 1.0f);
     EXPECT_TRUE(webLoader->loadingLabel->sceneObject()->activeSelf());
@@ -100,7 +104,8 @@ TEST_F(LoaderTest, TheWebBackgroundFollowsTheScreenWidthUnlessThatLeavesItTooSho
         int w, h;
         float x, y;
     };
-    const Case cases[] = {{640, 960, 650.0f, 570.0f}, {1280, 960, 1300.0f, 1140.0f}, {640, 1920, 1300.0f, 1140.0f}};
+    const Case cases[] = {
+        {640, 960, 650.0f, 570.0f}, {1280, 960, 1300.0f, 1140.0f}, {640, 1920, 1300.0f, 1140.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::Screen::SetSize(c.w, c.h);

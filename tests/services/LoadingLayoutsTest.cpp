@@ -67,7 +67,8 @@ TEST(LoadingLayoutsTest, TheWebLoaderCoversTheScreenAndShowsItsBarAndCaption) {
     for (int i = 0; i < 600 && !loader->loadingLabel->sceneObject()->activeSelf(); ++i) test::StepFrames(1);
     const auto& list = engine::UISystem::BuildDrawList();
     for (const engine::UIWidget* w : std::initializer_list<const engine::UIWidget*>{
-             loader->loadingBar, loader->loadingLabel, loader->loadingRotationSpriteOne, loader->loadingRotationSpriteTwo})
+             loader->loadingBar, loader->loadingLabel, loader->loadingRotationSpriteOne,
+             loader->loadingRotationSpriteTwo})
         EXPECT_TRUE(OnScreen(list.BoundsOf(w))) << w->sceneObject()->name();
 }
 
@@ -93,7 +94,8 @@ TEST(LoadingLayoutsTest, TheConsentFormCoversTheMenusAndIsAnsweredByTappingItsBu
     if (manager->m_MenuMain2 && form->topBar && form->topBar->CoinBtn &&
         form->topBar->CoinBtn->sceneObject()->activeInHierarchy()) {
         Rect coin = list.BoundsOf(form->topBar->CoinBtn->targetSprite());
-        EXPECT_NE(engine::UISystem::HitTest({coin.x + coin.width / 2, coin.y + coin.height / 2}), form->topBar->CoinBtn);
+        EXPECT_NE(engine::UISystem::HitTest({coin.x + coin.width / 2, coin.y + coin.height / 2}),
+                  form->topBar->CoinBtn);
     }
 
     engine::InputScript script = engine::InputScript::Parse("2 tap ManagePrefsButton\n6 tap YesPrefButton\n");

@@ -77,7 +77,10 @@ TEST_F(NotificationsTest, APauseSchedulesEachTypeAtItsTimeAndAResumeCancelsThem)
         ASSERT_EQ(Channels(pending), c.channels);
         for (const auto& n : pending) {
             std::tm tm = Local(n.notification.fireTime);
-            int days = n.channel == "Daily" ? 0 : n.channel == "ThreeDaily" ? 3 : n.channel == "Weekly" ? 7 : 30;
+            int days = n.channel == "Daily"        ? 0
+                       : n.channel == "ThreeDaily" ? 3
+                       : n.channel == "Weekly"     ? 7
+                                                   : 30;
             std::tm want = test::LocalTm(2026, 3, 10 + days, n.channel == "Daily" ? 0 : 10,
                                          n.channel == "Daily" ? 5 : 0, 0);
             std::time_t wantT = std::mktime(&want);
@@ -120,7 +123,8 @@ TEST_F(NotificationsTest, WhatTheLastPauseScheduledIsCancelledAtTheNextStart) {
     const auto& cancelled = engine::Notifications::StandIn().cancelled();
     for (const auto& n : scheduled) {
         EXPECT_NE(std::find(cancelled.begin(), cancelled.end(), n.id), cancelled.end());
-        EXPECT_TRUE(log.Contains("NotificationManager:/ Cancelling notification: \"" + std::to_string(n.id) + "\""));
+        EXPECT_TRUE(
+            log.Contains("NotificationManager:/ Cancelling notification: \"" + std::to_string(n.id) + "\""));
     }
 }
 
@@ -139,13 +143,15 @@ TEST_F(NotificationsTest, MuteStopsSchedulingButNotCancelling) {
 }
 
 TEST_F(NotificationsTest, ChannelsAreRegisteredOnceAndUnknownTypesNeverFire) {
-    engine::Notifications::StandIn().RegisterChannel({"Weekly", "Weekly (kept)", "", engine::NotificationImportance::Low});
+    engine::Notifications::StandIn().RegisterChannel(
+        {"Weekly", "Weekly (kept)", "", engine::NotificationImportance::Low});
     At(2026, 3, 10, 0, 1);
     NotificationsManager* m = Start();
     auto channels = engine::Notifications::StandIn().Channels();
     ASSERT_EQ(channels.size(), 4u);
     EXPECT_EQ(channels[0].name, "Weekly (kept)") << "a registered channel is left as it is";
-    for (size_t i = 1; i < channels.size(); ++i) EXPECT_EQ(channels[i].importance, engine::NotificationImportance::High);
+    for (size_t i = 1; i < channels.size(); ++i)
+        EXPECT_EQ(channels[i].importance, engine::NotificationImportance::High);
 
     (void)m;
     // A type outside the four has the smallest time, which is always past.

@@ -34,7 +34,8 @@ protected:
     void Build() {
         engine::Settings::Set("net.ca_file", test::SourcePath("tests/services/fixtures/testca.crt"));
         engine::Settings::Set(QVConsentForm::LookupHostSetting, "127.0.0.1:" + std::to_string(server.port()));
-        engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::Application::setInternetReachability(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         manager = menus::BuildMenuObjects();
         form = dynamic_cast<QVConsentForm*>(manager->m_ConsentForm);
         ASSERT_NE(form, nullptr);
@@ -89,7 +90,8 @@ TEST_F(ConsentFormTest, TheLookupReplyDecidesWhetherTheFormShows) {
         Build();
         StepGameSeconds(1.9f);
         EXPECT_EQ(server.Count(QVConsentForm::LookupPath), before) << "the first lookup waits 2 s";
-        StepUntil([&] { return server.Count(QVConsentForm::LookupPath) > before && !form->lookupInFlight(); }, 10);
+        StepUntil([&] { return server.Count(QVConsentForm::LookupPath) > before && !form->lookupInFlight(); },
+                  10);
         StepGameSeconds(0.1f);
         EXPECT_EQ(QVConsentForm::downloadedEEALocation, c.succeeds);
         EXPECT_EQ(FormShowing(), c.shows);
@@ -101,8 +103,8 @@ TEST_F(ConsentFormTest, TheLookupReplyDecidesWhetherTheFormShows) {
 }
 
 TEST_F(ConsentFormTest, ALateReplyIsNeverDoubledAndATimeoutIsTriedAgain) {
-    server.On(QVConsentForm::LookupPath, Reply{200, R"({"is_request_in_eea_or_unknown":true})", "application/json",
-                                               {}, 5000});
+    server.On(QVConsentForm::LookupPath,
+              Reply{200, R"({"is_request_in_eea_or_unknown":true})", "application/json", {}, 5000});
     StepGameSeconds(2.1f);
     ASSERT_TRUE(form->lookupInFlight());
     StepUntil([&] { return QVConsentForm::downloadedEEALocation; }, 15);
