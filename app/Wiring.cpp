@@ -2,7 +2,12 @@
 
 #include "engine/platform/ServiceOverlayView.h"
 #include "foundation/audio/AudioManager.h"
+#include "foundation/tools/ScreenShotUtility.h"
 #include "menus/RunHooks.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "services/AdmoraAds.h"
+#include "services/PluginInterface.h"
 #include "run/GameAudioController.h"
 
 namespace app {
@@ -29,6 +34,19 @@ void PlayMenuCue(MenuCue cue) {
 }  // namespace
 
 void WireGame() {
+    // The sound player's saved mute flags and the one-shot volume of the options.
+    AudioManager::LoadMuteFlag = [](const std::string& key, bool fallback) {
+        return SaveData::GetBoolSecure(key, fallback);
+    };
+    AudioManager::SaveMuteFlag = [](const std::string& key, bool muted) { SaveData::SetBoolSecure(key, muted); };
+    AudioManager::SoundVolume = [] { return TempData::OptionSoundVolume; };
+    // The screenshot tool hides the banner advert whenever it shows.
+    ScreenShotUtility::isBannerShowing = [] {
+        return PluginInterface::AdmoraAds::AdsCreated && PluginInterface::AdmoraAdsInstance()->isBannerShowing;
+    };
+    ScreenShotUtility::hideBanner = [] {
+        if (PluginInterface::AdmoraAds::AdsCreated) PluginInterface::AdmoraAdsInstance()->HideBanner();
+    };
     RunHooks::PauseAllSounds = [] {
         if (AudioManager* a = AudioManager::Manager.get()) a->PauseAll();
     };

@@ -20,6 +20,7 @@
 #include "menus/layout/MenuResurrectionLayout.h"
 #include "menus/layout/MenuTopBarLayout.h"
 #include "menus/layout/UILayout.h"
+#include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
 #include "services/layout/LoadingLayouts.h"
 
@@ -59,7 +60,8 @@ NMenuManager* BuildMenuObjects() {
     death->showTopBar = true;
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
-    layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus);
+    services::BuildOstrelMoreGamesLayout(
+        *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
     services::BuildConsentFormLayout(root, bar);
 
     auto* managerObject = layout::Object(root, "NMenuManager");

@@ -132,4 +132,5 @@ void PluginInterface::Reset() {
     QVConsentForm::ResetStatics();
     QVPlugins::NotificationsManager::ResetStatics();
     InternetConnectionHandler::ResetForTests();
+    QVHouseAdSlot::ResetRotation();
 }
