@@ -40,6 +40,8 @@ protected:
 };
 
 TEST_F(LoaderTest, LoadGameStartsTheServicesSpinsAndLoadsTheGameAfterThreeAndAHalfSeconds) {
+    // A list host that refuses: only the asking is checked here.
+    engine::Settings::Set(PluginInterface::QVHouseAdManager::LinkSetting, "http://127.0.0.1:9/list");
     engine::World::LoadSceneImmediate("Loader");
     test::StepFrames(1);
     EXPECT_EQ(engine::Time::targetFrameRate(), 60);
