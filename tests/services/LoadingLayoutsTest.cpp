@@ -1,5 +1,6 @@
 // The loaders' and the consent form's screens: what they draw lies on screen, and the form takes
 // taps by name over everything else.
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/VideoAds.h"
@@ -11,7 +12,9 @@
 #include "menus/NMenuManager.h"
 #include "services/LoadGame.h"
 #include "services/QVConsentForm.h"
+#include "services/RatePrompts.h"
 #include "services/layout/LoadingLayouts.h"
+#include "services/layout/RatePromptsLayout.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -119,6 +122,29 @@ TEST(LoadingLayoutsTest, TheConsentFormCoversTheMenusAndIsAnsweredByTappingItsBu
     EXPECT_FALSE(form->IsPanelShowing());
     EXPECT_FALSE(QVConsentForm::personalisedAdsAllowed());
     EXPECT_EQ(engine::VideoAds::StandIn().metaData().at("gdpr.consent"), "false");
+}
+
+TEST(LoadingLayoutsTest, TheRatingPromptShowsItsStarAnswersAndClosesOnATapByName) {
+    LoaderRoot();
+    Rate1* rate = services::BuildRatePromptsLayout(engine::SceneObject::Create("Menus"));
+    ASSERT_FALSE(rate->sceneObject()->activeSelf()) << "built switched off";
+    ASSERT_TRUE(rate->rate2);
+    rate->sceneObject()->SetActive(true);
+    test::StepFrames(1);
+    const auto& list = engine::UISystem::BuildDrawList();
+    for (engine::UIButton* b : {rate->Stars5Btn, rate->Stars14Btn}) {
+        Rect r = list.BoundsOf(b->targetSprite());
+        ASSERT_TRUE(OnScreen(r)) << b->sceneObject()->name();
+        EXPECT_EQ(engine::UISystem::HitTest({r.x + r.width / 2, r.y + r.height / 2}), b);
+    }
+    size_t opened = engine::Application::openedURLs().size();
+    engine::InputScript script = engine::InputScript::Parse("2 tap Stars14Btn\n");
+    for (int f = 1; f <= 4; ++f) {
+        script.Apply(f);
+        test::StepFrames(1);
+    }
+    EXPECT_FALSE(rate->sceneObject()->activeSelf());
+    EXPECT_EQ(engine::Application::openedURLs().size(), opened);
 }
 
 }  // namespace
