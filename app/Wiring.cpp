@@ -3,6 +3,7 @@
 #include "engine/platform/ServiceOverlayView.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/tools/ScreenShotUtility.h"
+#include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
@@ -29,6 +30,7 @@ void PlayMenuCue(MenuCue cue) {
         case MenuCue::PauseMusic: G::PauseMusic(); break;
         case MenuCue::ShopUpgrade: G::PlayShopUpgrade(); break;
         case MenuCue::MissionComplete: G::PlayMissionComplete(); break;
+        case MenuCue::StandardUIClick: G::PlayStandardUIClick(); break;
     }
 }
 }  // namespace
@@ -54,6 +56,17 @@ void WireGame() {
         if (AudioManager* a = AudioManager::Manager.get()) a->ResumeAll();
     };
     RunHooks::Cue = PlayMenuCue;
+    // The menus' questions and notices go to the message box.
+    RunHooks::AskYesNo = [](const std::string& title, const std::string& message,
+                            std::function<void(bool)> answer) {
+        QVMsgBox::Show(title, message, QVMsgBoxType::YES_NO, [answer = std::move(answer)](QVMsgBoxResponse r) {
+            if (answer) answer(r == QVMsgBoxResponse::YES);
+        });
+    };
+    RunHooks::IsShowingDialog = [] { return QVMsgBox::IsShowingDialog(); };
+    RunHooks::ShowMessage = [](const std::string& title, const std::string& message) {
+        QVMsgBox::Show(title, message, QVMsgBoxType::OK);
+    };
     // Adverts and purchase dialogs cover the game and take taps, headless too, so scripted
     // flows can close them by name.
     engine::ServiceOverlayView::Install();

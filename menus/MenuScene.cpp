@@ -19,6 +19,7 @@
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
 #include "menus/layout/MenuTopBarLayout.h"
+#include "menus/layout/QVMsgBoxLayout.h"
 #include "menus/layout/UILayout.h"
 #include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
@@ -63,6 +64,8 @@ NMenuManager* BuildMenuObjects() {
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
     services::BuildConsentFormLayout(root, bar);
+
+    layout::BuildQVMsgBox(root);
 
     auto* managerObject = layout::Object(root, "NMenuManager");
     SceneObject* shadow = layout::BuildShadowBackground(root);
