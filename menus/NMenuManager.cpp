@@ -26,16 +26,6 @@
 NMenuManager* NMenuManager::Manager = nullptr;
 std::string NMenuManager::PrevMenu;
 
-void NMenuManager::DisplayConsentForm() {
-    QVConsentForm::shown = true;
-    if (m_ConsentForm) m_ConsentForm->Show();
-}
-
-void NMenuManager::HideConsentForm() {
-    QVConsentForm::shown = false;
-    if (m_ConsentForm) m_ConsentForm->Hide();
-}
-
 void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
@@ -234,11 +224,14 @@ void NMenuManager::DisplayMenuBuyLastChar() {
 void NMenuManager::HideMenuBuyLastChar() {
     NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
 }
+// The consent form is an overlay beside the stack: shown over whatever menu is up.
 void NMenuManager::DisplayConsentForm() {
-    NotBuilt("DisplayConsentForm", "QVConsentForm");
+    QVConsentForm::shown = true;
+    if (m_ConsentForm) m_ConsentForm->Show();
 }
 void NMenuManager::HideConsentForm() {
-    NotBuilt("HideConsentForm", "QVConsentForm");
+    QVConsentForm::shown = false;
+    if (m_ConsentForm) m_ConsentForm->Hide();
 }
 
 // --- run end

@@ -103,9 +103,6 @@ public:
     void OnDestroyDynamicAdvert() {}
 
     IMenu* GetConsentForm() const { return m_ConsentForm; }
-    // The consent form is an overlay beside the stack: shown over whatever menu is up.
-    void DisplayConsentForm();
-    void HideConsentForm();
     MenuPlay* GetPlayMenu() const { return m_MenuPlay; }
     MenuDeath* GetDeathMenu() const { return m_MenuDeath; }
     OstrelMoreGamesManager* GetMoreGames() const { return m_MoreGames; }
