@@ -107,6 +107,7 @@ int RunWindowed(const Options& o) {
 
     // The loading scene leads to the game scene, whose figures end the run.
     if (o.scene == kMainSceneName || o.scene == kLoadingSceneName) AddRunFigures();
+    if (o.scene == "Editor") AddEditorFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();
     using Clock = std::chrono::steady_clock;
