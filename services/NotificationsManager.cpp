@@ -230,10 +230,10 @@ std::string NotificationsManager::StripEmoji(const std::string& words) {
     size_t start = 0;
     for (;;) {
         size_t end = words.find(' ', start);
-        std::string piece = words.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string word = words.substr(start, end == std::string::npos ? std::string::npos : end - start);
         size_t keep = 0;
-        while (keep < piece.size() && piece[keep] >= '!' && piece[keep] <= '~') ++keep;
-        out += piece.substr(0, keep);
+        while (keep < word.size() && word[keep] >= '!' && word[keep] <= '~') ++keep;
+        out += word.substr(0, keep);
         if (end == std::string::npos) break;
         out += ' ';
         start = end + 1;
