@@ -12,6 +12,7 @@
 #include "engine/ui/UIItems.h"
 #include "menus/NMenuManager.h"
 #include "run/TempData.h"
+#include "services/AdConsent.h"
 #include "services/QVHouseAdManager.h"
 
 bool QVConsentForm::isInEEAOrUnknown = false;
@@ -160,6 +161,8 @@ void QVConsentForm::SetPersonalisedAdsStatus(bool areAllowed) {
 void QVConsentForm::Answer(bool allowed) {
     SetPersonalisedAdsStatus(allowed);
     engine::VideoAds::Get().SetMetaData("gdpr", "consent", allowed ? "true" : "false");
+    // Adverts already loaded were asked for under the old answer.
+    AdConsent::Changed();
     if (coinGemActive && coinsGemsPanel) coinsGemsPanel->SetActive(true);
     if (NMenuManager::Manager) NMenuManager::Manager->HideConsentForm();
 }
