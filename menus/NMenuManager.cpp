@@ -10,7 +10,9 @@
 #include "foundation/utility/DrawingSettings.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -22,12 +24,15 @@
 #include "services/OstrelMoreGamesManager.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
+std::string NMenuManager::PrevMenu;
 
 void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
+    m_MenuMain = engine::FindObjectOfType<MenuMain>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
+    m_MenuSettings = engine::FindObjectOfType<MenuOptions>();
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
@@ -144,6 +149,31 @@ void NMenuManager::DisplayGiftBoxMenu() {
 }
 void NMenuManager::OpenResurrectionMenu() {
     PushMenu(m_MenuResurrection);
+}
+void NMenuManager::DisplaySettingsMenu() {
+    PushMenu(m_MenuSettings);
+}
+
+namespace {
+void NotBuilt(const char* operation, const char* menu) {
+    engine::Log::Warning(std::string("NMenuManager: ") + operation + " - " + menu + " is not built yet");
+}
+}  // namespace
+void NMenuManager::DisplayCharacterSelect() {
+    NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
+}
+void NMenuManager::DisplayEventMenu() {
+    NotBuilt("DisplayEventMenu", "Menu12Days");
+}
+void NMenuManager::DisplayMissionsMenu() {
+    NotBuilt("DisplayMissionsMenu", "MenuMissions");
+}
+void NMenuManager::DisplayShopMenu() {
+    NotBuilt("DisplayShopMenu", "MenuShop");
+}
+void NMenuManager::DisplayPurchaseMenu(const std::string& prevMenu) {
+    PrevMenu = prevMenu;
+    NotBuilt("DisplayPurchaseMenu", "MenuPurchases");
 }
 
 void NMenuManager::DisplayPauseMenu() {

@@ -11,7 +11,9 @@
 
 class IMenu;
 class MenuDeath;
+class MenuMain;
 class MenuMain2;
+class MenuOptions;
 class MenuPause;
 class MenuPlay;
 class MenuResurrection;
@@ -30,7 +32,9 @@ public:
     static NMenuManager* Manager;
     std::vector<IMenu*> MenuStack;  // back = top
     MenuDeath* m_MenuDeath = nullptr;
+    MenuMain* m_MenuMain = nullptr;
     MenuMain2* m_MenuMain2 = nullptr;
+    MenuOptions* m_MenuSettings = nullptr;
     MenuPause* m_MenuPause = nullptr;
     MenuPlay* m_MenuPlay = nullptr;
     MenuResurrection* m_MenuResurrection = nullptr;
@@ -57,6 +61,14 @@ public:
     void DisplayGiftBoxMenu() override;
     void OpenResurrectionMenu();
     void DisplayMoreCoinsMenu() override {}
+    void DisplaySettingsMenu() override;
+    // Screens still to come: each logs that it is not built yet.
+    void DisplayCharacterSelect() override;
+    void DisplayEventMenu() override;
+    void DisplayMissionsMenu() override;
+    void DisplayShopMenu() override;
+    void DisplayPurchaseMenu(const std::string& prevMenu) override;
+    static std::string PrevMenu;
 
     // --- run end
     void PushDeathMenu();
