@@ -234,6 +234,12 @@ engine::Routine MenuMain2::SlideAwayRoutine(std::function<void()> completion) {
     // Cleared first: the push hides the panel this routine runs under.
     m_Animating = false;
     completion();
+    // A screen that is not there to open leaves the title in front: its buttons come back.
+    auto* manager = NMenuManager::Manager;
+    if (manager && manager->Top() == this && IsPanelShowing()) {
+        if (TapToPlayObject) engine::TweenAlpha::Begin(TapToPlayObject, TWEEN_POSITION_TIME, 1.0f)->PlayForward();
+        if (bottomPanel) QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);
+    }
 }
 
 namespace {

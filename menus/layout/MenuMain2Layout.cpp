@@ -47,12 +47,12 @@ MenuMain2* BuildMenuMain2(engine::SceneObject* root, MenuTopBar* bar) {
     logoText->depth = 1;
     logo->onClick.Add([title] { title->OnLogoClick(); }, title);
     auto* wobble = logo->sceneObject()->AddComponent<engine::TweenScale>();
-    wobble->from = Vector3(1.0f);
-    wobble->to = Vector3(1.12f, 0.9f, 1.0f);
-    wobble->duration = 0.3f;
-    wobble->ease = engine::TweenEase::EaseInOut;
+    // Squashed at once, then eased back to its own size.
+    wobble->from = Vector3(1.15f, 0.88f, 1.0f);
+    wobble->to = Vector3(1.0f);
+    wobble->duration = 0.35f;
+    wobble->ease = engine::TweenEase::EaseOut;
     wobble->setEnabled(false);
-    wobble->onFinished.Add([logo] { logo->transform()->setLocalScale(Vector3(1.0f)); }, logo);
     title->wobbleTween = wobble;
 
     // Tap anywhere over the cat to play.

@@ -36,10 +36,10 @@ MenuMain* BuildMenuMain(engine::SceneObject* root, MenuTopBar* bar) {
     Label(menu->Title->sceneObject(), "LogoText", "CAT RUNNER", Vector3(0.0f, 0.0f, -0.01f), 0.62f, Paper())->depth =
         1;
     auto* wobble = menu->Title->sceneObject()->AddComponent<engine::TweenScale>();
-    wobble->from = Vector3(1.0f);
-    wobble->to = Vector3(1.12f, 0.9f, 1.0f);
-    wobble->duration = 0.3f;
-    wobble->ease = engine::TweenEase::EaseInOut;
+    wobble->from = Vector3(1.15f, 0.88f, 1.0f);
+    wobble->to = Vector3(1.0f);
+    wobble->duration = 0.35f;
+    wobble->ease = engine::TweenEase::EaseOut;
     wobble->setEnabled(false);
     menu->wobbleTween = wobble;
 
