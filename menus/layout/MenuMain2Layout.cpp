@@ -58,6 +58,10 @@ MenuMain2* BuildMenuMain2(engine::SceneObject* root, MenuTopBar* bar) {
     // Tap anywhere over the cat to play.
     auto* tapObj = Object(panel, "TapToPlay", Vector3(0.0f, 0.45f, 0.0f));
     tapObj->AddComponent<engine::UICollider>()->size = Vector2(kRight - kLeft, 4.4f);
+    // Seen through: the cat is the thing to tap.
+    auto* clear = tapObj->AddComponent<engine::UISprite>();
+    clear->size = Vector2(kRight - kLeft, 4.4f);
+    clear->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
     title->TapToPlay = tapObj->AddComponent<engine::UIButton>();
     title->TapToPlayObject = Object(panel, "TapToPlayObject", Vector3(0.0f, -1.55f, 0.0f));
     Sprite(title->TapToPlayObject, "Back", "panel_dark", Vector3(0.0f, 0.0f, 0.01f), Vector2(3.6f, 0.7f));
