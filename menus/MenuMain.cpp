@@ -199,6 +199,8 @@ void MenuMain::OnBackButtonPressed() {
     if (AskHook(RunHooks::IsShowingDialog, false)) return;
     if (exitHouseAdTop) exitHouseAdTop->SetActive(true);
     if (exitHouseAdBottom) exitHouseAdBottom->SetActive(true);
+    // A coin rise still held in memory is written first: the flush alone would leave it out.
+    SaveData::SaveCoins();
     SaveData::SaveAll();
     if (!RunHooks::AskYesNo) {
         engine::Log::Warning("MenuMain: no message box to ask whether to quit");

@@ -200,6 +200,8 @@ void MenuMain2::OnBackButtonPressed() {
     if (ConsentFormShowing()) return;
     if (AskHook(RunHooks::IsShowingDialog, false)) return;
     if (exitHouseAdBottom) exitHouseAdBottom->SetActive(csPellow::houseAdsOnline);
+    // A coin rise still held in memory is written first: the flush alone would leave it out.
+    SaveData::SaveCoins();
     SaveData::SaveAll();
     if (!RunHooks::AskYesNo) {
         engine::Log::Warning("MenuMain2: no message box to ask whether to quit");

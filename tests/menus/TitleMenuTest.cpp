@@ -307,6 +307,15 @@ TEST_F(TitleTest, BackAsksBeforeQuittingNoStaysYesQuits) {
     engine::Application::clearQuitRequest();
 }
 
+TEST_F(TitleTest, TheQuitQuestionWritesCoinsStillHeldInMemory) {
+    RecordQuestions();
+    SetCoins(SaveData::Coins() + 120);  // a rise (a bought pack) not written yet
+    PressKey(engine::KeyCode::Escape);
+    ASSERT_EQ(questions.size(), 1u);
+    SaveData::Reset();  // what a new process would read
+    EXPECT_EQ(SaveData::Coins(), 120);
+}
+
 TEST_F(TitleTest, TheLogoWobblesWhenTapped) {
     ASSERT_NE(main->wobbleTween, nullptr);
     EXPECT_FALSE(main->wobbleTween->enabled());
