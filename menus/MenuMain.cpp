@@ -175,7 +175,8 @@ void MenuMain::SlideIn() {
     PlaceAtReset();
     if (TitleObject) QVUtility::TweenPositionEaseInOut(TitleObject, TWEEN_POSITION_TIME, TitleShown);
     if (SettingsObject) QVUtility::TweenPositionEaseInOut(SettingsObject, TWEEN_POSITION_TIME, SettingsShown);
-    if (TapToPlayObject) QVUtility::TweenPositionEaseInOut(TapToPlayObject, TWEEN_POSITION_TIME, TapToPlayShown);
+    if (TapToPlayObject)
+        QVUtility::TweenPositionEaseInOut(TapToPlayObject, TWEEN_POSITION_TIME, TapToPlayShown);
 }
 
 void MenuMain::SlideOut(std::function<void()> finished) {
@@ -188,7 +189,8 @@ engine::Routine MenuMain::SlideOutRoutine(std::function<void()> finished) {
     if (TapToPlayObject) engine::TweenAlpha::Begin(TapToPlayObject, TWEEN_POSITION_TIME, 0.0f)->PlayForward();
     if (TitleObject) QVUtility::TweenPositionEaseInOut(TitleObject, TWEEN_POSITION_TIME, TitleOut);
     if (SettingsObject) QVUtility::TweenPositionEaseInOut(SettingsObject, TWEEN_POSITION_TIME, SettingsOut);
-    if (TapToPlayObject) QVUtility::TweenPositionEaseInOut(TapToPlayObject, TWEEN_POSITION_TIME, TapToPlayReset);
+    if (TapToPlayObject)
+        QVUtility::TweenPositionEaseInOut(TapToPlayObject, TWEEN_POSITION_TIME, TapToPlayReset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);
     m_Animating = false;
     if (finished) finished();

@@ -66,7 +66,8 @@ void MenuMain2::Start() {
             main->cullingMask &= ~(1u << MenuModelLayer);
         }
         titleModelCamera->cullingMask = 1u << MenuModelLayer;
-        titleModelTarget_ = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height());
+        titleModelTarget_ =
+            std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height());
         titleModelCamera->targetTexture = titleModelTarget_;
         if (titleModelImage) titleModelImage->setRenderTexture(titleModelTarget_);
     }
@@ -114,7 +115,8 @@ void MenuMain2::StartCameraTransition() {
 int MenuMain2::SelectedCharacter() {
     int cat = SaveData::CurrentCharacter();
     if (cat < 0 || cat >= FennicTitleCharacterManager::NumberOfCharacters) {
-        engine::Log::Warning("MenuMain2: saved cat " + std::to_string(cat) + " is not a cat; showing the first");
+        engine::Log::Warning("MenuMain2: saved cat " + std::to_string(cat) +
+                             " is not a cat; showing the first");
         return 0;
     }
     return cat;
@@ -231,7 +233,8 @@ void MenuMain2::SlideAway(std::function<void()> completion) {
 engine::Routine MenuMain2::SlideAwayRoutine(std::function<void()> completion) {
     m_Animating = true;
     if (TapToPlayObject) engine::TweenAlpha::Begin(TapToPlayObject, TWEEN_POSITION_TIME, 0.0f)->PlayForward();
-    if (bottomPanel) QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + DownOffset);
+    if (bottomPanel)
+        QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + DownOffset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);
     // Cleared first: the push hides the panel this routine runs under.
     m_Animating = false;
@@ -239,8 +242,10 @@ engine::Routine MenuMain2::SlideAwayRoutine(std::function<void()> completion) {
     // A screen that is not there to open leaves the title in front: its buttons come back.
     auto* manager = NMenuManager::Manager;
     if (manager && manager->Top() == this && IsPanelShowing()) {
-        if (TapToPlayObject) engine::TweenAlpha::Begin(TapToPlayObject, TWEEN_POSITION_TIME, 1.0f)->PlayForward();
-        if (bottomPanel) QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);
+        if (TapToPlayObject)
+            engine::TweenAlpha::Begin(TapToPlayObject, TWEEN_POSITION_TIME, 1.0f)->PlayForward();
+        if (bottomPanel)
+            QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);
     }
 }
 

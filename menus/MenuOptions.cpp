@@ -54,7 +54,8 @@ void MenuOptions::CloseButtonOnClick() {
 engine::Routine MenuOptions::SlideAway() {
     PlayCue(MenuCue::MenuBack);
     m_Animating = true;
-    if (bottomPanel) QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + LeftOffset);
+    if (bottomPanel)
+        QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + LeftOffset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);
     // Cleared first: the pop hides the panel this routine runs under.
     m_Animating = false;
@@ -67,7 +68,8 @@ void MenuOptions::OnBackButtonPressed() {
 }
 
 void MenuOptions::StartCameraTransition() {
-    if (csPellow* p = csPellow::Instance.get()) p->ApplyCameraTransform(CutsceneCameraTransform::KDQ2_OPTIONS);
+    if (csPellow* p = csPellow::Instance.get())
+        p->ApplyCameraTransform(CutsceneCameraTransform::KDQ2_OPTIONS);
 }
 
 void MenuOptions::Sound_OnToggle(engine::UIToggle* toggle) {

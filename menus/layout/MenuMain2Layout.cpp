@@ -36,14 +36,16 @@ MenuMain2* BuildMenuMain2(engine::SceneObject* root, MenuTopBar* bar) {
     cam->cullingMask = 1u << MenuMain2::MenuModelLayer;
     cam->setEnabled(false);
     title->titleModelCamera = cam;
-    auto* image = Object(panel, "TitleModelImage", Vector3(0.0f, 0.0f, 0.05f))->AddComponent<engine::UIRawImage>();
+    auto* image =
+        Object(panel, "TitleModelImage", Vector3(0.0f, 0.0f, 0.05f))->AddComponent<engine::UIRawImage>();
     image->size = Vector2(kRight - kLeft, kTop - kBottom);
     image->depth = -10;
     title->titleModelImage = image;
 
     // The logo, which wobbles when tapped.
     auto* logo = Button(panel, "Logo", "panel_dark", Vector3(0.0f, 3.35f, 0.0f), Vector2(4.8f, 1.1f));
-    auto* logoText = Label(logo->sceneObject(), "LogoText", "CAT RUNNER", Vector3(0.0f, 0.0f, -0.01f), 0.62f, Paper());
+    auto* logoText =
+        Label(logo->sceneObject(), "LogoText", "CAT RUNNER", Vector3(0.0f, 0.0f, -0.01f), 0.62f, Paper());
     logoText->depth = 1;
     logo->onClick.Add([title] { title->OnLogoClick(); }, title);
     auto* wobble = logo->sceneObject()->AddComponent<engine::TweenScale>();
@@ -71,15 +73,17 @@ MenuMain2* BuildMenuMain2(engine::SceneObject* root, MenuTopBar* bar) {
     auto* bp = Object(panel, "BottomPanel", Vector3(0.0f, -3.55f, 0.0f));
     title->bottomPanel = bp;
     Sprite(bp, "Back", "panel_light", Vector3(0.0f, 0.0f, 0.02f), Vector2(6.2f, 2.0f));
-    title->Daily = Captioned(bp, "Daily", "btn_blue", Vector3(-2.05f, 0.45f, 0.0f), Vector2(1.9f, 0.72f), "Rewards");
+    title->Daily =
+        Captioned(bp, "Daily", "btn_blue", Vector3(-2.05f, 0.45f, 0.0f), Vector2(1.9f, 0.72f), "Rewards");
     title->Characters =
         Captioned(bp, "Characters", "btn_blue", Vector3(0.0f, 0.45f, 0.0f), Vector2(1.9f, 0.72f), "Cats");
-    title->Shop = Captioned(bp, "Shop", "btn_blue", Vector3(2.05f, 0.45f, 0.0f), Vector2(1.9f, 0.72f), "Shop");
+    title->Shop =
+        Captioned(bp, "Shop", "btn_blue", Vector3(2.05f, 0.45f, 0.0f), Vector2(1.9f, 0.72f), "Shop");
     title->Settings = Button(bp, "Settings", "btn_settings", Vector3(-2.55f, -0.45f, 0.0f), Vector2(0.8f));
     title->eventBtn =
         Captioned(bp, "eventBtn", "btn_red", Vector3(-0.95f, -0.45f, 0.0f), Vector2(1.9f, 0.72f), "12 Days");
-    auto* sparkles = Particles(title->eventBtn->sceneObject(), "eventParticles", Vector3(0.0f, 0.0f, -0.02f), 0.18f,
-                               engine::Color(1.0f, 0.95f, 0.5f, 1.0f));
+    auto* sparkles = Particles(title->eventBtn->sceneObject(), "eventParticles", Vector3(0.0f, 0.0f, -0.02f),
+                               0.18f, engine::Color(1.0f, 0.95f, 0.5f, 1.0f));
     auto* sparkleSystem = sparkles->GetComponent<engine::ParticleSystem>();
     sparkleSystem->playOnAwake = true;
     sparkleSystem->startSpeed = 0.35f;
@@ -96,13 +100,15 @@ MenuMain2* BuildMenuMain2(engine::SceneObject* root, MenuTopBar* bar) {
     Sprite(window, "Back", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(4.6f, 3.2f));
     Label(window, "Title", "Rainbow Shields", Vector3(0.0f, 1.05f, 0.0f), 0.42f);
     Sprite(window, "ShieldIcon", "shield", Vector3(-0.55f, 0.2f, 0.0f), Vector2(0.8f));
-    title->shieldTxt =
-        Label(window, "shieldTxt", "0", Vector3(-0.05f, 0.2f, 0.0f), 0.5f, Ink(), engine::UITextAlignment::Left);
-    title->buyShieldBtn = Button(window, "buyShieldBtn", "btn_green", Vector3(0.0f, -0.9f, 0.0f), Vector2(2.4f, 0.8f));
+    title->shieldTxt = Label(window, "shieldTxt", "0", Vector3(-0.05f, 0.2f, 0.0f), 0.5f, Ink(),
+                             engine::UITextAlignment::Left);
+    title->buyShieldBtn =
+        Button(window, "buyShieldBtn", "btn_green", Vector3(0.0f, -0.9f, 0.0f), Vector2(2.4f, 0.8f));
     Sprite(title->buyShieldBtn->sceneObject(), "CoinIcon", "fennic_coin", Vector3(-0.55f, 0.0f, -0.01f),
            Vector2(0.5f))
         ->depth = 1;
-    Label(title->buyShieldBtn->sceneObject(), "Price", "300", Vector3(0.25f, 0.0f, -0.01f), 0.4f, Paper())->depth = 1;
+    Label(title->buyShieldBtn->sceneObject(), "Price", "300", Vector3(0.25f, 0.0f, -0.01f), 0.4f, Paper())
+        ->depth = 1;
     title->closeShieldBtn =
         Button(window, "closeShieldBtn", "btn_close", Vector3(2.05f, 1.35f, -0.01f), Vector2(0.7f));
     window->SetActive(false);

@@ -33,8 +33,8 @@ MenuMain* BuildMenuMain(engine::SceneObject* root, MenuTopBar* bar) {
 
     menu->TitleObject = Object(top, "TitleObject");
     menu->Title = Button(menu->TitleObject, "Title", "panel_dark", Vector3(0.0f), Vector2(4.8f, 1.1f));
-    Label(menu->Title->sceneObject(), "LogoText", "CAT RUNNER", Vector3(0.0f, 0.0f, -0.01f), 0.62f, Paper())->depth =
-        1;
+    Label(menu->Title->sceneObject(), "LogoText", "CAT RUNNER", Vector3(0.0f, 0.0f, -0.01f), 0.62f, Paper())
+        ->depth = 1;
     auto* wobble = menu->Title->sceneObject()->AddComponent<engine::TweenScale>();
     wobble->from = Vector3(1.15f, 0.88f, 1.0f);
     wobble->to = Vector3(1.0f);
@@ -48,10 +48,10 @@ MenuMain* BuildMenuMain(engine::SceneObject* root, MenuTopBar* bar) {
 
     menu->TapToPlayObject = Object(bottom, "TapToPlayObject");
     Label(menu->TapToPlayObject, "PickLabel", "PICK YOUR CAT", Vector3(0.0f, 0.75f, 0.0f), 0.4f, Paper());
-    menu->TapToPlayLeft = Button(menu->TapToPlayObject, "TapToPlayLeft", "btn_green", Vector3(-1.4f, 0.0f, 0.0f),
-                                 Vector2(2.4f, 0.85f), "This one!", 0.3f);
-    menu->TapToPlayRight = Button(menu->TapToPlayObject, "TapToPlayRight", "btn_green", Vector3(1.4f, 0.0f, 0.0f),
-                                  Vector2(2.4f, 0.85f), "This one!", 0.3f);
+    menu->TapToPlayLeft = Button(menu->TapToPlayObject, "TapToPlayLeft", "btn_green",
+                                 Vector3(-1.4f, 0.0f, 0.0f), Vector2(2.4f, 0.85f), "This one!", 0.3f);
+    menu->TapToPlayRight = Button(menu->TapToPlayObject, "TapToPlayRight", "btn_green",
+                                  Vector3(1.4f, 0.0f, 0.0f), Vector2(2.4f, 0.85f), "This one!", 0.3f);
 
     menu->exitHouseAdTop = ExitAdvert(panel, "exitHouseAdTop", Vector3(0.0f, 3.4f, -0.05f));
     menu->exitHouseAdBottom = ExitAdvert(panel, "exitHouseAdBottom", Vector3(0.0f, -3.4f, -0.05f));

@@ -34,18 +34,23 @@ MenuOptions* BuildMenuOptions(engine::SceneObject* root, MenuTopBar* bar) {
     auto* toggleObj = Object(bp, "SoundToggle", Vector3(0.0f, 1.85f, 0.0f));
     toggleObj->AddComponent<engine::UICollider>()->size = Vector2(3.6f, 0.8f);
     auto* toggle = toggleObj->AddComponent<engine::UIToggle>();
-    toggle->onObject = engine::Ref<engine::SceneObject>(ToggleFace(toggleObj, "On", "btn_green", "Sound: ON"));
-    toggle->offObject = engine::Ref<engine::SceneObject>(ToggleFace(toggleObj, "Off", "btn_red", "Sound: OFF"));
+    toggle->onObject =
+        engine::Ref<engine::SceneObject>(ToggleFace(toggleObj, "On", "btn_green", "Sound: ON"));
+    toggle->offObject =
+        engine::Ref<engine::SceneObject>(ToggleFace(toggleObj, "Off", "btn_red", "Sound: OFF"));
     options->SoundToggle = toggle;
 
     const Vector2 wide(3.6f, 0.75f);
-    options->TermsBtn = Button(bp, "TermsBtn", "btn_blue", Vector3(0.0f, 0.8f, 0.0f), wide, "Terms of Service", 0.28f);
+    options->TermsBtn =
+        Button(bp, "TermsBtn", "btn_blue", Vector3(0.0f, 0.8f, 0.0f), wide, "Terms of Service", 0.28f);
     options->PrivacyBtn =
         Button(bp, "PrivacyBtn", "btn_blue", Vector3(0.0f, -0.1f, 0.0f), wide, "Privacy Policy", 0.28f);
-    options->EmailBtn = Button(bp, "EmailBtn", "btn_blue", Vector3(0.0f, -1.0f, 0.0f), wide, "Contact Us", 0.28f);
-    options->ConsentBtn =
-        Button(bp, "ConsentBtn", "small_orange_btn", Vector3(0.0f, -1.9f, 0.0f), wide, "Advert Consent", 0.28f);
-    options->CloseButton = Button(bp, "CloseButton", "btn_close", Vector3(2.35f, 3.15f, -0.01f), Vector2(0.75f));
+    options->EmailBtn =
+        Button(bp, "EmailBtn", "btn_blue", Vector3(0.0f, -1.0f, 0.0f), wide, "Contact Us", 0.28f);
+    options->ConsentBtn = Button(bp, "ConsentBtn", "small_orange_btn", Vector3(0.0f, -1.9f, 0.0f), wide,
+                                 "Advert Consent", 0.28f);
+    options->CloseButton =
+        Button(bp, "CloseButton", "btn_close", Vector3(2.35f, 3.15f, -0.01f), Vector2(0.75f));
     options->versionText = Label(bp, "versionText", "v", Vector3(0.0f, -3.05f, 0.0f), 0.26f);
     return options;
 }

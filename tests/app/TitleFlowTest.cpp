@@ -46,8 +46,8 @@ void Step(int frames) {
 
 #ifdef GAME_PATH
 int RunGame(const std::string& args) {
-    std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) + " --headless " +
-                          args + " > /dev/null 2>&1";
+    std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
+                          " --headless " + args + " > /dev/null 2>&1";
     return std::system(command.c_str());
 }
 
@@ -144,8 +144,8 @@ TEST_F(TitleScreenshot, TheTitleShowsTheSelectedCatOverTheTrackUnderItsButtons) 
     // The cat's picture fills the screen under the controls; the controls are on screen.
     ExpectDrawn(title->titleModelImage);
     ExpectDrawn(title->TapToPlayObject->GetComponentInChildren<engine::UILabel>());
-    for (engine::UIButton* b : {title->Settings, title->Daily, title->Characters, title->Shop, title->shieldBtn,
-                                title->eventBtn, title->moreGamesButton})
+    for (engine::UIButton* b : {title->Settings, title->Daily, title->Characters, title->Shop,
+                                title->shieldBtn, title->eventBtn, title->moreGamesButton})
         ExpectDrawn(b->targetSprite());
 
     // On the picture: the ginger cat stands in the middle of the screen, above tap-to-play.
@@ -167,7 +167,8 @@ TEST_F(TitleScreenshot, TheOptionsMenuShowsItsControls) {
     ASSERT_TRUE(options && options->IsPanelShowing());
     EXPECT_EQ(options->versionText->text(), "v " + engine::Application::version());
     ExpectDrawn(options->versionText);
-    for (engine::UIButton* b : {options->TermsBtn, options->PrivacyBtn, options->EmailBtn, options->CloseButton})
+    for (engine::UIButton* b :
+         {options->TermsBtn, options->PrivacyBtn, options->EmailBtn, options->CloseButton})
         ExpectDrawn(b->targetSprite());
     ASSERT_TRUE(options->SoundToggle->isOn());
     ExpectDrawn(options->SoundToggle->onObject->GetComponentInChildren<engine::UILabel>());

@@ -75,11 +75,13 @@ TEST_F(OptionsTest, TheFeedbackMailIsEscapedWithPercentTwentyNeverPlus) {
     engine::Settings::Set("app.product_name", "Cat Runner+");
     engine::Settings::Set("device.model", "Desk Top");
     std::string link = MenuOptions::FeedbackMailLink();
-    EXPECT_EQ(link.rfind("mailto:help@studio.example?subject=What%20I%20think%20of%20Cat%20Runner%2B&body=", 0), 0u)
+    EXPECT_EQ(
+        link.rfind("mailto:help@studio.example?subject=What%20I%20think%20of%20Cat%20Runner%2B&body=", 0), 0u)
         << link;
     EXPECT_EQ(link.find('+'), std::string::npos) << link;
     EXPECT_EQ(link.find(' '), std::string::npos) << link;
-    EXPECT_NE(link.find("&body=%0A%0A%0A%0A%0A%0A%0Amodel%3ADesk%20Top%0Aversion%3A"), std::string::npos) << link;
+    EXPECT_NE(link.find("&body=%0A%0A%0A%0A%0A%0A%0Amodel%3ADesk%20Top%0Aversion%3A"), std::string::npos)
+        << link;
     EXPECT_NE(link.find("%0AOS%3A%20"), std::string::npos) << link;
     EXPECT_EQ(MenuOptions::MyEscapeURL("a b&c=d"), "a%20b%26c%3Dd");
 

@@ -114,7 +114,8 @@ TEST_F(TitleTest, ASavedCatOutsideTheCatalogueShowsTheFirstCat) {
         ShowTitleAgain();
         ASSERT_NE(main->titleModel(), nullptr) << saved;
         std::string expected = saved == 5 ? "Cat6Title" : "Cat1Title";
-        EXPECT_EQ(main->titleModel()->name().rfind(expected, 0), 0u) << saved << ": " << main->titleModel()->name();
+        EXPECT_EQ(main->titleModel()->name().rfind(expected, 0), 0u)
+            << saved << ": " << main->titleModel()->name();
     }
 }
 
@@ -255,8 +256,9 @@ TEST_F(TitleTest, TheMoreGamesGate) {
     for (const Case& c : cases) {
         manager->DisplayMainMenu();
         notices.clear();
-        engine::Application::setInternetReachability(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                              : engine::NetworkReachability::NotReachable);
+        engine::Application::setInternetReachability(
+            c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                     : engine::NetworkReachability::NotReachable);
         page->adverts.clear();
         if (c.listed) page->adverts.emplace_back();
         csPellow::isOnline = c.imagesReady;
