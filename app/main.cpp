@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->bench) return app::RunBench();
+    if (!options->headless) {
+        // The software GL driver frees and takes back megabytes every frame; with glibc's default
+        // thresholds each frame returns the heap to the system and maps the big blocks afresh.
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    }
     app::Configure(*options);
     app::RegisterScenes();
     return options->headless ? app::RunHeadless(*options) : app::RunWindowed(*options);

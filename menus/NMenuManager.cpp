@@ -16,6 +16,7 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
+#include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
@@ -64,6 +65,9 @@ void NMenuManager::Start() {
 void NMenuManager::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P))
         return;
+    // One press, one receiver: an open message box has it first (it answers in its own
+    // step, before or after this one), and the menu under the box never sees it.
+    if (QVMsgBox::IsShowingDialog() || QVMsgBox::TookBackKeyThisFrame()) return;
     if (IMenu* top = Top()) top->OnBackButtonPressed();
 }
 
@@ -136,7 +140,43 @@ void NMenuManager::ClearToMainMenu() {
     DisplayMainMenu();
 }
 
+engine::Routine NMenuManager::ShowMenuAfterSeconds(IMenu* menu, float seconds) {
+    engine::Ref<IMenu> target(menu);
+    co_await engine::Seconds(seconds);
+    if (IMenu* m = target.get()) ShowMenu(m);
+}
+
 // --- menus pushed
+
+void NMenuManager::NotBuilt(const char* operation, const char* menu) {
+    engine::Log::Warning(std::string("NMenuManager: ") + operation + " - " + menu + " is not built yet");
+}
+
+void NMenuManager::DisplayCharacterSelect() {
+    NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
+}
+void NMenuManager::DisplaySettingsMenu() {
+    NotBuilt("DisplaySettingsMenu", "MenuOptions");
+}
+void NMenuManager::DisplayEventMenu() {
+    NotBuilt("DisplayEventMenu", "Menu12Days");
+}
+void NMenuManager::DisplayMissionsMenu() {
+    NotBuilt("DisplayMissionsMenu", "MenuMissions");
+}
+void NMenuManager::DisplayShopMenu() {
+    NotBuilt("DisplayShopMenu", "MenuShop");
+}
+void NMenuManager::DisplayPrizeMenu() {
+    NotBuilt("DisplayPrizeMenu", "MenuPrizes");
+}
+void NMenuManager::DisplayPurchaseMenu(const std::string& prevMenu) {
+    PrevMenu = prevMenu;
+    NotBuilt("DisplayPurchaseMenu", "MenuPurchases");
+}
+void NMenuManager::DisplayFreeCoinsGemsMenu() {
+    NotBuilt("DisplayFreeCoinsGemsMenu", "MenuFreeCoinGem");
+}
 
 void NMenuManager::DisplayLevelEndMenu() {
     PushMenu(m_MenuDeath);
@@ -189,6 +229,35 @@ void NMenuManager::DisplayPlayMenu() {
     PushMenu(m_MenuPlay);
 }
 
+// --- overlays
+
+void NMenuManager::DisplayNotEnoughGemsMenu(int) {
+    NotBuilt("DisplayNotEnoughGemsMenu", "MenuNotEnoughGems");
+}
+void NMenuManager::HideNotEnoughGemsMenu() {
+    NotBuilt("HideNotEnoughGemsMenu", "MenuNotEnoughGems");
+}
+void NMenuManager::DisplayNotEnoughCoinsMenu(int) {
+    NotBuilt("DisplayNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+}
+void NMenuManager::HideNotEnoughCoinsMenu() {
+    NotBuilt("HideNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+    // The overlay took the top bar; it follows the menu in front again.
+    if (IMenu* top = Top()) top->ResetTopBar();
+}
+void NMenuManager::DisplayMenuBuyLastChar() {
+    NotBuilt("DisplayMenuBuyLastChar", "MenuBuyLastChar");
+}
+void NMenuManager::HideMenuBuyLastChar() {
+    NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
+}
+void NMenuManager::DisplayConsentForm() {
+    NotBuilt("DisplayConsentForm", "QVConsentForm");
+}
+void NMenuManager::HideConsentForm() {
+    NotBuilt("HideConsentForm", "QVConsentForm");
+}
+
 // --- run end
 
 void NMenuManager::PushDeathMenu() {
@@ -219,6 +288,12 @@ void NMenuManager::LoadGameData() {
     TempData::OptionSensitivity = SaveData::Sensitivity();
     TempData::OptionSoundVolume = SaveData::Sound();
     TempData::OptionMusicVolume = SaveData::Music();
+}
+
+void NMenuManager::SaveGameData() {
+    SaveData::SetSensitivity(TempData::OptionSensitivity);
+    SaveData::SetSound(TempData::OptionSoundVolume);
+    SaveData::SetMusic(TempData::OptionMusicVolume);
 }
 
 void NMenuManager::PlayGame() {

@@ -1,5 +1,7 @@
 #include "player/SaveData.h"
 
+#include <unordered_map>
+
 #include "engine/prefs/Prefs.h"
 #include "foundation/utility/QVUtility.h"
 
@@ -62,23 +64,101 @@ void WriteCachedFlag(bool& cache, const char* key, bool value) {
 
 // --- storage forms
 
+namespace {
+
+// What the store holds for one flag or guarded integer, kept in memory so that reading it (the
+// mission slots on every score tick) scrambles and allocates nothing. The store reports every
+// change, so an entry is never stale: a value changed behind our back (tampering, another reader,
+// a reopened file) is read again from the store.
+struct SecureEntry {
+    std::string scrambledKey;
+    bool intFresh = false;  // hasInt and intValue match the store
+    bool hasInt = false;
+    int intValue = 0;
+    bool guardFresh = false;    // guardMatches matches the store
+    bool guardMatches = false;  // the text under the plain key guards the stored integer
+};
+
+struct SecureCache {
+    std::unordered_map<std::string, SecureEntry> byKey;
+    std::unordered_map<std::string, SecureEntry*> byScrambledKey;
+};
+
+SecureCache& Cache();
+
+void OnPrefsChanged(const std::string* key) {
+    SecureCache& c = Cache();
+    if (!key) {
+        for (auto& [k, e] : c.byKey) e.intFresh = e.guardFresh = false;
+        return;
+    }
+    if (auto it = c.byKey.find(*key); it != c.byKey.end()) it->second.guardFresh = false;
+    if (auto it = c.byScrambledKey.find(*key); it != c.byScrambledKey.end())
+        it->second->intFresh = it->second->guardFresh = false;
+}
+
+SecureCache& Cache() {
+    static SecureCache* cache = [] {
+        Prefs::AddChangeListener(&OnPrefsChanged);
+        return new SecureCache();  // never freed: the store may report changes while statics go
+    }();
+    return *cache;
+}
+
+SecureEntry& Entry(const std::string& key) {
+    SecureCache& c = Cache();
+    auto it = c.byKey.find(key);
+    if (it == c.byKey.end()) {
+        it = c.byKey.emplace(key, SecureEntry{}).first;  // node addresses stay put
+        it->second.scrambledKey = QVUtility::ScrambleStringFlip(key);
+        c.byScrambledKey[it->second.scrambledKey] = &it->second;
+    }
+    return it->second;
+}
+
+SecureEntry& IntOf(const std::string& key) {
+    SecureEntry& e = Entry(key);
+    if (!e.intFresh) {
+        e.hasInt = Prefs::TryGetInt(e.scrambledKey, e.intValue);
+        if (!e.hasInt) e.intValue = 0;
+        e.intFresh = true;
+    }
+    return e;
+}
+
+}  // namespace
+
 bool SaveData::GetBoolSecure(const std::string& val, bool defaultVal) {
-    return Prefs::GetInt(QVUtility::ScrambleStringFlip(val), defaultVal ? 1 : 0) == 1;
+    const SecureEntry& e = IntOf(val);
+    return e.hasInt ? e.intValue == 1 : defaultVal;
 }
 
 void SaveData::SetBoolSecure(const std::string& val, bool flag) {
-    Prefs::SetInt(QVUtility::ScrambleStringFlip(val), flag ? 1 : 0);
+    SecureEntry& e = Entry(val);
+    Prefs::SetInt(e.scrambledKey, flag ? 1 : 0);
+    e.hasInt = true;
+    e.intValue = flag ? 1 : 0;
+    e.intFresh = true;
 }
 
 int SaveData::GetIntSecure(const std::string& val, int def) {
-    int stored = Prefs::GetInt(QVUtility::ScrambleStringFlip(val), 0);
-    if (QVUtility::ScrambleStringFlip(std::to_string(stored)) == Prefs::GetString(val, "")) return stored;
-    return def;
+    SecureEntry& e = IntOf(val);
+    if (!e.guardFresh) {
+        e.guardMatches =
+            QVUtility::ScrambleStringFlip(std::to_string(e.intValue)) == Prefs::GetString(val, "");
+        e.guardFresh = true;
+    }
+    return e.guardMatches ? e.intValue : def;
 }
 
 void SaveData::SetIntSecure(const std::string& val, int num) {
-    Prefs::SetInt(QVUtility::ScrambleStringFlip(val), num);
+    SecureEntry& e = Entry(val);
+    Prefs::SetInt(e.scrambledKey, num);
     Prefs::SetString(val, QVUtility::ScrambleStringFlip(std::to_string(num)));
+    if (e.scrambledKey == val) return;  // a key with nothing to scramble: the text replaced the integer
+    e.hasInt = true;
+    e.intValue = num;
+    e.intFresh = e.guardFresh = e.guardMatches = true;
 }
 
 void SaveData::SaveCoins() {

@@ -126,4 +126,5 @@ void PluginInterface::Reset() {
     s_Native.reset();
     AdmoraAds::AdsCreated = false;
     VendraAdsManager::ResetStatics();
+    QVHouseAdSlot::ResetRotation();
 }

@@ -32,9 +32,20 @@ public:
 
 private:
     friend class World;
+    // Where the frame loop lists it: its place in creation order and which lists hold it.
+    // A copy is a new behaviour and is in no list.
+    struct Listing {
+        uint64_t order = 0;
+        bool updating = false;
+        bool pendingStart = false;
+        Listing() = default;
+        Listing(const Listing&) {}
+        Listing& operator=(const Listing&) { return *this; }
+    };
     bool enabled_ = true;
     bool started_ = false;
     int routineCount_ = 0;
+    Listing listing_;
 };
 
 }  // namespace engine

@@ -1,10 +1,17 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <typeindex>
 
 #include "engine/core/World.h"
 
 namespace engine {
+
+int detail::ComponentClassId(const std::type_info& type) {
+    static auto* ids = new std::unordered_map<std::type_index, int>();  // never freed, as the tables
+    auto [it, added] = ids->try_emplace(std::type_index(type), static_cast<int>(ids->size()));
+    return it->second;
+}
 
 // ---------------------------------------------------------------- Transform
 
@@ -60,6 +67,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         w.RemoveRoot(owner_);
     }
     parent_ = newParent;
+    Touch();
     if (parent_) {
         parent_->children_.push_back(this);
         owner_->scene_ = nullptr;
@@ -72,6 +80,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                               ps.z != 0 ? ws.z / ps.z : ws.z);
+        Touch();
     }
     owner_->RefreshActiveInHierarchy(parent_ ? parent_->owner_->activeInHierarchy() : true);
 }
@@ -88,10 +97,14 @@ Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * 
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Transform::setPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::setPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
+}
 
 void Transform::setRotation(const Quaternion& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    Touch();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -111,7 +124,7 @@ void Transform::Rotate(const Vector3& euler, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(glm::normalize(localRotation_ * q));
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, bool worldSpace) {
@@ -119,7 +132,7 @@ void Transform::Rotate(const Vector3& axis, float degrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(glm::normalize(localRotation_ * q));
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -173,6 +186,9 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now && !isTemplate_)
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (auto* b = ComponentCast<Behaviour>(components_[i].get())) World::Get().List(b);
     if (!isTemplate_ && !pendingDestroy_) {
         if (now)
             World::Get().OnActivated(this);

@@ -1,8 +1,11 @@
 #pragma once
 // Scene objects, their transforms, and the components attached to them.
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +40,30 @@ private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
+namespace detail {
+// Dense numbers for the concrete component classes, handed out the first time a class is seen.
+int ComponentClassId(const std::type_info& type);
+
+// A component's class number; a copy works its own out, since it may be of another class.
+struct ClassIdSlot {
+    int value = -1;
+    ClassIdSlot() = default;
+    ClassIdSlot(const ClassIdSlot&) {}
+    ClassIdSlot& operator=(const ClassIdSlot&) { return *this; }
+};
+
+// Per target class: for each component class number, how far the target sits from the component
+// (the answer dynamic_cast gave the first time), or that it is not one.
+constexpr std::int32_t kCastUnknown = INT32_MIN;
+constexpr std::int32_t kCastNone = INT32_MIN + 1;
+// Never freed, so a lookup from a destructor at exit stays sound.
+template <class T>
+std::vector<std::int32_t>& CastTable() {
+    static auto* offsets = new std::vector<std::int32_t>();
+    return *offsets;
+}
+}  // namespace detail
+
 class Transform {
 public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
@@ -57,11 +84,31 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(math::Euler(e)); }
+
+    // When this transform's local values or parent last changed, on a count shared by every
+    // transform: what was worked out from a chain at count N still holds while no transform in the
+    // chain has a stamp above N.
+    uint64_t changeStamp() const { return changeStamp_; }
+    static uint64_t changeCount() { return changeCount_; }
+    bool UnchangedSince(uint64_t count) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changeStamp_ > count) return false;
+        return true;
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -93,8 +140,11 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    void Touch() { changeStamp_ = ++changeCount_; }
+    static inline uint64_t changeCount_ = 0;
     SceneObject* owner_;
     Transform* parent_ = nullptr;
+    uint64_t changeStamp_ = 0;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -120,6 +170,12 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The component's concrete class as a small number (for casts without dynamic_cast).
+    int classId() const {
+        if (classId_.value < 0) classId_.value = detail::ComponentClassId(typeid(*this));
+        return classId_.value;
+    }
+
 protected:
     // Lifecycle hooks for every component (behaviours add the frame callbacks).
     virtual void Awake() {}
@@ -134,7 +190,36 @@ private:
     SceneObject* owner_ = nullptr;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    mutable detail::ClassIdSlot classId_;
 };
+
+// The component as a T, or none: what dynamic_cast answers, remembered per class, so lookups on
+// hot paths compare no type names.
+template <class T>
+T* ComponentCast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        auto& table = detail::CastTable<U>();
+        size_t id = static_cast<size_t>(c->classId());
+        if (id >= table.size()) table.resize(id + 1, detail::kCastUnknown);
+        std::int32_t offset = table[id];
+        if (offset == detail::kCastUnknown) {
+            U* p = dynamic_cast<U*>(c);
+            offset = p ? static_cast<std::int32_t>(reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c))
+                       : detail::kCastNone;
+            table[id] = offset;
+        }
+        if (offset == detail::kCastNone) return nullptr;
+        return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 // Copy support: class MyComp : public Cloneable<MyComp, Behaviour> { ... };
 template <class Derived, class Base>
@@ -183,15 +268,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && c->alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        GetComponents(out);
         return out;
+    }
+    // Appends to out, so a caller that keeps its buffer allocates nothing.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = ComponentCast<T>(c.get()); t && c->alive()) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -205,11 +295,16 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    // Appends to out.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         VisitDepthFirst(includeInactive, [&](const SceneObject* o) {
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            o->GetComponents(out);
             return true;
         });
-        return out;
     }
     template <class T>
     T* GetComponentInParent() const {

@@ -23,8 +23,10 @@ World::World() {
 }
 
 World& World::Get() {
-    static World w;
-    return w;
+    // Never destroyed: at exit the objects' destructors would call back into a world whose
+    // lists were already gone (a removed frame hook wrote into freed memory).
+    static World* w = new World();
+    return *w;
 }
 
 void World::Reset(bool keepBuilders) {
@@ -42,7 +44,10 @@ void World::Reset(bool keepBuilders) {
     w.ProcessDestroys();
     w.objects_.clear();
     w.templates_.clear();
-    w.behaviours_.clear();
+    w.updating_.clear();
+    w.pendingStarts_.clear();
+    w.listHoles_ = 0;
+    ++w.listVersion_;
     w.pendingAwake_.clear();
     w.deferAwake_ = 0;
     w.destroyQueue_.clear();
@@ -154,8 +159,6 @@ void World::RemoveRoot(SceneObject* obj) {
     obj->scene_ = nullptr;
 }
 
-std::vector<Scene*> World::SceneOrder() { return {active_.get(), persistent_.get()}; }
-
 // ---------------------------------------------------------------- objects
 
 SceneObject* World::NewObject(std::string name, bool isTemplate) {
@@ -227,7 +230,7 @@ void World::AttachClone(SceneObject* dst, std::unique_ptr<Component> copy) {
     copy->owner_ = nullptr;
     copy->awoken_ = false;
     copy->enabledCalled_ = false;
-    if (auto* b = dynamic_cast<Behaviour*>(copy.get())) {
+    if (auto* b = ComponentCast<Behaviour>(copy.get())) {
         b->started_ = false;
         b->routineCount_ = 0;
     }
@@ -304,7 +307,7 @@ void World::DestroyNow(SceneObject* obj) {
     if (!obj->isTemplate()) {
         for (SceneObject* o : tree) {
             for (auto& c : o->components_) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutines(b);
+                if (auto* b = ComponentCast<Behaviour>(c.get())) StopRoutines(b);
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
                     c->OnDisable();
@@ -326,7 +329,10 @@ void World::DestroyNow(SceneObject* obj) {
     std::unordered_set<SceneObject*> dead(tree.begin(), tree.end());
     for (SceneObject* o : tree) {
         o->MarkDead();
-        for (auto& c : o->components_) c->MarkDead();
+        for (auto& c : o->components_) {
+            if (auto* b = ComponentCast<Behaviour>(c.get())) Unlist(b);
+            c->MarkDead();
+        }
     }
     auto& store = obj->isTemplate() ? templates_ : objects_;
     std::erase_if(store, [&](const std::unique_ptr<SceneObject>& p) { return dead.count(p.get()) > 0; });
@@ -334,12 +340,13 @@ void World::DestroyNow(SceneObject* obj) {
 
 void World::DestroyComponentNow(Component* c) {
     SceneObject* o = c->owner_;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(b);
+    if (auto* b = ComponentCast<Behaviour>(c)) StopRoutines(b);
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
+    if (auto* b = ComponentCast<Behaviour>(c)) Unlist(b);
     c->MarkDead();
     if (o) {
         auto& v = o->components_;
@@ -357,13 +364,13 @@ void World::ProcessDestroys() {
     // An object whose parent went first is already gone: its token says so.
     for (auto& [o, life] : queue)
         if (*life) DestroyNow(o);
-    std::erase_if(behaviours_, [](const BehaviourEntry& e) { return !*e.life; });
+    CompactLists();
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void World::OnComponentAttached(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back({b, b->lifeToken()});
+    if (auto* b = ComponentCast<Behaviour>(c)) b->listing_.order = nextOrder_++;
     if (!c->owner_->activeInHierarchy()) return;
     if (deferAwake_ > 0)
         pendingAwake_.push_back({c, c->lifeToken()});
@@ -374,6 +381,7 @@ void World::OnComponentAttached(Component* c) {
 void World::RunAwake(Component* c) {
     if (c->awoken_) return;
     c->awoken_ = true;
+    if (auto* b = ComponentCast<Behaviour>(c)) List(b);
     auto life = c->lifeToken();
     c->Awake();
     if (!*life) return;
@@ -413,7 +421,7 @@ void World::OnActivated(SceneObject* obj) {
 void World::OnDeactivated(SceneObject* obj) {
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(b);
+        if (auto* b = ComponentCast<Behaviour>(c)) StopRoutines(b);
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
@@ -422,6 +430,7 @@ void World::OnDeactivated(SceneObject* obj) {
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b, bool enabled) {
+    if (enabled) List(b);
     if (!b->owner_ || b->owner_->isTemplate() || !b->awoken_ || !b->owner_->activeInHierarchy()) return;
     if (enabled && !b->enabledCalled_) {
         b->enabledCalled_ = true;
@@ -432,26 +441,102 @@ void World::OnBehaviourEnabledChanged(Behaviour* b, bool enabled) {
     }
 }
 
-void World::RunStarts() {
-    // Starts may create behaviours that need a start too, before the first update.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        BehaviourEntry e = behaviours_[i];
-        if (!*e.life) continue;
-        Behaviour* b = e.behaviour;
-        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
-        b->started_ = true;
-        b->Start();
+void World::Insert(std::vector<Listed>& list, Behaviour* b) {
+    uint64_t order = b->listing_.order;
+    if (list.empty() || list.back().order < order) {
+        list.push_back({b, order});  // nothing moves
+        return;
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(After(list, order - 1)), Listed{b, order});
+    ++listVersion_;
+}
+
+size_t World::After(const std::vector<Listed>& list, uint64_t order) {
+    auto it = std::upper_bound(list.begin(), list.end(), order,
+                               [](uint64_t o, const Listed& e) { return o < e.order; });
+    return static_cast<size_t>(it - list.begin());
+}
+
+void World::List(Behaviour* b) {
+    if (b->listing_.order == 0 || !b->alive()) return;  // not attached to a live object
+    if (!b->listing_.updating) {
+        b->listing_.updating = true;
+        Insert(updating_, b);
+    }
+    if (!b->started_ && !b->listing_.pendingStart) {
+        b->listing_.pendingStart = true;
+        Insert(pendingStarts_, b);
     }
 }
 
-void World::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& f) {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        BehaviourEntry& e = behaviours_[i];
-        if (!*e.life) continue;
+void World::Unlist(Behaviour* b) {
+    auto hole = [&](std::vector<Listed>& list) {
+        size_t i = After(list, b->listing_.order - 1);
+        if (i < list.size() && list[i].behaviour == b) {
+            list[i].behaviour = nullptr;
+            ++listHoles_;
+        }
+    };
+    if (b->listing_.updating) hole(updating_);
+    if (b->listing_.pendingStart) hole(pendingStarts_);
+    b->listing_.updating = b->listing_.pendingStart = false;
+}
+
+void World::CompactLists() {
+    if (listHoles_ == 0) return;
+    auto empty = [](const Listed& e) { return e.behaviour == nullptr; };
+    std::erase_if(updating_, empty);
+    std::erase_if(pendingStarts_, empty);
+    listHoles_ = 0;
+    ++listVersion_;
+}
+
+void World::RunStarts() {
+    // Starts may create behaviours that need a start too, before the first update. One that is not
+    // ready leaves the list; waking, enabling or activating it lists it again.
+    for (size_t i = 0; i < pendingStarts_.size();) {
+        Listed e = pendingStarts_[i];
+        if (!e.behaviour) {
+            ++i;
+            continue;
+        }
         Behaviour* b = e.behaviour;
-        if (!b->awoken_ || !b->isActiveAndEnabled()) continue;
+        pendingStarts_[i].behaviour = nullptr;
+        ++listHoles_;
+        b->listing_.pendingStart = false;
+        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) {
+            ++i;
+            continue;
+        }
+        uint64_t version = listVersion_;
+        b->started_ = true;
+        b->Start();
+        i = listVersion_ == version ? i + 1 : After(pendingStarts_, e.order);
+    }
+}
+
+template <class F>
+void World::ForEachActiveBehaviour(F&& f) {
+    // Behaviours made during the pass wait for the next one.
+    const uint64_t limit = nextOrder_;
+    for (size_t i = 0; i < updating_.size();) {
+        Listed e = updating_[i];
+        if (e.order >= limit) break;
+        Behaviour* b = e.behaviour;
+        if (!b) {
+            ++i;
+            continue;
+        }
+        if (!b->awoken_ || !b->isActiveAndEnabled()) {
+            updating_[i].behaviour = nullptr;
+            ++listHoles_;
+            b->listing_.updating = false;
+            ++i;
+            continue;
+        }
+        uint64_t version = listVersion_;
         f(b);
+        i = listVersion_ == version ? i + 1 : After(updating_, e.order);
     }
 }
 
@@ -575,7 +660,7 @@ void World::TickRoutines(bool endOfFrame) {
 int World::AddFrameHook(Phase phase, FrameHook hook, Subsystem part) {
     World& w = Get();
     int id = w.nextHookId_++;
-    w.hooks_.push_back({id, phase, std::move(hook), part});
+    w.hooks_.push_back({id, phase, std::make_shared<const FrameHook>(std::move(hook)), part});
     return id;
 }
 
@@ -592,10 +677,10 @@ bool World::HasFrameHook(int id) {
 void World::RunHooks(Phase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase) {
-            FrameHook fn = hooks_[i].fn;
+            std::shared_ptr<const FrameHook> fn = hooks_[i].fn;
             Subsystem part = hooks_[i].part;
             Mark(part, true);
-            fn();
+            (*fn)();
             Mark(part, false);
         }
 }

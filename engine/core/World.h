@@ -1,5 +1,6 @@
 #pragma once
 // The world: loaded scenes, every live object, the frame loop and scene loading.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,11 +85,16 @@ public:
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // Appends to out, so a caller that keeps its buffer allocates nothing.
+    template <class T>
+    static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
         Get().VisitScenes(includeInactive, [&](SceneObject* o) {
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            o->GetComponents(out);
             return true;
         });
-        return out;
     }
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
@@ -150,9 +156,11 @@ public:
 
 private:
     World();
-    struct BehaviourEntry {
+    // A behaviour in one of the frame loop's lists, kept in creation order; a destroyed one leaves a
+    // hole (none) until the list is compacted.
+    struct Listed {
         Behaviour* behaviour;
-        std::shared_ptr<bool> life;
+        uint64_t order;
     };
     struct RoutineEntry {
         Behaviour* owner;
@@ -162,7 +170,7 @@ private:
         bool stopped = false;
         bool executing = false;
     };
-    std::vector<Scene*> SceneOrder();
+    std::array<Scene*, 2> SceneOrder() const { return {active_.get(), persistent_.get()}; }
     void RunAwake(Component* c);
     void FlushDeferredAwake();
     void Activate(Component* c);
@@ -176,14 +184,29 @@ private:
     void Resume(RoutineEntry& e);
     bool Ready(const Routine::promise_type& p, bool endOfFrame) const;
     void RunHooks(Phase phase);
-    void ForEachActiveBehaviour(const std::function<void(Behaviour*)>& f);
+    // Calls f for each behaviour that is awake, active and enabled, in creation order, among those
+    // that existed when the pass began.
+    template <class F>
+    void ForEachActiveBehaviour(F&& f);
+    // A behaviour that may have become awake, active and enabled goes into the lists it is missing from.
+    void List(Behaviour* b);
+    void Unlist(Behaviour* b);
+    void Insert(std::vector<Listed>& list, Behaviour* b);
+    static size_t After(const std::vector<Listed>& list, uint64_t order);
+    void CompactLists();
 
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<SceneObject>> objects_;    // every live object, in creation order
     std::vector<std::unique_ptr<SceneObject>> templates_;  // template trees
-    std::vector<BehaviourEntry> behaviours_;               // creation order
+    // Behaviours that may be awake, active and enabled (a pass checks), and those also not yet started;
+    // both in creation order. listVersion_ changes whenever an entry moves, so a pass finds its place again.
+    std::vector<Listed> updating_;
+    std::vector<Listed> pendingStarts_;
+    uint64_t nextOrder_ = 1;
+    uint64_t listVersion_ = 0;
+    size_t listHoles_ = 0;
     struct Pending {
         Component* component;
         std::shared_ptr<bool> life;
@@ -198,7 +221,7 @@ private:
     struct Hook {
         int id;
         Phase phase;
-        FrameHook fn;
+        std::shared_ptr<const FrameHook> fn;  // shared, so a hook that removes itself finishes its call
         Subsystem part;
     };
     std::vector<Hook> hooks_;
@@ -227,6 +250,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return World::FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    World::FindObjectsOfType(out, includeInactive);
 }
 
 }  // namespace engine

@@ -142,6 +142,18 @@ Bounds Collider::bounds() const {
     return participates() ? ComputeBounds() : Bounds();
 }
 
+const Bounds& Collider::QueryBounds() const {
+    const Transform* t = transform();
+    if (queryBoundsValid_ && t && t->UnchangedSince(queryBoundsCount_)) return queryBounds_;
+    queryBoundsCount_ = Transform::changeCount();
+    queryBounds_ = t ? ComputeQueryBounds() : Bounds();
+    // The exact tests work in other spaces than the box: room for their rounding.
+    Vector3 a = glm::abs(queryBounds_.center) + queryBounds_.extents;
+    queryBounds_.extents += Vector3(1e-3f + 1e-4f * std::max(a.x, std::max(a.y, a.z)));
+    queryBoundsValid_ = true;
+    return queryBounds_;
+}
+
 // ---------------------------------------------------------------- BoxCollider
 
 bool BoxCollider::IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -259,6 +271,13 @@ std::shared_ptr<const ColliderMesh> ColliderMesh::Create(std::vector<Vector3> ve
 
 void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> triangles) {
     mesh_ = ColliderMesh::Create(std::move(vertices), std::move(triangles));
+    ShapeChanged();
+}
+
+Bounds MeshCollider::ComputeQueryBounds() const {
+    Matrix4 m = transform()->localToWorldMatrix();
+    if (!mesh_ || mesh_->triangles.empty()) return Bounds(Vector3(m[3]), Vector3(0.0f));
+    return TransformBox(m, mesh_->localBounds.center, mesh_->localBounds.extents);
 }
 
 bool MeshCollider::IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance,

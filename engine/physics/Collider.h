@@ -2,6 +2,7 @@
 // Colliders: shapes on scene objects that the physics queries see. A collider
 // takes part while it is enabled and its object is active in the hierarchy;
 // template objects never take part until they are instantiated.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,16 @@ public:
     // World bounds ignoring the enabled state.
     virtual Bounds ComputeBounds() const = 0;
 
+    // A world box holding every point the shape's queries can find, slightly padded, kept until
+    // the shape or a transform above it changes. The queries reject by it before the exact test.
+    const Bounds& QueryBounds() const;
+
 protected:
+    // A world box around the shape (the cheapest that holds it).
+    virtual Bounds ComputeQueryBounds() const { return ComputeBounds(); }
+    // The shape changed: the query box is worked out again.
+    void ShapeChanged() { queryBoundsValid_ = false; }
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -49,15 +59,24 @@ private:
     bool enabled_ = true;
     bool isTrigger_ = false;
     int registryIndex_ = -1;
+    mutable bool queryBoundsValid_ = false;
+    mutable uint64_t queryBoundsCount_ = 0;
+    mutable Bounds queryBounds_;
 };
 
 // Box of `size` around `center`, both in the object's local space.
 class BoxCollider : public Cloneable<BoxCollider, Collider> {
 public:
     const Vector3& center() const { return center_; }
-    void setCenter(const Vector3& c) { center_ = c; }
+    void setCenter(const Vector3& c) {
+        center_ = c;
+        ShapeChanged();
+    }
     const Vector3& size() const { return size_; }
-    void setSize(const Vector3& s) { size_ = s; }
+    void setSize(const Vector3& s) {
+        size_ = s;
+        ShapeChanged();
+    }
 
     bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                       Vector3& normal) const override;
@@ -74,9 +93,15 @@ private:
 class SphereCollider : public Cloneable<SphereCollider, Collider> {
 public:
     const Vector3& center() const { return center_; }
-    void setCenter(const Vector3& c) { center_ = c; }
+    void setCenter(const Vector3& c) {
+        center_ = c;
+        ShapeChanged();
+    }
     float radius() const { return radius_; }
-    void setRadius(float r) { radius_ = r; }
+    void setRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
 
     // World centre and radius.
     Vector3 worldCenter() const;
@@ -112,7 +137,10 @@ struct ColliderMesh {
 class MeshCollider : public Cloneable<MeshCollider, Collider> {
 public:
     const std::shared_ptr<const ColliderMesh>& sharedMesh() const { return mesh_; }
-    void setSharedMesh(std::shared_ptr<const ColliderMesh> mesh) { mesh_ = std::move(mesh); }
+    void setSharedMesh(std::shared_ptr<const ColliderMesh> mesh) {
+        mesh_ = std::move(mesh);
+        ShapeChanged();
+    }
     // Builds the shape from a mesh's vertex and index arrays.
     void SetTriangles(std::vector<Vector3> vertices, std::vector<int> triangles);
 
@@ -120,6 +148,9 @@ public:
                       Vector3& normal) const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
     Bounds ComputeBounds() const override;
+
+protected:
+    Bounds ComputeQueryBounds() const override;
 
 private:
     std::shared_ptr<const ColliderMesh> mesh_;

@@ -21,8 +21,38 @@ bool OnMask(const Collider* c, int layerMask) {
 }
 
 bool Eligible(const Collider* c, int layerMask, QueryTriggers triggers) {
-    if (!c->participates() || !OnMask(c, layerMask)) return false;
-    return !(c->isTrigger() && triggers == QueryTriggers::Ignore);
+    if (!OnMask(c, layerMask) || (c->isTrigger() && triggers == QueryTriggers::Ignore)) return false;
+    return c->participates();
+}
+
+bool Finite(const Vector3& v);
+
+// Whether the ray's part from 0 to maxDistance can meet the box; a box that is not finite is
+// never ruled out (the exact test decides).
+bool RayMayHit(const Bounds& b, const Vector3& o, const Vector3& d, float maxDistance) {
+    Vector3 mn = b.min(), mx = b.max();
+    if (!Finite(mn) || !Finite(mx)) return true;
+    float t0 = 0.0f, t1 = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.0f) {
+            if (o[i] < mn[i] || o[i] > mx[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float a = (mn[i] - o[i]) * inv, z = (mx[i] - o[i]) * inv;
+        if (a > z) std::swap(a, z);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, z);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+bool SphereMayTouch(const Bounds& b, const Vector3& center, float radius) {
+    Vector3 mn = b.min(), mx = b.max();
+    if (!Finite(mn) || !Finite(mx)) return true;
+    Vector3 closest = glm::clamp(center, mn, mx);
+    return math::SqrMagnitude(center - closest) <= radius * radius;
 }
 
 bool Finite(const Vector3& v) {
@@ -97,7 +127,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     float bestDistance = maxDistance;
     Vector3 bestNormal(0.0f);
     for (Collider* c : List()) {
-        if (!Eligible(c, layerMask, triggers)) continue;
+        if (!Eligible(c, layerMask, triggers) || !RayMayHit(c->QueryBounds(), origin, dir, bestDistance))
+            continue;
         float d;
         Vector3 n;
         if (c->IntersectRay(origin, dir, bestDistance, d, n) && (!best || d < bestDistance)) {
@@ -125,7 +156,8 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::ve
     Vector3 dir;
     if (!PrepareRay(origin, direction, maxDistance, dir)) return 0;
     for (Collider* c : List()) {
-        if (!Eligible(c, layerMask, triggers)) continue;
+        if (!Eligible(c, layerMask, triggers) || !RayMayHit(c->QueryBounds(), origin, dir, maxDistance))
+            continue;
         float d;
         Vector3 n;
         if (!c->IntersectRay(origin, dir, maxDistance, d, n)) continue;
@@ -143,7 +175,9 @@ int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::ve
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggers triggers) {
     if (!Finite(position) || !(radius >= 0.0f)) return false;
     for (Collider* c : List())
-        if (Eligible(c, layerMask, triggers) && c->OverlapsSphere(position, radius)) return true;
+        if (Eligible(c, layerMask, triggers) && SphereMayTouch(c->QueryBounds(), position, radius) &&
+            c->OverlapsSphere(position, radius))
+            return true;
     return false;
 }
 
@@ -152,7 +186,9 @@ int Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Re
     results.clear();
     if (!Finite(position) || !(radius >= 0.0f)) return 0;
     for (Collider* c : List())
-        if (Eligible(c, layerMask, triggers) && c->OverlapsSphere(position, radius)) results.emplace_back(c);
+        if (Eligible(c, layerMask, triggers) && SphereMayTouch(c->QueryBounds(), position, radius) &&
+            c->OverlapsSphere(position, radius))
+            results.emplace_back(c);
     return static_cast<int>(results.size());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Physics queries over every collider in the world: ray casts and sphere tests
-// with layer masks. Brute force over the registered colliders; a query never
+// with layer masks. One pass over the registered colliders, in the registry's
+// order (which decides between hits at the same distance); each is ruled out by
+// layer, then by its kept world box, before the exact test. A query never
 // allocates (RaycastAll and OverlapSphere fill a buffer the caller keeps).
 #include <limits>
 #include <string>

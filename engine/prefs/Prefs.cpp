@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -19,6 +21,7 @@ using Value = std::variant<int, float, std::string>;
 
 struct Store {
     std::map<std::string, Value> values;
+    std::vector<Prefs::ChangeListener> listeners;
     std::set<std::string> dirty;    // written since the last save
     std::set<std::string> deleted;  // deleted since the last save
     bool deleteAll = false;
@@ -104,11 +107,16 @@ T Get(const std::string& key, T def) {
     return def;
 }
 
+void Changed(const std::string* key) {
+    for (Prefs::ChangeListener l : S().listeners) l(key);
+}
+
 void Put(const std::string& key, Value v) {
     Store& s = S();
     s.values[key] = std::move(v);
     s.dirty.insert(key);
     s.deleted.erase(key);
+    Changed(&key);
 }
 
 }  // namespace
@@ -126,6 +134,7 @@ void Prefs::DeleteKey(const std::string& key) {
     if (s.values.erase(key) == 0) return;
     s.dirty.erase(key);
     s.deleted.insert(key);
+    Changed(&key);
 }
 
 void Prefs::DeleteAll() {
@@ -134,6 +143,7 @@ void Prefs::DeleteAll() {
     s.dirty.clear();
     s.deleted.clear();
     s.deleteAll = true;
+    Changed(nullptr);
 }
 
 bool Prefs::Save() {
@@ -206,6 +216,7 @@ bool Prefs::OpenFile(const std::string& path) {
     s.db = db;
     s.path = path;
     s.values = std::move(values);
+    Changed(nullptr);
     return true;
 }
 
@@ -215,6 +226,7 @@ void Prefs::UseMemory() {
     Close();
     Store& s = S();
     s.values.clear();
+    Changed(nullptr);
 }
 
 void Prefs::Close() {
@@ -229,9 +241,25 @@ void Prefs::Close() {
     s.dirty.clear();
     s.deleted.clear();
     s.deleteAll = false;
+    Changed(nullptr);
 }
 
 bool Prefs::isFileBacked() { return S().db != nullptr; }
 const std::string& Prefs::filePath() { return S().path; }
+
+bool Prefs::TryGetInt(const std::string& key, int& value) {
+    auto& v = S().values;
+    auto it = v.find(key);
+    if (it == v.end()) return false;
+    const int* p = std::get_if<int>(&it->second);
+    if (!p) return false;
+    value = *p;
+    return true;
+}
+
+void Prefs::AddChangeListener(ChangeListener listener) {
+    auto& l = S().listeners;
+    if (std::find(l.begin(), l.end(), listener) == l.end()) l.push_back(listener);
+}
 
 }  // namespace engine

@@ -31,6 +31,14 @@ public:
     static void Close();
     static bool isFileBacked();
     static const std::string& filePath();
+
+    // Whether an int is stored under the key (a key holding another kind has none).
+    static bool TryGetInt(const std::string& key, int& value);
+
+    // Heard after every change to a value: the key, or none when every value may have changed
+    // (delete all, open, close). Lets a reader keep values in memory and stay exact.
+    using ChangeListener = void (*)(const std::string* key);
+    static void AddChangeListener(ChangeListener listener);
 };
 
 }  // namespace engine

@@ -325,6 +325,37 @@ TEST(SaveDataTest, ValuesOfEveryFormSurviveARestart) {
     EXPECT_FLOAT_EQ(SaveData::Music(), 0.3f);
 }
 
+// Guarded values and flags are served from memory; whatever changes the store under them
+// (clearing it, another file, a reopened file) is what the next read sees.
+TEST(SaveDataTest, GuardedValuesAndFlagsFollowTheStoreWhenItChangesUnderThem) {
+    test::TempDir dir;
+    const std::string first = dir.File("first.db"), second = dir.File("second.db");
+    ASSERT_TRUE(Prefs::OpenFile(first));
+    SaveData::SetGems(42);
+    SaveData::SetCharacterSevenUnlocked(true);
+    EXPECT_EQ(SaveData::Gems(), 42);
+    EXPECT_TRUE(SaveData::CharacterSevenUnlocked());
+    SaveData::SaveAll();
+
+    ASSERT_TRUE(Prefs::OpenFile(second));
+    EXPECT_EQ(SaveData::Gems(), 5) << "a fresh file holds the defaults";
+    EXPECT_FALSE(SaveData::CharacterSevenUnlocked());
+    SaveData::SetGems(7);
+    EXPECT_EQ(SaveData::Gems(), 7);
+
+    ASSERT_TRUE(Prefs::OpenFile(first));
+    EXPECT_EQ(SaveData::Gems(), 42);
+    EXPECT_TRUE(SaveData::CharacterSevenUnlocked());
+
+    Prefs::DeleteAll();
+    EXPECT_EQ(SaveData::Gems(), 5);
+    EXPECT_FALSE(SaveData::CharacterSevenUnlocked());
+    Prefs::SetInt(S("GemValue"), 9);
+    Prefs::SetString("GemValue", S("9"));  // a consistent pair written straight into the store
+    EXPECT_EQ(SaveData::Gems(), 9);
+    Prefs::UseMemory();
+}
+
 TEST(SaveDataTest, UpgradeTablesByLevel) {
     // A new player, a fully upgraded one, and saved levels outside the tables.
     struct Case {

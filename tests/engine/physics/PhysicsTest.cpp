@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -306,6 +308,70 @@ TEST(Physics, CollidersJoinAndLeaveTheWorldWithTheirObjects) {
     EXPECT_EQ(Physics::ColliderCount(), 1);
     World::DestroyImmediate(lone);
     EXPECT_EQ(Physics::ColliderCount(), 0);
+}
+
+// Queries keep each shape's world box between calls; any change to the shape or to a transform
+// above it must move what they see.
+TEST(Physics, QueriesFollowShapesAndTheTransformsAboveThem) {
+    SceneObject* grand = SceneObject::Create("Grand");
+    SceneObject* parent = SceneObject::Create("Parent", grand->transform());
+    BoxCollider* box = MakeBox("Box", {0, 0, 5}, Vector3(1.0f), 0, parent->transform());
+    SceneObject* other = SceneObject::Create("Other");
+    other->transform()->setPosition({0, 0, 20});
+
+    auto distance = [](const Vector3& origin = Vector3(0.0f)) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, {0, 0, 1}, 100.0f, Physics::kAllLayers, hit) ? hit.distance : -1.0f;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float distance;  // from the origin along +z, -1 for a miss
+    } steps[] = {
+        {"as built", [] {}, 4.5f},
+        {"parent moved", [&] { parent->transform()->setLocalPosition({0, 0, 3}); }, 7.5f},
+        {"grandparent scaled", [&] { grand->transform()->setLocalScale({1, 1, 2}); }, 15.0f},
+        {"grandparent turned away", [&] { grand->transform()->Rotate({0, 90, 0}); }, -1.0f},
+        {"grandparent turned back", [&] { grand->transform()->setLocalRotation(math::Identity()); }, 15.0f},
+        {"box grown", [&] { box->setSize({1, 1, 3}); }, 13.0f},
+        {"moved under another parent", [&] { box->transform()->SetParent(other->transform(), false); }, 23.5f},
+        {"new parent moved aside", [&] { other->transform()->Translate({5, 0, 0}, true); }, -1.0f},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        float d = distance();
+        if (step.distance < 0.0f)
+            EXPECT_LT(d, 0.0f) << step.change;
+        else
+            EXPECT_NEAR(d, step.distance, kEps) << step.change;
+        EXPECT_EQ(Physics::CheckSphere(box->transform()->position(), 0.1f), true) << step.change;
+    }
+
+    // Spheres and meshes too.
+    SceneObject* ball = SceneObject::Create("Ball");
+    ball->transform()->setPosition({0, 10, 5});
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, 0, 1}, 100.0f, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), sphere);
+    EXPECT_NEAR(hit.distance, 4.5f, kEps);
+    sphere->setRadius(2.0f);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, 0, 1}, 100.0f, Physics::kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, kEps);
+    sphere->setCenter({0, 0, 4});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, 0, 1}, 100.0f, Physics::kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 7.0f, kEps);
+
+    SceneObject* block = SceneObject::Create("Block");
+    block->transform()->setPosition({0, -10, 5});
+    auto* mesh = block->AddComponent<MeshCollider>();
+    EXPECT_FALSE(Physics::Raycast({0, -10, 0}, {0, 0, 1}, 100.0f, Physics::kAllLayers, hit));
+    AddCubeMesh(mesh);
+    ASSERT_TRUE(Physics::Raycast({0, -10, 0}, {0, 0, 1}, 100.0f, Physics::kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, kEps);
+    block->transform()->setLocalScale({1, 1, 4});
+    ASSERT_TRUE(Physics::Raycast({0, -10, 0}, {0, 0, 1}, 100.0f, Physics::kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, kEps);
 }
 
 }  // namespace
