@@ -8,6 +8,7 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
+#include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
@@ -197,31 +198,27 @@ engine::Routine MenuMain::SlideOutRoutine(std::function<void()> finished) {
 }
 
 void MenuMain::OnBackButtonPressed() {
-    if (ConsentFormShowing()) return;
-    if (AskHook(RunHooks::IsShowingDialog, false)) return;
+    if (ConsentFormShowing() || QVMsgBox::IsShowingDialog()) return;
     if (exitHouseAdTop) exitHouseAdTop->SetActive(true);
     if (exitHouseAdBottom) exitHouseAdBottom->SetActive(true);
     // A coin rise still held in memory is written first: the flush alone would leave it out.
     SaveData::SaveCoins();
     SaveData::SaveAll();
-    if (!RunHooks::AskYesNo) {
-        engine::Log::Warning("MenuMain: no message box to ask whether to quit");
-        return;
-    }
     engine::Ref<MenuMain> self(this);
-    RunHooks::AskYesNo("Are You Sure?", "Brimsy still needs you to help her!\nAre you sure you want to quit?",
-                       [self](bool yes) {
-                           if (auto* menu = self.get()) menu->OnQuitAnswer(yes);
-                       });
+    QVMsgBox::Show("Are You Sure?", "Brimsy still needs you to help her!\nAre you sure you want to quit?",
+                   QVMsgBoxType::YES_NO, [self](QVMsgBoxResponse answer) {
+                       MenuMain* menu = self.get();
+                       if (!menu) return;
+                       if (answer == QVMsgBoxResponse::NO) {
+                           if (menu->exitHouseAdTop) menu->exitHouseAdTop->SetActive(false);
+                           if (menu->exitHouseAdBottom) menu->exitHouseAdBottom->SetActive(false);
+                       } else if (answer == QVMsgBoxResponse::YES && !menu->animating()) {
+                           menu->QuitAfterSlide();
+                       }
+                   });
 }
 
-void MenuMain::OnQuitAnswer(bool yes) {
-    if (!yes) {
-        if (exitHouseAdTop) exitHouseAdTop->SetActive(false);
-        if (exitHouseAdBottom) exitHouseAdBottom->SetActive(false);
-        return;
-    }
-    if (m_Animating) return;
+void MenuMain::QuitAfterSlide() {
     SlideOut([] {
         if (auto* m = NMenuManager::Manager) m->PopMenu();
     });

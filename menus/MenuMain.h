@@ -54,7 +54,8 @@ public:
     void SettingsButtonOnClick();
     void MoveBottomButtons(const engine::Vector3& position);
     void CreateCharacterModels();
-    void OnQuitAnswer(bool yes);
+    // Slides out, then leaves the stack (the last entry: the application quits).
+    void QuitAfterSlide();
 
     bool shown = false;
     bool createdCharacter = false;

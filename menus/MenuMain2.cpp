@@ -15,11 +15,12 @@
 #include "menus/ConsentQuery.h"
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/NMenuManager.h"
-#include "menus/RunHooks.h"
+#include "menus/QVMsgBox.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
 #include "run/csPellow.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/QVAdRenderer.h"
 
 const engine::Vector3 MenuMain2::TitleModelPosition{-0.177f, 0.018f, -5.758f};
 const engine::Vector3 MenuMain2::TitleModelRotation{0.0f, 70.0f, 0.0f};
@@ -181,8 +182,8 @@ void MenuMain2::BuyShieldClick() {
 
 void MenuMain2::MoreGamesOnClick() {
     if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
-        CallHook(RunHooks::ShowMessage, std::string("You Are Offline"),
-                 std::string("Please connect your device to the internet to continue"));
+        QVMsgBox::Show("You Are Offline", "Please connect your device to the internet to continue",
+                       QVMsgBoxType::OK);
         return;
     }
     OstrelMoreGamesManager* page = moreGames_.get();
@@ -191,36 +192,35 @@ void MenuMain2::MoreGamesOnClick() {
     bool lookupDone = ConsentQuery::LookupFinished();
     bool consentMissing = lookupDone && ConsentQuery::InEEAOrUnknown() && !ConsentQuery::PickedConsent();
     if (listEmpty || !csPellow::isOnline || consentMissing || !lookupDone) {
-        CallHook(RunHooks::ShowMessage, std::string("Failed"),
-                 std::string("Currently Unavailable. Please try again later."));
+        QVMsgBox::Show("Failed", "Currently Unavailable. Please try again later.", QVMsgBoxType::OK);
         return;
     }
     if (NMenuManager::Manager) NMenuManager::Manager->DisplayMoreGames();
 }
 
 void MenuMain2::OnBackButtonPressed() {
-    if (ConsentFormShowing()) return;
-    if (AskHook(RunHooks::IsShowingDialog, false)) return;
-    if (exitHouseAdBottom) exitHouseAdBottom->SetActive(csPellow::houseAdsOnline);
+    if (ConsentFormShowing() || QVMsgBox::IsShowingDialog()) return;
+    if (csPellow::houseAdsOnline) {
+        if (exitHouseAdBottomRenderer) exitHouseAdBottomRenderer->Enable();
+        if (exitHouseAdBottom) exitHouseAdBottom->SetActive(true);
+    } else if (exitHouseAdBottom) {
+        exitHouseAdBottom->SetActive(false);
+    }
     // A coin rise still held in memory is written first: the flush alone would leave it out.
     SaveData::SaveCoins();
     SaveData::SaveAll();
-    if (!RunHooks::AskYesNo) {
-        engine::Log::Warning("MenuMain2: no message box to ask whether to quit");
-        return;
-    }
     engine::Ref<MenuMain2> self(this);
-    RunHooks::AskYesNo("Are You Sure?", "Are you sure you want to quit?", [self](bool yes) {
-        if (auto* menu = self.get()) menu->OnQuitAnswer(yes);
-    });
-}
-
-void MenuMain2::OnQuitAnswer(bool yes) {
-    if (!yes) {
-        if (exitHouseAdBottom) exitHouseAdBottom->SetActive(false);
-        return;
-    }
-    if (NMenuManager::Manager) NMenuManager::Manager->PopMenu();
+    QVMsgBox::Show("Are You Sure?", "Are you sure you want to quit?", QVMsgBoxType::YES_NO,
+                   [self](QVMsgBoxResponse answer) {
+                       MenuMain2* menu = self.get();
+                       if (!menu) return;
+                       if (answer == QVMsgBoxResponse::NO) {
+                           if (menu->exitHouseAdBottom) menu->exitHouseAdBottom->SetActive(false);
+                       } else if (answer == QVMsgBoxResponse::YES) {
+                           // The title is the last entry of the stack: popping it quits.
+                           if (NMenuManager::Manager) NMenuManager::Manager->PopMenu();
+                       }
+                   });
 }
 
 // --- navigation: slide away, then the manager pushes the screen over the title

@@ -19,6 +19,7 @@ class UILabel;
 class UIRawImage;
 }  // namespace engine
 class FennicTitleCharacterManager;
+class QVAdRenderer;
 class OstrelMoreGamesManager;
 
 class MenuMain2 : public IMenu {
@@ -50,6 +51,7 @@ public:
     engine::SceneObject* shieldWindow = nullptr;
     engine::UIButton* eventBtn = nullptr;
     engine::SceneObject* exitHouseAdBottom = nullptr;
+    QVAdRenderer* exitHouseAdBottomRenderer = nullptr;
     engine::UIButton* moreGamesButton = nullptr;
     // The title model's own camera (a child of the main camera, seeing only the model layer)
     // and the panel picture it renders into.
@@ -76,8 +78,6 @@ public:
     void EventClick();
     // Nothing binds it: the manager has no friends menu.
     void FriendsButtonOnClick();
-    // The answer of the quit question.
-    void OnQuitAnswer(bool yes);
 
     // Today's event stamp key: the long date of today followed by the event's name.
     static std::string EventDayKey();

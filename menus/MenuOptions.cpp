@@ -128,8 +128,5 @@ void MenuOptions::EmailClick() {
 }
 
 void MenuOptions::ConsentClick() {
-    if (ConsentQuery::DisplayConsentForm)
-        ConsentQuery::DisplayConsentForm();
-    else
-        engine::Log::Warning("MenuOptions: there is no consent form in this scene");
+    if (NMenuManager::Manager) NMenuManager::Manager->DisplayConsentForm();
 }

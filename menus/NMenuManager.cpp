@@ -156,7 +156,7 @@ void NMenuManager::DisplayCharacterSelect() {
     NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
 }
 void NMenuManager::DisplaySettingsMenu() {
-    NotBuilt("DisplaySettingsMenu", "MenuOptions");
+    PushMenu(m_MenuSettings);
 }
 void NMenuManager::DisplayEventMenu() {
     NotBuilt("DisplayEventMenu", "Menu12Days");
@@ -189,31 +189,6 @@ void NMenuManager::DisplayGiftBoxMenu() {
 }
 void NMenuManager::OpenResurrectionMenu() {
     PushMenu(m_MenuResurrection);
-}
-void NMenuManager::DisplaySettingsMenu() {
-    PushMenu(m_MenuSettings);
-}
-
-namespace {
-void NotBuilt(const char* operation, const char* menu) {
-    engine::Log::Warning(std::string("NMenuManager: ") + operation + " - " + menu + " is not built yet");
-}
-}  // namespace
-void NMenuManager::DisplayCharacterSelect() {
-    NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
-}
-void NMenuManager::DisplayEventMenu() {
-    NotBuilt("DisplayEventMenu", "Menu12Days");
-}
-void NMenuManager::DisplayMissionsMenu() {
-    NotBuilt("DisplayMissionsMenu", "MenuMissions");
-}
-void NMenuManager::DisplayShopMenu() {
-    NotBuilt("DisplayShopMenu", "MenuShop");
-}
-void NMenuManager::DisplayPurchaseMenu(const std::string& prevMenu) {
-    PrevMenu = prevMenu;
-    NotBuilt("DisplayPurchaseMenu", "MenuPurchases");
 }
 
 void NMenuManager::DisplayPauseMenu() {

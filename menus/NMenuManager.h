@@ -71,14 +71,6 @@ public:
     void DisplayGiftBoxMenu() override;
     void OpenResurrectionMenu();
     void DisplayMoreCoinsMenu() override {}
-    void DisplaySettingsMenu() override;
-    // Screens still to come: each logs that it is not built yet.
-    void DisplayCharacterSelect() override;
-    void DisplayEventMenu() override;
-    void DisplayMissionsMenu() override;
-    void DisplayShopMenu() override;
-    void DisplayPurchaseMenu(const std::string& prevMenu) override;
-    static std::string PrevMenu;
 
     // --- overlays: shown beside the stack; the stack, backdrop, filter and music stay as they are
     void DisplayNotEnoughGemsMenu(int cost) override;

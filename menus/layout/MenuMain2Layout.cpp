@@ -7,6 +7,8 @@
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/MenuMain2.h"
 #include "menus/layout/UILayout.h"
+#include "services/QVAdRenderer.h"
+#include "services/QVAdRendererLayout.h"
 
 namespace menus::layout {
 
@@ -119,6 +121,14 @@ MenuMain2* BuildMenuMain2(engine::SceneObject* root, MenuTopBar* bar) {
     title->exitHouseAdBottom->AddComponent<engine::UIPanel>()->depth = engine::UIDepth::MessageBox + 10;
     Box(title->exitHouseAdBottom, "AdvertArea", Vector3(0.0f), Vector2(6.0f, 2.0f),
         engine::Color(0.1f, 0.1f, 0.15f, 0.85f));
+    title->exitHouseAdBottomRenderer =
+        services::BuildAdRenderer(title->exitHouseAdBottom, "exitHouseAdBottomRenderer", "EXIT",
+                                  AdvertType::Small, Vector3(0.0f, 0.0f, -0.01f), Vector2(5.6f, 1.7f));
+    // Its frame shows the press.
+    if (engine::Transform* frame =
+            title->exitHouseAdBottomRenderer->transform()->Find("exitHouseAdBottomRendererFrame"))
+        title->exitHouseAdBottomRenderer->GetComponent<engine::UIButton>()->setTargetSprite(
+            frame->sceneObject()->GetComponent<engine::UISprite>());
     title->exitHouseAdBottom->SetActive(false);
     return title;
 }

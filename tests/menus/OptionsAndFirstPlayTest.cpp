@@ -8,6 +8,7 @@
 #include "menus/ConsentQuery.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuOptions.h"
+#include "menus/QVMsgBox.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "tests/menus/MenuTestFixture.h"
@@ -26,6 +27,11 @@ protected:
         MenuTest::SetUp();
         options = manager->m_MenuSettings;
         ASSERT_NE(options, nullptr);
+        // The saved mute flags, as the game wires them.
+        AudioManager::LoadMuteFlag = [](const std::string& key, bool fallback) {
+            return SaveData::GetBoolSecure(key, fallback);
+        };
+        AudioManager::SaveMuteFlag = [](const std::string& key, bool muted) { SaveData::SetBoolSecure(key, muted); };
         audio = engine::SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
         test::StepFrames(1);
     }
@@ -102,9 +108,8 @@ TEST_F(OptionsTest, TheFeedbackMailIsEscapedWithPercentTwentyNeverPlus) {
 TEST_F(OptionsTest, TheConsentButtonShowsOnlyWhereConsentIsRequired) {
     Open();
     EXPECT_FALSE(options->ConsentBtn->sceneObject()->activeSelf()) << "no consent form: no answer yet";
-    bool inEEA = false, opened = false;
+    bool inEEA = false;
     ConsentQuery::IsInEEAOrUnknown = [&] { return inEEA; };
-    ConsentQuery::DisplayConsentForm = [&] { opened = true; };
     options->Hide();
     options->Show();
     EXPECT_FALSE(options->ConsentBtn->sceneObject()->activeSelf()) << "outside the EEA";
@@ -112,8 +117,9 @@ TEST_F(OptionsTest, TheConsentButtonShowsOnlyWhereConsentIsRequired) {
     options->Hide();
     options->Show();
     ASSERT_TRUE(options->ConsentBtn->sceneObject()->activeSelf());
+    engine::LogCapture log;
     Click(options->ConsentBtn);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(log.Contains("DisplayConsentForm")) << "asks the stack for the form";
     EXPECT_EQ(manager->Top(), options) << "the form is an overlay";
 }
 
@@ -215,17 +221,16 @@ TEST_F(FirstPlayTest, ASecondShowHandsOverToTheTitleMenu) {
 
 TEST_F(FirstPlayTest, BackAsksWithTheExitAdvertsAndNoHidesThem) {
     Open();
-    std::function<void(bool)> answer;
-    std::string asked;
-    RunHooks::AskYesNo = [&](const std::string& t, const std::string& m, std::function<void(bool)> a) {
-        asked = t + "|" + m;
-        answer = std::move(a);
-    };
     PressKey(engine::KeyCode::Escape);
-    EXPECT_EQ(asked, "Are You Sure?|Brimsy still needs you to help her!\nAre you sure you want to quit?");
+    test::StepFrames(1);
+    ASSERT_TRUE(QVMsgBox::IsShowingDialog());
+    EXPECT_EQ(QVMsgBox::Instance()->current()->Message,
+              "Brimsy still needs you to help her!\nAre you sure you want to quit?");
     EXPECT_TRUE(first->exitHouseAdTop->activeSelf());
     EXPECT_TRUE(first->exitHouseAdBottom->activeSelf());
-    answer(false);
+    PressKey(engine::KeyCode::Escape);  // back with the box up: its no, nothing else
+    EXPECT_FALSE(QVMsgBox::IsShowingDialog());
+    EXPECT_TRUE(QVMsgBox::Instance()->queue().empty());
     EXPECT_FALSE(first->exitHouseAdTop->activeSelf());
     EXPECT_FALSE(first->exitHouseAdBottom->activeSelf());
 

@@ -13,6 +13,7 @@
 #include "menus/ConsentQuery.h"
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/MenuOptions.h"
+#include "menus/QVMsgBox.h"
 #include "run/csPellow.h"
 #include "services/OstrelMoreGamesManager.h"
 #include "tests/menus/MenuTestFixture.h"
@@ -50,21 +51,12 @@ protected:
         main->Show();
         test::StepFrames(1);
     }
-    // A yes/no box whose answer the test gives.
-    void RecordQuestions() {
-        RunHooks::AskYesNo = [this](const std::string& title, const std::string& message,
-                                    std::function<void(bool)> answer) {
-            questions.push_back(title + "|" + message);
-            pendingAnswer = std::move(answer);
-        };
-        RunHooks::ShowMessage = [this](const std::string& title, const std::string& message) {
-            notices.push_back(title + "|" + message);
-        };
-        RunHooks::IsShowingDialog = [this] { return dialogUp; };
+    // The text the message box shows now (after the frame step that shows a queued request).
+    static std::string Shown() {
+        test::StepFrames(1);
+        QVMsgBox* box = QVMsgBox::Instance();
+        return box && box->current() ? box->current()->Message : std::string();
     }
-    std::vector<std::string> questions, notices;
-    std::function<void(bool)> pendingAnswer;
-    bool dialogUp = false;
 };
 
 TEST(FennicTitleCharacterManagerTest, TwelveTitleModelsByPathOneCostumeEach) {
@@ -235,32 +227,32 @@ TEST_F(TitleTest, TapToPlayRemovesTheCatAndStartsARun) {
 }
 
 TEST_F(TitleTest, TheMoreGamesGate) {
-    RecordQuestions();
     OstrelMoreGamesManager* page = main->moreGamesPage();
     ASSERT_NE(page, nullptr);
     struct Case {
         const char* what;
         bool online, listed, imagesReady, formPresent, lookupDone, inEEA, picked;
-        const char* expect;  // notice title, or "" for the page
+        const char* expect;  // the notice, or "" for the page
     };
+    const char* kUnavailable = "Currently Unavailable. Please try again later.";
     const Case cases[] = {
-        {"offline, list downloaded before", false, true, true, true, true, false, false, "You Are Offline"},
-        {"empty list", true, false, true, true, true, false, false, "Failed"},
-        {"pictures still loading", true, true, false, true, true, false, false, "Failed"},
-        {"no consent form in the scene", true, true, true, false, false, false, false, "Failed"},
-        {"region lookup not finished", true, true, true, true, false, false, false, "Failed"},
-        {"EEA before consent", true, true, true, true, true, true, false, "Failed"},
+        {"offline, list downloaded before", false, true, true, true, true, false, false,
+         "Please connect your device to the internet to continue"},
+        {"empty list", true, false, true, true, true, false, false, kUnavailable},
+        {"pictures still loading", true, true, false, true, true, false, false, kUnavailable},
+        {"no consent form in the scene", true, true, true, false, false, false, false, kUnavailable},
+        {"region lookup not finished", true, true, true, true, false, false, false, kUnavailable},
+        {"EEA before consent", true, true, true, true, true, true, false, kUnavailable},
         {"EEA after consent", true, true, true, true, true, true, true, ""},
         {"outside the EEA", true, true, true, true, true, false, false, ""},
     };
     for (const Case& c : cases) {
         manager->DisplayMainMenu();
-        notices.clear();
         engine::Application::setInternetReachability(
             c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                      : engine::NetworkReachability::NotReachable);
         page->adverts.clear();
-        if (c.listed) page->adverts.emplace_back();
+        if (c.listed) page->adverts.push_back(std::make_shared<QVHouseAd>());
         csPellow::isOnline = c.imagesReady;
         ConsentQuery::Reset();
         if (c.formPresent) {
@@ -269,51 +261,45 @@ TEST_F(TitleTest, TheMoreGamesGate) {
             ConsentQuery::HasPickedConsent = [c] { return c.picked; };
         }
         main->MoreGamesOnClick();
+        EXPECT_EQ(Shown(), c.expect) << c.what;
         if (*c.expect) {
-            ASSERT_EQ(notices.size(), 1u) << c.what;
-            EXPECT_EQ(notices[0].substr(0, notices[0].find('|')), c.expect) << c.what;
             EXPECT_EQ(manager->Top(), main) << c.what;
+            QVMsgBox::Instance()->OkButtonOnClick();
         } else {
-            EXPECT_TRUE(notices.empty()) << c.what;
             EXPECT_EQ(manager->Top(), page) << c.what;
             EXPECT_FALSE(main->animating()) << "no slide before the page";
         }
     }
-    EXPECT_EQ(notices.size(), 0u);
 }
 
 TEST_F(TitleTest, BackAsksBeforeQuittingNoStaysYesQuits) {
-    RecordQuestions();
     csPellow::houseAdsOnline = true;
     PressKey(engine::KeyCode::Escape);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "Are You Sure?|Are you sure you want to quit?");
+    EXPECT_EQ(Shown(), "Are you sure you want to quit?");
     EXPECT_TRUE(main->exitHouseAdBottom->activeSelf());
 
-    dialogUp = true;  // the question is on screen: a second back key does nothing
+    // Back with the question on screen answers it (no) and does not ask again.
     PressKey(engine::KeyCode::Escape);
-    EXPECT_EQ(questions.size(), 1u);
-    dialogUp = false;
-
-    pendingAnswer(false);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_TRUE(QVMsgBox::Instance()->queue().empty());
     EXPECT_FALSE(main->exitHouseAdBottom->activeSelf());
     EXPECT_EQ(manager->Top(), main);
+    EXPECT_TRUE(Showing(main));
     EXPECT_FALSE(engine::Application::quitRequested());
 
     csPellow::houseAdsOnline = false;
     PressKey(engine::KeyCode::Escape);
-    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(Shown(), "Are you sure you want to quit?");
     EXPECT_FALSE(main->exitHouseAdBottom->activeSelf()) << "no advert list, no exit advert";
-    pendingAnswer(true);
+    QVMsgBox::Instance()->YesButtonOnClick();
     EXPECT_TRUE(engine::Application::quitRequested());
     engine::Application::clearQuitRequest();
 }
 
 TEST_F(TitleTest, TheQuitQuestionWritesCoinsStillHeldInMemory) {
-    RecordQuestions();
     SetCoins(SaveData::Coins() + 120);  // a rise (a bought pack) not written yet
     PressKey(engine::KeyCode::Escape);
-    ASSERT_EQ(questions.size(), 1u);
+    ASSERT_EQ(Shown(), "Are you sure you want to quit?");
     SaveData::Reset();  // what a new process would read
     EXPECT_EQ(SaveData::Coins(), 120);
 }
