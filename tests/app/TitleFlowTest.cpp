@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/MainScene.h"
 #include "app/Options.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -73,6 +74,10 @@ TEST(TitleFlow, SoundTurnedOffInTheOptionsStaysOffInTheNextProcess) {
     Step(2);
     EXPECT_TRUE(AudioManager::MusicMuted);
     EXPECT_TRUE(AudioManager::SFXMuted);
+    // The options menu's start sets the music volume too; the saved mute still wins.
+    engine::AudioSource* music = AudioManager::MusicSource();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->volume(), 0.0f);
     NMenuManager::Manager->DisplaySettingsMenu();
     Step(1);
     MenuOptions* options = NMenuManager::Manager->m_MenuSettings;
