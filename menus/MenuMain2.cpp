@@ -12,7 +12,6 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/Culture.h"
 #include "foundation/utility/QVUtility.h"
-#include "menus/ConsentQuery.h"
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/NMenuManager.h"
 #include "menus/QVMsgBox.h"
@@ -21,6 +20,7 @@
 #include "run/csPellow.h"
 #include "services/OstrelMoreGamesManager.h"
 #include "services/QVAdRenderer.h"
+#include "services/QVConsentForm.h"
 
 const engine::Vector3 MenuMain2::TitleModelPosition{-0.177f, 0.018f, -5.758f};
 const engine::Vector3 MenuMain2::TitleModelRotation{0.0f, 70.0f, 0.0f};
@@ -189,8 +189,9 @@ void MenuMain2::MoreGamesOnClick() {
     OstrelMoreGamesManager* page = moreGames_.get();
     bool listEmpty = !page || page->adverts.empty();
     // A scene without the consent form never finishes its region lookup.
-    bool lookupDone = ConsentQuery::LookupFinished();
-    bool consentMissing = lookupDone && ConsentQuery::InEEAOrUnknown() && !ConsentQuery::PickedConsent();
+    bool formPresent = NMenuManager::Manager && NMenuManager::Manager->GetConsentForm();
+    bool lookupDone = formPresent && QVConsentForm::downloadedEEALocation;
+    bool consentMissing = lookupDone && QVConsentForm::isInEEAOrUnknown && !QVConsentForm::hasPickedConsent();
     if (listEmpty || !csPellow::isOnline || consentMissing || !lookupDone) {
         QVMsgBox::Show("Failed", "Currently Unavailable. Please try again later.", QVMsgBoxType::OK);
         return;

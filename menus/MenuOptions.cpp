@@ -9,12 +9,12 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/utility/QVUtility.h"
-#include "menus/ConsentQuery.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
 #include "run/csPellow.h"
+#include "services/QVConsentForm.h"
 
 namespace {
 void Wire(engine::UIButton* button, MenuOptions* menu, void (MenuOptions::*handler)()) {
@@ -38,7 +38,9 @@ void MenuOptions::Show() {
     engine::Analytics::Get().LogEvent("Page_View", "Settings", 0LL);
     // Showing the saved state is not a change: nothing is muted or saved by opening the menu.
     if (SoundToggle) SoundToggle->SetIsOnWithoutNotify(!AudioManager::MusicMuted);
-    if (ConsentBtn) ConsentBtn->sceneObject()->SetActive(ConsentQuery::InEEAOrUnknown());
+    // Only a form in the scene can have answered; without one the button stays hidden.
+    bool formPresent = NMenuManager::Manager && NMenuManager::Manager->GetConsentForm();
+    if (ConsentBtn) ConsentBtn->sceneObject()->SetActive(formPresent && QVConsentForm::isInEEAOrUnknown);
     if (bottomPanel) {
         bottomPanel->transform()->setLocalPosition(origBottomPanelPos + RightOffset);
         QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);

@@ -5,18 +5,18 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "foundation/audio/AudioManager.h"
-#include "menus/ConsentQuery.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuOptions.h"
 #include "menus/QVMsgBox.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "services/QVConsentForm.h"
 #include "tests/menus/MenuTestFixture.h"
 
 namespace {
 
 TEST_RESET_HOOK(ResetOptionsStores) {
-    ConsentQuery::Reset();
+    QVConsentForm::ResetStatics();
     AudioManager::ResetStatics();
     engine::Application::setRecordOpenedURLs(true);
 }
@@ -31,7 +31,9 @@ protected:
         AudioManager::LoadMuteFlag = [](const std::string& key, bool fallback) {
             return SaveData::GetBoolSecure(key, fallback);
         };
-        AudioManager::SaveMuteFlag = [](const std::string& key, bool muted) { SaveData::SetBoolSecure(key, muted); };
+        AudioManager::SaveMuteFlag = [](const std::string& key, bool muted) {
+            SaveData::SetBoolSecure(key, muted);
+        };
         audio = engine::SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
         test::StepFrames(1);
     }
@@ -107,20 +109,29 @@ TEST_F(OptionsTest, TheFeedbackMailIsEscapedWithPercentTwentyNeverPlus) {
 
 TEST_F(OptionsTest, TheConsentButtonShowsOnlyWhereConsentIsRequired) {
     Open();
-    EXPECT_FALSE(options->ConsentBtn->sceneObject()->activeSelf()) << "no consent form: no answer yet";
-    bool inEEA = false;
-    ConsentQuery::IsInEEAOrUnknown = [&] { return inEEA; };
+    EXPECT_FALSE(options->ConsentBtn->sceneObject()->activeSelf()) << "the lookup has not answered";
+    QVConsentForm::downloadedEEALocation = true;
+    QVConsentForm::isInEEAOrUnknown = false;
     options->Hide();
     options->Show();
     EXPECT_FALSE(options->ConsentBtn->sceneObject()->activeSelf()) << "outside the EEA";
-    inEEA = true;
+    QVConsentForm::isInEEAOrUnknown = true;
     options->Hide();
     options->Show();
     ASSERT_TRUE(options->ConsentBtn->sceneObject()->activeSelf());
-    engine::LogCapture log;
     Click(options->ConsentBtn);
-    EXPECT_TRUE(log.Contains("DisplayConsentForm")) << "asks the stack for the form";
-    EXPECT_EQ(manager->Top(), options) << "the form is an overlay";
+    IMenu* form = manager->GetConsentForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(QVConsentForm::shown);
+    EXPECT_TRUE(form->IsPanelShowing()) << "the form opens over the options";
+    EXPECT_EQ(manager->Top(), options) << "the form is an overlay, not pushed";
+
+    // A scene without the form: the button stays hidden whatever the statics say.
+    form->Hide();
+    manager->m_ConsentForm = nullptr;
+    options->Hide();
+    options->Show();
+    EXPECT_FALSE(options->ConsentBtn->sceneObject()->activeSelf());
 }
 
 TEST_F(OptionsTest, ShowsTheVersionAndLogsItsPage) {

@@ -10,18 +10,18 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIRawImage.h"
 #include "foundation/utility/Culture.h"
-#include "menus/ConsentQuery.h"
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/MenuOptions.h"
 #include "menus/QVMsgBox.h"
 #include "run/csPellow.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/QVConsentForm.h"
 #include "tests/menus/MenuTestFixture.h"
 
 namespace {
 
 TEST_RESET_HOOK(ResetTitleStores) {
-    ConsentQuery::Reset();
+    QVConsentForm::ResetStatics();
     NMenuManager::PrevMenu.clear();
     csPellow::isOnline = false;
     csPellow::houseAdsOnline = false;
@@ -241,13 +241,15 @@ TEST_F(TitleTest, TheMoreGamesGate) {
         bool online, listed, imagesReady, formPresent, lookupDone, inEEA, picked;
         const char* expect;  // the notice, or "" for the page
     };
+    IMenu* form = manager->GetConsentForm();
+    ASSERT_NE(form, nullptr) << "the game scene has its consent form";
     const char* kUnavailable = "Currently Unavailable. Please try again later.";
     const Case cases[] = {
         {"offline, list downloaded before", false, true, true, true, true, false, false,
          "Please connect your device to the internet to continue"},
         {"empty list", true, false, true, true, true, false, false, kUnavailable},
         {"pictures still loading", true, true, false, true, true, false, false, kUnavailable},
-        {"no consent form in the scene", true, true, true, false, false, false, false, kUnavailable},
+        {"no consent form in the scene", true, true, true, false, true, false, true, kUnavailable},
         {"region lookup not finished", true, true, true, true, false, false, false, kUnavailable},
         {"EEA before consent", true, true, true, true, true, true, false, kUnavailable},
         {"EEA after consent", true, true, true, true, true, true, true, ""},
@@ -261,12 +263,10 @@ TEST_F(TitleTest, TheMoreGamesGate) {
         page->adverts.clear();
         if (c.listed) page->adverts.push_back(std::make_shared<QVHouseAd>());
         csPellow::isOnline = c.imagesReady;
-        ConsentQuery::Reset();
-        if (c.formPresent) {
-            ConsentQuery::DownloadedEEALocation = [c] { return c.lookupDone; };
-            ConsentQuery::IsInEEAOrUnknown = [c] { return c.inEEA; };
-            ConsentQuery::HasPickedConsent = [c] { return c.picked; };
-        }
+        manager->m_ConsentForm = c.formPresent ? form : nullptr;
+        QVConsentForm::downloadedEEALocation = c.lookupDone;
+        QVConsentForm::isInEEAOrUnknown = c.inEEA;
+        QVConsentForm::hasPickedConsent(c.picked);
         main->MoreGamesOnClick();
         EXPECT_EQ(Shown(), c.expect) << c.what;
         if (*c.expect) {
