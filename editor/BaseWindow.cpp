@@ -58,8 +58,9 @@ void BaseWindow::UpdateCloseButtonRect() {
 }
 
 void BaseWindow::Defer(std::function<void()> action) {
-    // The controller of the moment runs it; a window made before any controller still works.
-    REMain* main = REMain::Instance ? REMain::Instance : m_MainInstance;
+    // The controller of the moment runs it (the one the window was made with may be gone); without
+    // one there is no GUI pass to protect, so it runs at once.
+    REMain* main = REMain::Instance;
     if (!main) {
         action();
         return;
