@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UICamera.h"
 #include "foundation/audio/AudioManager.h"
+#include "menus/IMenu.h"
 #include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -33,6 +34,8 @@
 #include "run/runner/GamePlayer.h"
 #include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
+#include "services/AdmoraAds.h"
+#include "services/VideoRewardHelper.h"
 
 namespace app {
 namespace {
@@ -127,6 +130,19 @@ std::shared_ptr<engine::Material> ShieldMaterial() {
         if (r && r->material()) return r->material();
     return nullptr;
 }
+
+// Stands in for the loading scene, which starts the display adverts before any menu
+// shows: a menu shown before the banner had loaded gets its banner once it has.
+class BannerForFirstMenu : public engine::Behaviour {
+protected:
+    void Update() override {
+        PluginInterface::AdmoraAds* ads = PluginInterface::ExistingAdmoraAds();
+        if (!ads || !PluginInterface::AdmoraAds::AdsCreated || !ads->bannerLoaded()) return;
+        IMenu* top = NMenuManager::Manager ? NMenuManager::Manager->Top() : nullptr;
+        if (top && top->showBanner) ads->ShowBanner(engine::AdPosition::Top);
+        engine::World::Destroy(sceneObject());
+    }
+};
 
 // The runner's effects: its trail, the coin sparkle, the splash of water, the revival smoke and the
 // far backdrop behind the track.
@@ -229,8 +245,14 @@ void BuildMainScene(engine::Scene&) {
     camObj->AddComponent<csSmoothFollow>();
 
     // The menus: the menu stack's creation also readies the tile model catalogue.
-    menus::BuildMenuObjects();
+    NMenuManager* menus = menus::BuildMenuObjects();
     engine::UIRoot* canvas = menus::LayoutCanvas();
+    if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr)
+        BuildVideoRewardHelper(menuRoot);
+    // Until a loading scene starts the services, the game scene starts the display
+    // adverts, so the banner shows where the menus ask for it.
+    PluginInterface::AdmoraAdsInstance()->Create();
+    SceneObject::Create("BannerForFirstMenu")->AddComponent<BannerForFirstMenu>();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();

@@ -106,6 +106,7 @@ int RunWindowed(const Options& o) {
     int frames = o.frames >= 0 ? o.frames : (screenshot.empty() ? -1 : 1);
 
     if (o.scene == kMainSceneName) AddRunFigures();
+    if (o.scene == "Editor") AddEditorFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();
     using Clock = std::chrono::steady_clock;

@@ -70,7 +70,11 @@ void NMenuManager::Start() {
 }
 
 void NMenuManager::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P))
+    // Shift+P opens the track editor; only a P without Shift is a back press.
+    const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift) ||
+                       engine::Input::GetKey(engine::KeyCode::RightShift);
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+        !(engine::Input::GetKeyDown(engine::KeyCode::P) && !shift))
         return;
     // One press, one receiver: an open message box has it first (it answers in its own
     // step, before or after this one), and the menu under the box never sees it.

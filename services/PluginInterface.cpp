@@ -29,12 +29,12 @@ engine::Ref<PluginInterface::NativeManager> s_Native;
 engine::Ref<PluginInterface::IAPPurchaser> s_Purchaser;
 
 // Returns the stored service, or makes a new object for it; created says which.
-template <class T>
+template <class T, class Made = T>
 T* Obtain(engine::Ref<T>& ref, const char* name, bool& created) {
     created = false;
     if (T* existing = ref.get(); existing && !existing->sceneObject()->pendingDestroy()) return existing;
     auto* obj = engine::SceneObject::Create(name);
-    T* service = obj->AddComponent<T>();
+    T* service = obj->template AddComponent<Made>();
     ref = engine::Ref<T>(service);
     created = true;
     return service;
@@ -115,7 +115,7 @@ PluginInterface::VendraAdsManager* PluginInterface::VendraAdsInstance() {
 
 PluginInterface::NativeManager* PluginInterface::NativeInstance() {
     bool created;
-    auto* manager = Obtain(s_Native, "QVNativeManager", created);
+    auto* manager = Obtain<NativeManager, NativeManagerAndroid>(s_Native, "QVNativeManager", created);
     if (created) NameAndKeep(manager, "QVNativeManager");
     return manager;
 }
@@ -125,6 +125,16 @@ PluginInterface::IAPPurchaser* PluginInterface::PurchaserInstance() {
     auto* purchaser = Obtain(s_Purchaser, "IAPManager", created);
     NameAndKeep(purchaser, "IAPManager");
     return purchaser;
+}
+
+PluginInterface::AdmoraAds* PluginInterface::ExistingAdmoraAds() {
+    AdmoraAds* ads = s_Admora.get();
+    return ads && !ads->sceneObject()->pendingDestroy() ? ads : nullptr;
+}
+
+PluginInterface::VendraAdsManager* PluginInterface::ExistingVendraAds() {
+    VendraAdsManager* videos = s_Vendra.get();
+    return videos && !videos->sceneObject()->pendingDestroy() ? videos : nullptr;
 }
 
 void PluginInterface::Reset() {

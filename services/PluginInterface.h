@@ -20,6 +20,8 @@ public:
     // The store products, filled once per process by the store page; the index is the
     // product number (0 to 5 coin packs, 6 to 9 gem packs, 10 the resource pack).
     static std::vector<QVIAP> products;
+    class NativeManagerAndroid;
+    class OXCheckInstalledPackages;
 
     PluginInterface() = delete;
 
@@ -37,6 +39,9 @@ public:
     static VendraAdsManager* VendraAdsInstance();
     static NativeManager* NativeInstance();
     static IAPPurchaser* PurchaserInstance();
+    // The service when it exists already; none otherwise (nothing is created).
+    static AdmoraAds* ExistingAdmoraAds();
+    static VendraAdsManager* ExistingVendraAds();
 
     // Forgets the parsed keys and every service's static state (tests).
     static void Reset();

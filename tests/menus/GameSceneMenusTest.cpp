@@ -24,6 +24,7 @@
 #include "run/TempData.h"
 #include "run/level/KDSegmentManager.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(GameSceneMenusTest, AfterTwoReloadsOnlyTheLiveMenusHearWhatOutlivesTheSce
     EXPECT_EQ(PluginInterface::VendraAdsManager::OnVideoWatched.size(), videoListeners);
     auto* revive = Menus().m_MenuResurrection;
     revive->watchingVideo = true;
-    PluginInterface::VendraAdsManager::lastVideoRewardType = RewardType::Resurrection;
+    VideoRewardHelper::lastVideoRewardType = RewardType::Resurrection;
     PluginInterface::VendraAdsManager::OnVideoWatched.Invoke(false);
     EXPECT_FALSE(revive->watchingVideo);
 
