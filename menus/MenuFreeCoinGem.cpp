@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/UIItems.h"
-#include "foundation/shared/SharedScripts.h"
+#include "engine/prefs/Prefs.h"
 #include "menus/ButtonComponents.h"
 #include "menus/NMenuManager.h"
 #include "menus/QVMsgBox.h"
@@ -139,8 +139,8 @@ engine::Routine MenuFreeGemsInfoPanel::AnimatedShow() {
 }
 
 void MenuFreeGemsInfoPanel::ButtonGetFreeGemsOnClick() {
-    if (m_Animating || Prefs::GetInt(kAwardedKey, 0) != 0) return;
-    Prefs::SetInt(kAwardedKey, 1);
+    if (m_Animating || engine::Prefs::GetInt(kAwardedKey, 0) != 0) return;
+    engine::Prefs::SetInt(kAwardedKey, 1);
     SaveData::SetGems(SaveData::AddSaturated(SaveData::Gems(), kGift));
     SaveData::SaveAll();
     PlayCue(MenuCue::MenuBack);

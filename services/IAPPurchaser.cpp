@@ -5,7 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "foundation/shared/SharedScripts.h"
+#include "engine/prefs/Prefs.h"
 #include "menus/MenuNotEnoughCoins.h"
 #include "menus/MenuNotEnoughGems.h"
 #include "menus/NMenuManager.h"
@@ -34,17 +34,17 @@ void SaveHandled(const std::vector<std::string>& ids) {
         if (!joined.empty()) joined += '\n';
         joined += id;
     }
-    Prefs::SetString(PluginInterface::IAPPurchaser::kHandledTransactionsKey, joined);
+    engine::Prefs::SetString(PluginInterface::IAPPurchaser::kHandledTransactionsKey, joined);
 }
 }  // namespace
 
 void PluginInterface::QVIAP::Purchase() {
     if (onPurchase) onPurchase();
-    Prefs::SetInt("QVPurchase" + androidSKU, 1);
+    engine::Prefs::SetInt("QVPurchase" + androidSKU, 1);
 }
 
 bool PluginInterface::QVIAP::HasBeenPurchased() const {
-    return Prefs::GetInt("QVPurchase" + androidSKU, 0) == 1;
+    return engine::Prefs::GetInt("QVPurchase" + androidSKU, 0) == 1;
 }
 
 bool PluginInterface::IAPPurchaser::IsInitialized() {
@@ -135,7 +135,7 @@ const PluginInterface::QVIAP* PluginInterface::IAPPurchaser::Product(int number)
 
 std::vector<std::string> PluginInterface::IAPPurchaser::HandledTransactions() {
     std::vector<std::string> ids;
-    std::istringstream in(Prefs::GetString(kHandledTransactionsKey, ""));
+    std::istringstream in(engine::Prefs::GetString(kHandledTransactionsKey, ""));
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) ids.push_back(line);
     return ids;
