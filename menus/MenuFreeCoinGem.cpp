@@ -41,6 +41,9 @@ void LikeReward(bool taken, int coins, void (*setTaken)(bool), engine::SceneObje
 }  // namespace
 
 void MenuFreeCoinGem::Start() {
+    // The rewarded-video result box is the video helper's.
+    if (!videoWatchedObject && VideoRewardHelper::InstanceExists())
+        videoWatchedObject = VideoRewardHelper::Instance()->videoWatchedObject.get();
     if (Home) Home->onClick.Add([this] { HomeClick(); }, this);
     if (Cats) Cats->onClick.Add([this] { CatsClick(); }, this);
     if (Shop) Shop->onClick.Add([this] { ShopClick(); }, this);

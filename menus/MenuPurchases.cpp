@@ -79,6 +79,9 @@ void MenuPurchases::InitialisePurchases() {
 }
 
 void MenuPurchases::Start() {
+    // The rewarded-video result box is the video helper's.
+    if (!videoWatchedObject && VideoRewardHelper::InstanceExists())
+        videoWatchedObject = VideoRewardHelper::Instance()->videoWatchedObject.get();
     InitialisePurchases();
     if (Back) Back->onClick.Add([this] { BackButtonOnClick(); }, this);
     if (Characters) Characters->onClick.Add([this] { CharactersClick(); }, this);

@@ -10,6 +10,9 @@
 #include "services/VideoRewardHelper.h"
 
 void MenuShop::Start() {
+    // The rewarded-video result box is the video helper's.
+    if (!videoWatchedObject && VideoRewardHelper::InstanceExists())
+        videoWatchedObject = VideoRewardHelper::Instance()->videoWatchedObject.get();
     if (Back) Back->onClick.Add([this] { BackButtonOnClick(); }, this);
     SetPanelTypes();
     if (Characters) Characters->onClick.Add([this] { CharactersClick(); }, this);

@@ -42,11 +42,11 @@ MenuFreeCoinGem* BuildMenuFreeCoinGem(SceneObject* root, MenuTopBar* bar) {
     auto* menu = Menu<MenuFreeCoinGem>(root, "MenuFreeCoinGem", bar, engine::UIDepth::Menus);
     menu->showTopBar = true;
     menu->mainPanel = Object(menu->Panel, "MainPanel", Vector3(0.0f, 0.6f, 0.0f));
-    Sprite(menu->mainPanel, "Back", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(5.8f, 5.6f));
+    Sprite(menu->mainPanel, "Background", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(5.8f, 5.6f));
     Label(menu->mainPanel, "Title", "FREE COINS", Vector3(0.0f, 2.3f, 0.0f), 0.5f);
     menu->WatchVideoCoin =
-        Offer(menu->mainPanel, "WatchVideoCoin", "Watch a video", "+1000", "btn_video", 1.2f);
-    menu->WatchVideoGem = Offer(menu->mainPanel, "WatchVideoGem", "Watch a video", "+1 gem", "btn_video", 0.05f);
+        Offer(menu->mainPanel, "WatchVideoCoin", "Watch a video", "+1000", "btn_green", 1.2f);
+    menu->WatchVideoGem = Offer(menu->mainPanel, "WatchVideoGem", "Watch a video", "+1 gem", "btn_green", 0.05f);
     menu->LikeFacebook = Offer(menu->mainPanel, "LikeFacebook", "Like us", "+1000", "btn_blue", -1.1f);
     Markers(menu->LikeFacebook->sceneObject(), menu->facebookGet, menu->facebookComplete, "facebook");
     menu->LikeTwitter = Offer(menu->mainPanel, "LikeTwitter", "Follow us", "+500", "btn_blue", -2.25f);
@@ -54,7 +54,7 @@ MenuFreeCoinGem* BuildMenuFreeCoinGem(SceneObject* root, MenuTopBar* bar) {
 
     menu->bottomPanel = Object(menu->Panel, "BottomPanel", Vector3(0.0f, -3.6f, 0.0f));
     const Vector2 nav(1.45f, 0.7f);
-    menu->Home = Button(menu->bottomPanel, "Home", "btn_back", Vector3(-2.3f, 0.0f, 0.0f), nav, "Back", 0.26f);
+    menu->Home = Button(menu->bottomPanel, "Home", "btn_back", Vector3(-2.3f, 0.0f, 0.0f), nav);
     menu->Cats = Button(menu->bottomPanel, "Cats", "btn_blue", Vector3(-0.77f, 0.0f, 0.0f), nav, "Cats", 0.26f);
     menu->Shop = Button(menu->bottomPanel, "Shop", "btn_blue", Vector3(0.77f, 0.0f, 0.0f), nav, "Shop", 0.26f);
     menu->MoreCoins =
@@ -67,7 +67,7 @@ MenuFreeGemsInfoPanel* BuildMenuFreeGemsInfoPanel(SceneObject* root, MenuTopBar*
     menu->showTopBar = true;
     menu->RequiresShadowBackground = true;
     menu->ScaleParent = Object(menu->Panel, "ScaleParent", Vector3(0.0f, 0.3f, 0.0f));
-    Sprite(menu->ScaleParent, "Back", "panel", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.2f, 3.6f));
+    Sprite(menu->ScaleParent, "Background", "panel", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.2f, 3.6f));
     Label(menu->ScaleParent, "Title", "FREE GEMS", Vector3(0.0f, 1.25f, 0.0f), 0.46f);
     auto* text = Label(menu->ScaleParent, "Text", "A gift of 5 gems to keep you running!",
                        Vector3(0.0f, 0.35f, 0.0f), 0.3f);
@@ -84,7 +84,7 @@ MenuPrizes* BuildMenuPrizes(SceneObject* root, MenuTopBar* bar) {
     auto* page = Menu<MenuPrizes>(root, "MenuPrizes", bar, engine::UIDepth::Menus);
     page->showTopBar = true;
     page->mainPanel = Object(page->Panel, "MainPanel", Vector3(0.0f, 0.2f, 0.0f));
-    Sprite(page->mainPanel, "Back", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(5.8f, 7.2f));
+    Sprite(page->mainPanel, "Background", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(5.8f, 7.2f));
     Label(page->mainPanel, "Title", "PRIZES", Vector3(0.0f, 3.1f, 0.0f), 0.5f);
     Sprite(page->mainPanel, "Box", "giftbox", Vector3(0.0f, 2.0f, 0.0f), Vector2(1.4f));
     struct Prize {
@@ -106,8 +106,7 @@ MenuPrizes* BuildMenuPrizes(SceneObject* root, MenuTopBar* bar) {
         label->maxWidth = 3.9f;
         y -= 0.85f;
     }
-    page->Back = Button(page->mainPanel, "Back", "btn_back", Vector3(0.0f, -3.0f, 0.0f), Vector2(2.0f, 0.7f),
-                        "Back", 0.28f);
+    page->Back = Button(page->mainPanel, "Back", "btn_back", Vector3(0.0f, -3.0f, 0.0f), Vector2(1.45f, 0.7f));
     return page;
 }
 

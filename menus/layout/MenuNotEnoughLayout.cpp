@@ -25,7 +25,7 @@ T* Prompt(engine::SceneObject* root, const std::string& name, const char* titleT
     Blocker(prompt->Panel, "Blocker")->transform()->setLocalPosition(Vector3(0.0f, 0.0f, 0.05f));
     prompt->ScaleParent = Object(prompt->Panel, "ScaleParent", Vector3(0.0f, 0.2f, 0.0f));
     auto* box = prompt->ScaleParent;
-    Sprite(box, "Back", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(5.4f, 5.2f));
+    Sprite(box, "Background", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(5.4f, 5.2f));
     prompt->title = Label(box, "title", titleText, Vector3(0.0f, 2.05f, 0.0f), 0.46f);
     prompt->needAmountTxt = Label(box, "needAmountTxt", "", Vector3(0.0f, 1.45f, 0.0f), 0.3f);
     prompt->ButtonClose =

@@ -33,7 +33,7 @@ MenuPurchases* BuildMenuPurchases(engine::SceneObject* root, MenuTopBar* bar) {
     page->showTopBar = true;
     page->showPlusButtons = false;
     page->mainPanel = Object(page->Panel, "MainPanel", Vector3(0.0f, 0.45f, 0.0f));
-    Sprite(page->mainPanel, "Back", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(6.0f, 6.9f));
+    Sprite(page->mainPanel, "Background", "panel", Vector3(0.0f, 0.0f, 0.02f), Vector2(6.0f, 6.9f));
     page->title = Label(page->mainPanel, "title", "GET COINS", Vector3(0.0f, 3.0f, 0.0f), 0.5f);
 
     page->hasInternet = Object(page->mainPanel, "hasInternet");
@@ -70,20 +70,18 @@ MenuPurchases* BuildMenuPurchases(engine::SceneObject* root, MenuTopBar* bar) {
     page->noInternet->SetActive(false);
 
     page->messageBox = Object(page->Panel, "messageBox", Vector3(0.0f, 0.0f, -0.1f));
-    Sprite(page->messageBox, "Back", "panel_light", Vector3(0.0f, 0.0f, 0.01f), Vector2(4.6f, 2.2f));
+    Sprite(page->messageBox, "Background", "panel_light", Vector3(0.0f, 0.0f, 0.01f), Vector2(4.6f, 2.2f));
     page->messageBox->SetActive(false);
 
     page->bottomPanel = Object(page->Panel, "BottomPanel", Vector3(0.0f, -3.85f, 0.0f));
     const Vector2 nav(1.45f, 0.62f);
-    page->Back = Button(page->bottomPanel, "Back", "btn_back", Vector3(-2.3f, 0.35f, 0.0f), nav, "Back", 0.26f);
+    page->Back = Button(page->bottomPanel, "Back", "btn_back", Vector3(-2.3f, 0.35f, 0.0f), nav);
     page->Characters =
         Button(page->bottomPanel, "Characters", "btn_blue", Vector3(-0.77f, 0.35f, 0.0f), nav, "Cats", 0.26f);
     page->Shop = Button(page->bottomPanel, "Shop", "btn_blue", Vector3(0.77f, 0.35f, 0.0f), nav, "Shop", 0.26f);
     page->Free = Button(page->bottomPanel, "Free", "btn_green", Vector3(2.3f, 0.35f, 0.0f), nav, "Free", 0.26f);
-    page->freeCoinsButton = Button(page->bottomPanel, "freeCoinsButton", "btn_video", Vector3(-1.55f, -0.4f, 0.0f),
-                                   Vector2(2.0f, 0.62f), "Video: coins", 0.22f);
-    page->freeGemButton = Button(page->bottomPanel, "freeGemButton", "btn_video", Vector3(0.55f, -0.4f, 0.0f),
-                                 Vector2(2.0f, 0.62f), "Video: gem", 0.22f);
+    page->freeCoinsButton = Button(page->bottomPanel, "freeCoinsButton", "btn_green", Vector3(-1.55f, -0.4f, 0.0f), Vector2(2.0f, 0.62f), "Video: +1000", 0.24f);
+    page->freeGemButton = Button(page->bottomPanel, "freeGemButton", "btn_green", Vector3(0.55f, -0.4f, 0.0f), Vector2(2.0f, 0.62f), "Video: +1 gem", 0.24f);
     page->restoreBtn = Button(page->bottomPanel, "restoreBtn", "btn_blue", Vector3(2.3f, -0.4f, 0.0f), nav,
                               "Restore", 0.22f);
     return page;

@@ -22,7 +22,7 @@ constexpr float kRowStep = 1.5f;
 
 SceneObject* Row(SceneObject* content, const std::string& name, float y) {
     auto* row = Object(content, name, Vector3(0.0f, y, 0.0f));
-    Sprite(row, "Back", "panel_light", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 1.38f));
+    Sprite(row, "Background", "panel_light", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 1.38f));
     return row;
 }
 
@@ -83,7 +83,7 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
     auto* shop = Menu<MenuShop>(root, "MenuShop", bar, engine::UIDepth::Menus);
     shop->showTopBar = true;
     shop->mainPanel = Object(shop->Panel, "MainPanel", Vector3(0.0f, 0.45f, 0.0f));
-    Sprite(shop->mainPanel, "Back", "panel", Vector3(0.0f, 0.0f, 0.03f), Vector2(6.0f, 6.9f));
+    Sprite(shop->mainPanel, "Background", "panel", Vector3(0.0f, 0.0f, 0.03f), Vector2(6.0f, 6.9f));
     shop->CoinAmount = Label(shop->mainPanel, "CoinAmount", "", Vector3(-1.4f, 3.05f, 0.0f), 0.3f);
     shop->GemAmount = Label(shop->mainPanel, "GemAmount", "", Vector3(1.4f, 3.05f, 0.0f), 0.3f);
 
@@ -97,7 +97,7 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
     // The list's heading stays at the top of the view while the list scrolls up under it.
     auto* limit = Object(area, "yLimit", Vector3(0.0f, 2.7f, 0.0f));
     auto* banner = Object(content, "Banner", Vector3(0.0f, 0.5f, -0.05f));
-    Box(banner, "Back", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 0.46f), engine::Color(0.95f, 0.6f, 0.2f, 1.0f));
+    Box(banner, "Background", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 0.46f), engine::Color(0.95f, 0.6f, 0.2f, 1.0f));
     Label(banner, "Text", "POWER UPS", Vector3(0.0f, 0.0f, 0.0f), 0.3f, Paper())->depth = 1;
     banner->AddComponent<ShopBannerHeadLimit>()->yLimit = limit;
 
@@ -126,23 +126,21 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
                                 "PRIZES", 0.2f);
 
     shop->UpArrow =
-        Button(shop->mainPanel, "UpArrow", "btn_blue", Vector3(2.75f, 2.45f, -0.04f), Vector2(0.5f), "^", 0.3f);
+        Button(shop->mainPanel, "UpArrow", "btn_blue", Vector3(2.7f, 3.05f, -0.04f), Vector2(0.5f), "^", 0.3f);
     shop->DownArrow =
         Button(shop->mainPanel, "DownArrow", "btn_blue", Vector3(2.75f, -3.05f, -0.04f), Vector2(0.5f), "v", 0.3f);
 
     shop->bottomPanel = Object(shop->Panel, "BottomPanel", Vector3(0.0f, -3.85f, 0.0f));
     const Vector2 nav(1.45f, 0.62f);
-    shop->Back = Button(shop->bottomPanel, "Back", "btn_back", Vector3(-2.3f, 0.35f, 0.0f), nav, "Back", 0.26f);
+    shop->Back = Button(shop->bottomPanel, "Back", "btn_back", Vector3(-2.3f, 0.35f, 0.0f), nav);
     shop->Characters =
         Button(shop->bottomPanel, "Characters", "btn_blue", Vector3(-0.77f, 0.35f, 0.0f), nav, "Cats", 0.26f);
     shop->MoreCoins =
         Button(shop->bottomPanel, "MoreCoins", "btn_green", Vector3(0.77f, 0.35f, 0.0f), nav, "Store", 0.26f);
     shop->FreeCoins =
         Button(shop->bottomPanel, "FreeCoins", "btn_green", Vector3(2.3f, 0.35f, 0.0f), nav, "Free", 0.26f);
-    shop->freeCoinsButton = Button(shop->bottomPanel, "freeCoinsButton", "btn_video", Vector3(-1.1f, -0.4f, 0.0f),
-                                   Vector2(2.0f, 0.62f), "Video: coins", 0.22f);
-    shop->freeGemButton = Button(shop->bottomPanel, "freeGemButton", "btn_video", Vector3(1.1f, -0.4f, 0.0f),
-                                 Vector2(2.0f, 0.62f), "Video: gem", 0.22f);
+    shop->freeCoinsButton = Button(shop->bottomPanel, "freeCoinsButton", "btn_green", Vector3(-1.1f, -0.4f, 0.0f), Vector2(2.0f, 0.62f), "Video: +1000", 0.24f);
+    shop->freeGemButton = Button(shop->bottomPanel, "freeGemButton", "btn_green", Vector3(1.1f, -0.4f, 0.0f), Vector2(2.0f, 0.62f), "Video: +1 gem", 0.24f);
     return shop;
 }
 

@@ -214,6 +214,25 @@ TEST_F(StoreScene, APromptSellsItsPacksAndNeverIndexesPastTheTable) {
     EXPECT_EQ(engine::Store::StandIn().purchaseCalls().size(), calls);
 }
 
+TEST_F(StoreScene, EveryWayOutSavesACoinRiseStillHeldInMemory) {
+    SetCoins(10);
+    SaveData::SetCoins(510);  // a rise: kept in memory until a coin save
+    ASSERT_EQ(engine::Prefs::GetInt("Coins"), 10);
+    engine::World::SendApplicationPause(true);
+    EXPECT_EQ(engine::Prefs::GetInt("Coins"), 510);
+    SaveData::SetCoins(610);
+    engine::World::SendApplicationFocus(false);
+    EXPECT_EQ(engine::Prefs::GetInt("Coins"), 610);
+    SaveData::SetCoins(710);
+    engine::World::SendApplicationQuit();
+    EXPECT_EQ(engine::Prefs::GetInt("Coins"), 710);
+    // Popping the title (the last menu) quits the game.
+    SaveData::SetCoins(810);
+    Menus().PopMenu();
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(engine::Prefs::GetInt("Coins"), 810);
+}
+
 TEST_F(StoreScene, ThePauseMenusResumeClosesAnOpenCoinsPromptFirst) {
     EXPECT_EQ(Menus().m_MenuPause->notEnoughCoinsMenu, Menus().m_MenuNotEnoughCoins->Panel);
 }
