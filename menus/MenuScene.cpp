@@ -28,6 +28,7 @@
 #include "menus/layout/UILayout.h"
 #include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/layout/LoadingLayouts.h"
 
 namespace menus {
 
@@ -67,6 +68,7 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuMegaGiftBox(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
+    services::BuildConsentFormLayout(root, bar);
 
     layout::BuildMenuShop(root, bar);
     layout::BuildMenuPurchases(root, bar);

@@ -7,7 +7,10 @@
 #include "engine/resources/Resources.h"
 #include "services/AdmoraAds.h"
 #include "services/IAPPurchaser.h"
+#include "services/InternetConnectionHandler.h"
 #include "services/NativeManager.h"
+#include "services/NotificationsManager.h"
+#include "services/QVConsentForm.h"
 #include "services/QVHouseAdManager.h"
 #include "services/VendraAdsManager.h"
 
@@ -147,5 +150,8 @@ void PluginInterface::Reset() {
     IAPPurchaser::ResetStatics();
     AdmoraAds::AdsCreated = false;
     VendraAdsManager::ResetStatics();
+    QVConsentForm::ResetStatics();
+    QVPlugins::NotificationsManager::ResetStatics();
+    InternetConnectionHandler::ResetForTests();
     QVHouseAdSlot::ResetRotation();
 }
