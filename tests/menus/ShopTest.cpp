@@ -3,6 +3,7 @@
 // coins menu's one-time rewards.
 #include "engine/prefs/Prefs.h"
 #include "menus/MenuFreeCoinGem.h"
+#include "menus/MenuPurchases.h"
 #include "menus/MenuShop.h"
 #include "menus/ShopPowerUpPanel.h"
 #include "player/Mission.h"
@@ -167,12 +168,12 @@ TEST_F(ShopScene, LikeAndFollowRewardsArePaidOnceAndSavedAtOnce) {
     Step(30);
     EXPECT_TRUE(Shown("facebookGet"));
     EXPECT_FALSE(Shown("facebookComplete"));
-    engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);
-    Tap("LikeFacebook");
+    Tap("LikeFacebook");  // the scene runs offline
     EXPECT_EQ(SaveData::Coins(), 0);
     Step(20);
     Tap("ButtonOk");
-    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Settings::Set("net.offline", "false");
+    engine::Settings::Set("net.reachability", "lan");
     Tap("LikeFacebook");
     EXPECT_EQ(SaveData::Coins(), 1000);
     EXPECT_EQ(engine::Prefs::GetInt("Coins"), 1000);  // with the flag, not waiting for a later save
@@ -183,6 +184,50 @@ TEST_F(ShopScene, LikeAndFollowRewardsArePaidOnceAndSavedAtOnce) {
     Tap("LikeTwitter");
     EXPECT_EQ(engine::Prefs::GetInt("Coins"), 1500);
     EXPECT_TRUE(SaveData::Tweeted());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopScene, TheFreeGemsPanelGivesItsGiftOnceAndTheStoreBackClosesBoxesFirst) {
+    auto* info = engine::FindObjectOfType<MenuFreeGemsInfoPanel>();
+    ASSERT_NE(info, nullptr);
+    SaveData::SetGems(0);
+    Menus().MenuStack.push_back(info);
+    info->Show();
+    Tap("ButtonGetFreeGems");  // during the pop-in: nothing
+    EXPECT_EQ(SaveData::Gems(), 0);
+    Step(50);
+    Tap("ButtonGetFreeGems");
+    EXPECT_EQ(SaveData::Gems(), 5);
+    EXPECT_EQ(engine::Prefs::GetInt("AwardedSaveMe"), 1);
+    EXPECT_EQ(TopName(), "MenuMain2");
+    Menus().MenuStack.push_back(info);
+    info->Show();
+    Step(50);
+    Tap("ButtonGetFreeGems");
+    EXPECT_EQ(SaveData::Gems(), 5);
+    Menus().PopMenu();
+    Step(2);
+
+    // The store page's back: the video result box, then the message panel, then the page.
+    Menus().DisplayPurchaseMenu("Main Menu");
+    Step(30);
+    MenuPurchases* store = Menus().m_MenuPurchases;
+    ASSERT_NE(store->videoWatchedObject, nullptr);
+    store->videoWatchedObject->SetActive(true);
+    store->messageBox->SetActive(true);
+    Tap("MenuPurchases/MenuPurchasesPanel/BottomPanel/Back");
+    EXPECT_FALSE(store->videoWatchedObject->activeSelf());
+    EXPECT_TRUE(store->messageBox->activeSelf());
+    Tap("MenuPurchases/MenuPurchasesPanel/BottomPanel/Back");
+    EXPECT_FALSE(store->messageBox->activeSelf());
+    Step(30);
+    EXPECT_EQ(TopName(), "MenuPurchases");
+    Tap("MenuPurchases/MenuPurchasesPanel/BottomPanel/Back");
+    Step(30);
+    EXPECT_EQ(TopName(), "MenuMain2");
 }
 
 }  // namespace
