@@ -20,6 +20,9 @@
 #include "menus/layout/MenuNotEnoughLayout.h"
 #include "menus/layout/MenuPurchasesLayout.h"
 #include "menus/layout/MenuShopLayout.h"
+#include "menus/layout/MenuMain2Layout.h"
+#include "menus/layout/MenuMainLayout.h"
+#include "menus/layout/MenuOptionsLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
@@ -57,8 +60,9 @@ NMenuManager* BuildMenuObjects() {
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);
-    auto* title = layout::Menu<MenuMain2>(root, "MenuMain2", bar, engine::UIDepth::Menus);
-    title->showTopBar = true;
+    layout::BuildMenuMain2(root, bar);
+    layout::BuildMenuMain(root, bar);
+    layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
     MenuPause* pause = layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);

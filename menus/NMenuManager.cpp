@@ -15,7 +15,9 @@
 #include "menus/MenuPurchases.h"
 #include "menus/MenuShop.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -35,7 +37,9 @@ void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
+    m_MenuMain = engine::FindObjectOfType<MenuMain>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
+    m_MenuSettings = engine::FindObjectOfType<MenuOptions>();
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
@@ -180,7 +184,7 @@ void NMenuManager::DisplayCharacterSelect() {
     NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
 }
 void NMenuManager::DisplaySettingsMenu() {
-    NotBuilt("DisplaySettingsMenu", "MenuOptions");
+    PushMenu(m_MenuSettings);
 }
 void NMenuManager::DisplayEventMenu() {
     NotBuilt("DisplayEventMenu", "Menu12Days");
