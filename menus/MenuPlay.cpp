@@ -615,10 +615,10 @@ void MenuPlay::ShowPowerups() {
 }
 
 void MenuPlay::OnRunStart() {
-    // Each run begins with the pause button hidden (it comes back from 20 m on a show and at
-    // 30 m every frame) and the starting consumables offered: the head start and the death
-    // rocket buttons, each only while one is owned.
-    ShowPowerups();
-    if (SaveData::SuperBoost() <= 0 || !SaveData::CompletedTutorial()) SetActive(SuperBoostButton, false);
-    if (SaveData::DeathRocket() <= 0) SetActive(DeathRocketButtonObject, false);
+    // Each run begins pausable, with the pause button shown whatever the last run left, and
+    // with the starting consumables offered while one is owned: the head-start button (after
+    // the tutorial only) and the death rocket. The show and frame rules take them from there.
+    SetActive(PauseButton, true);
+    SetActive(SuperBoostButton, SaveData::SuperBoost() > 0 && SaveData::CompletedTutorial());
+    SetActive(DeathRocketButtonObject, SaveData::DeathRocket() > 0);
 }

@@ -109,7 +109,8 @@ public:
     // A boost video ended: one level.
     void BoostAd();
     void DeathRocketButtonOnClick();
-    // Pause button off, the starting consumables on.
+    // Pause button off, the death rocket and the head start on (nothing calls it; a scene
+    // control may).
     void ShowPowerups();
     // A new run begins: the buttons take their run-start visibility.
     void OnRunStart();
