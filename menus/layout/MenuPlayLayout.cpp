@@ -113,7 +113,7 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
 
     // The coin-sprint meter on the left edge: it fills with sprint coins, then empties over the
     // sprint while the stars ride its top. The star track's 10 units (-5 to 5) span the meter.
-    hud->staminaBarHolder = Object(p, "staminaBarHolder", Vector3(-2.95f, 0.6f, 0.0f));
+    hud->staminaBarHolder = Object(p, "staminaBarHolder", Vector3(-2.85f, 0.6f, 0.0f));
     Box(hud->staminaBarHolder, "Back", Vector3(0.0f, 0.0f, 0.02f), Vector2(0.38f, 2.8f),
         engine::Color(0.1f, 0.1f, 0.15f, 0.75f));
     hud->staminaBar = Box(hud->staminaBarHolder, "staminaBar", Vector3(0.0f, 0.0f, 0.01f), Vector2(0.26f, 2.7f),

@@ -28,3 +28,12 @@ if(XVFB_RUN AND TARGET app_tests)
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
 endif()
+
+# The in-run HUD (tutorial prompt, coin sprint) and the pause menu in a real window.
+if(XVFB_RUN AND TARGET app_tests)
+  add_test(NAME app_inrun_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=InRunScreenshot.*)
+  set_tests_properties(app_inrun_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 180)
+endif()
