@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UICamera.h"
 #include "foundation/audio/AudioManager.h"
+#include "menus/IMenu.h"
 #include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -33,6 +34,10 @@
 #include "run/runner/GamePlayer.h"
 #include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
+#include "services/AdmoraAds.h"
+#include "services/RatePrompts.h"
+#include "services/VideoRewardHelper.h"
+#include "services/layout/RatePromptsLayout.h"
 
 namespace app {
 namespace {
@@ -128,6 +133,71 @@ std::shared_ptr<engine::Material> ShieldMaterial() {
     return nullptr;
 }
 
+// Stands in for the loading scene, which starts the display adverts before any menu
+// shows: a menu shown before the banner had loaded gets its banner once it has.
+class BannerForFirstMenu : public engine::Behaviour {
+protected:
+    void Update() override {
+        PluginInterface::AdmoraAds* ads = PluginInterface::ExistingAdmoraAds();
+        if (!ads || !PluginInterface::AdmoraAds::AdsCreated || !ads->bannerLoaded()) return;
+        IMenu* top = NMenuManager::Manager ? NMenuManager::Manager->Top() : nullptr;
+        if (top && top->showBanner) ads->ShowBanner(engine::AdPosition::Top);
+        engine::World::Destroy(sceneObject());
+    }
+};
+
+// The runner's effects: its trail, the coin sparkle, the splash of water, the revival smoke and the
+// far backdrop behind the track.
+void MakeRunnerEffects(GamePlayer& player) {
+    auto* trail = SceneObject::Create("Trail")->AddComponent<engine::TrailRenderer>();
+    trail->time = 0.3f;
+    trail->startWidth = 0.25f;
+    trail->startColor = engine::Color(1.0f, 0.85f, 0.3f, 0.8f);
+    trail->endColor = engine::Color(1.0f, 0.85f, 0.3f, 0.0f);
+    trail->emitting = false;
+    player.trailEmmiter = Ref<engine::TrailRenderer>(trail);
+
+    auto* coinObject = SceneObject::Create("CoinParticles");
+    auto* sparkle = coinObject->AddComponent<engine::ParticleSystem>();
+    sparkle->playOnAwake = false;
+    sparkle->loop = false;
+    sparkle->startLifetime = 0.4f;
+    sparkle->startSpeed = 2.0f;
+    sparkle->startSize = 0.15f;
+    sparkle->startColor = engine::Color(1.0f, 0.9f, 0.2f, 1.0f);
+    sparkle->simulationSpace = engine::SimulationSpace::World;
+    player.CoinParticles = Ref<SceneObject>(coinObject);
+
+    for (int i = 0; i < 2; ++i) {
+        auto* splash = SceneObject::Create("SplashParticles")->AddComponent<engine::ParticleSystem>();
+        splash->playOnAwake = false;
+        splash->loop = false;
+        splash->duration = 0.3f;
+        splash->emissionRate = 60.0f;
+        splash->startLifetime = 0.8f;
+        splash->startSpeed = 3.0f + float(i);
+        splash->startSize = 0.2f;
+        splash->gravityModifier = 0.5f;
+        splash->coneAngle = 40.0f;
+        splash->startColor = engine::Color(0.6f, 0.8f, 1.0f, 0.9f);
+        splash->transform()->setEulerAngles(engine::Vector3(-90.0f, 0.0f, 0.0f));
+        player.SplashParticles.push_back(Ref<engine::ParticleSystem>(splash));
+    }
+
+    auto* smoke = SceneObject::Create("ResurrectionSmoke")->AddComponent<engine::ParticleSystem>();
+    smoke->playOnAwake = false;
+    smoke->loop = false;
+    smoke->duration = 0.5f;
+    smoke->emissionRate = 40.0f;
+    smoke->startLifetime = 1.0f;
+    smoke->startSpeed = 1.0f;
+    smoke->startColor = engine::Color(1.0f, 1.0f, 1.0f, 0.6f);
+    player.m_Smoke = Ref<engine::ParticleSystem>(smoke);
+
+    if (SceneObject* back = Template("Effects/BackPlane"))
+        player.backPlane = engine::World::Instantiate(back);
+}
+
 }  // namespace
 
 void WireRunHooks() {
@@ -177,8 +247,14 @@ void BuildMainScene(engine::Scene&) {
     camObj->AddComponent<csSmoothFollow>();
 
     // The menus: the menu stack's creation also readies the tile model catalogue.
-    menus::BuildMenuObjects();
+    NMenuManager* menus = menus::BuildMenuObjects();
     engine::UIRoot* canvas = menus::LayoutCanvas();
+    if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr)
+        BuildVideoRewardHelper(menuRoot);
+    // Until a loading scene starts the services, the game scene starts the display
+    // adverts, so the banner shows where the menus ask for it.
+    PluginInterface::AdmoraAdsInstance()->Create();
+    SceneObject::Create("BannerForFirstMenu")->AddComponent<BannerForFirstMenu>();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();
@@ -218,7 +294,12 @@ void BuildMainScene(engine::Scene&) {
     player->BasketPrefab = TemplateRef("Characters/Basket");
     player->ShadowPrefab = TemplateRef("Characters/Shadow");
     player->rainbowMaterial = ShieldMaterial();
+    player->ShieldPrefab = TemplateRef("Powerups/Shield");
+    MakeRunnerEffects(*player);
     player->MagnetHelmetPrefab = TemplateRef("Powerups/MagnetHelmet");
+    // The rating prompt the runner shows after a new best score.
+    if (SceneObject* menuRoot = engine::World::Find("Menus"))
+        player->Rate1 = Ref<SceneObject>(services::BuildRatePromptsLayout(menuRoot)->sceneObject());
     // The cat models carry no magnet component of their own; the helmet needs one.
     for (const char* path : ZibBikeCharacterPrefabPaths::Models)
         if (SceneObject* cat = Template(path); cat && !cat->GetComponent<MagnetController>())

@@ -2,7 +2,13 @@
 
 #include "engine/platform/ServiceOverlayView.h"
 #include "foundation/audio/AudioManager.h"
+#include "foundation/tools/ScreenShotUtility.h"
+#include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "services/AdmoraAds.h"
+#include "services/PluginInterface.h"
 #include "run/GameAudioController.h"
 
 namespace app {
@@ -24,11 +30,25 @@ void PlayMenuCue(MenuCue cue) {
         case MenuCue::PauseMusic: G::PauseMusic(); break;
         case MenuCue::ShopUpgrade: G::PlayShopUpgrade(); break;
         case MenuCue::MissionComplete: G::PlayMissionComplete(); break;
+        case MenuCue::StandardUIClick: G::PlayStandardUIClick(); break;
     }
 }
 }  // namespace
 
 void WireGame() {
+    // The sound player's saved mute flags and the one-shot volume of the options.
+    AudioManager::LoadMuteFlag = [](const std::string& key, bool fallback) {
+        return SaveData::GetBoolSecure(key, fallback);
+    };
+    AudioManager::SaveMuteFlag = [](const std::string& key, bool muted) { SaveData::SetBoolSecure(key, muted); };
+    AudioManager::SoundVolume = [] { return TempData::OptionSoundVolume; };
+    // The screenshot tool hides the banner advert whenever it shows.
+    ScreenShotUtility::isBannerShowing = [] {
+        return PluginInterface::AdmoraAds::AdsCreated && PluginInterface::AdmoraAdsInstance()->isBannerShowing;
+    };
+    ScreenShotUtility::hideBanner = [] {
+        if (PluginInterface::AdmoraAds::AdsCreated) PluginInterface::AdmoraAdsInstance()->HideBanner();
+    };
     RunHooks::PauseAllSounds = [] {
         if (AudioManager* a = AudioManager::Manager.get()) a->PauseAll();
     };
@@ -36,6 +56,17 @@ void WireGame() {
         if (AudioManager* a = AudioManager::Manager.get()) a->ResumeAll();
     };
     RunHooks::Cue = PlayMenuCue;
+    // The menus' questions and notices go to the message box.
+    RunHooks::AskYesNo = [](const std::string& title, const std::string& message,
+                            std::function<void(bool)> answer) {
+        QVMsgBox::Show(title, message, QVMsgBoxType::YES_NO, [answer = std::move(answer)](QVMsgBoxResponse r) {
+            if (answer) answer(r == QVMsgBoxResponse::YES);
+        });
+    };
+    RunHooks::IsShowingDialog = [] { return QVMsgBox::IsShowingDialog(); };
+    RunHooks::ShowMessage = [](const std::string& title, const std::string& message) {
+        QVMsgBox::Show(title, message, QVMsgBoxType::OK);
+    };
     // Adverts and purchase dialogs cover the game and take taps, headless too, so scripted
     // flows can close them by name.
     engine::ServiceOverlayView::Install();

@@ -16,6 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "run/runner/GamePlayer.h"
 #include "tools/bot/TrackView.h"
 
 // Every heap allocation of the process goes through here, so a frame's allocations can be counted.
@@ -90,7 +91,26 @@ constexpr float kStep = 1.0f / 60.0f;
 // A minute of play before measuring: the track, pools and caches have reached their size by then.
 constexpr int kWarmUpFrames = 3600;
 
-void StartRun(const std::string& dataDir) {
+void StepFrames(int frames, const app::Options& o, int& frame) {
+    double realtime = engine::Time::realtimeSinceStartup();
+    for (int i = 0; i < frames; ++i) {
+        realtime += kStep;
+        engine::Time::SetRealtime(realtime);
+        engine::World::Step(kStep);
+        app::AfterFrame(o, ++frame);
+    }
+}
+
+// What is timed must be a run under way: the cat running and getting farther, not a stalled run
+// waiting at the revival prompt.
+bool RunnerIsRunning() {
+    GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+    return runner && TempData::GameState == GameState::Playing &&
+           runner->currentPlayerState == PlayerState::Running && !runner->m_IsInResurrectionMenu;
+}
+
+// Empty when the run is under way; otherwise what is wrong.
+std::string StartRun(const std::string& dataDir) {
     engine::World::Reset();
     engine::Log::SetEcho(false);
     app::Options o;
@@ -104,13 +124,15 @@ void StartRun(const std::string& dataDir) {
     SaveData::SetCompletedTutorial(true);
     engine::World::LoadSceneImmediate(o.scene);
     bot::Attach();
-    double realtime = 0.0;
-    for (int f = 1; f <= kWarmUpFrames; ++f) {
-        realtime += kStep;
-        engine::Time::SetRealtime(realtime);
-        engine::World::Step(kStep);
-        app::AfterFrame(o, f);
-    }
+    engine::Time::SetRealtime(0.0);
+    int frame = 0;
+    StepFrames(kWarmUpFrames, o, frame);
+    if (!RunnerIsRunning()) return "the runner is not running after the warm-up";
+    const int distance = TempData::DistanceThisRun;
+    StepFrames(60, o, frame);
+    if (!RunnerIsRunning() || TempData::DistanceThisRun <= distance)
+        return "the run's distance does not grow after the warm-up";
+    return {};
 }
 
 void BM_GameLogicFrame(benchmark::State& state) {
@@ -120,7 +142,12 @@ void BM_GameLogicFrame(benchmark::State& state) {
         state.SkipWithError("cannot make a data folder");
         return;
     }
-    StartRun(dataDir);
+    if (std::string wrong = StartRun(dataDir); !wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
+        engine::World::Reset();
+        engine::Prefs::Close();
+        return;
+    }
     double realtime = engine::Time::realtimeSinceStartup();
     long long allocations = 0;
     for (auto _ : state) {
@@ -134,6 +161,7 @@ void BM_GameLogicFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["live_objects"] = static_cast<double>(engine::World::LiveObjectCount());
     state.counters["distance"] = static_cast<double>(TempData::DistanceThisRun);
+    state.counters["running"] = RunnerIsRunning() ? 1.0 : 0.0;
     engine::World::Reset();
     engine::Prefs::Close();
     std::error_code ec;

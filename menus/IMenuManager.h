@@ -1,15 +1,11 @@
 #pragma once
 // Base of the menu stack: one virtual operation per menu that can be displayed.
-// A manager that does not override one raises the not-implemented error.
-#include <stdexcept>
+// A manager that does not override one logs the not-implemented error and does
+// nothing: these are reached from button handlers, where a throw would end the game.
 #include <string>
 
 #include "engine/core/Behaviour.h"
-
-class NotImplementedError : public std::logic_error {
-public:
-    using std::logic_error::logic_error;
-};
+#include "engine/core/Log.h"
 
 class IMenuManager : public engine::Behaviour {
 public:
@@ -45,5 +41,5 @@ public:
     virtual void DisplayEventMenu() { Fail("IMenuManager: DisplayEventMenu Not Implemented"); }
 
 protected:
-    [[noreturn]] static void Fail(const char* text) { throw NotImplementedError(text); }
+    static void Fail(const char* text) { engine::Log::Error(text); }
 };

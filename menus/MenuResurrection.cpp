@@ -15,6 +15,7 @@
 #include "run/TempData.h"
 #include "services/AdmoraAds.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 
 bool MenuResurrection::InResMenu = false;
 
@@ -147,7 +148,7 @@ engine::Routine MenuResurrection::AutoDisableWatchVideo() {
 }
 
 void MenuResurrection::VideoWatched(bool played) {
-    if (PluginInterface::VendraAdsManager::lastVideoRewardType != RewardType::Resurrection) return;
+    if (VideoRewardHelper::lastVideoRewardType != RewardType::Resurrection) return;
     // Like the other video rewards, a video not watched to the end pays nothing:
     // the offer stays open and its countdown goes on.
     if (!played) {

@@ -19,8 +19,11 @@
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
 #include "menus/layout/MenuTopBarLayout.h"
+#include "menus/layout/QVMsgBoxLayout.h"
 #include "menus/layout/UILayout.h"
+#include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/layout/LoadingLayouts.h"
 
 namespace menus {
 
@@ -58,7 +61,11 @@ NMenuManager* BuildMenuObjects() {
     death->showTopBar = true;
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
-    layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus);
+    services::BuildOstrelMoreGamesLayout(
+        *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
+    services::BuildConsentFormLayout(root, bar);
+
+    layout::BuildQVMsgBox(root);
 
     auto* managerObject = layout::Object(root, "NMenuManager");
     SceneObject* shadow = layout::BuildShadowBackground(root);

@@ -14,14 +14,17 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
+#include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/QVConsentForm.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
+std::string NMenuManager::PrevMenu;
 
 void NMenuManager::Awake() {
     Manager = this;
@@ -34,6 +37,7 @@ void NMenuManager::Awake() {
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
+    m_ConsentForm = engine::FindObjectOfType<QVConsentForm>();
     // No menu may be visible before the first push. Only the menus' own panels go off: panels
     // inside a screen (a sub-area with its own alpha or depth) keep their state.
     for (auto* menu : engine::FindObjectsOfType<IMenu>())
@@ -57,8 +61,15 @@ void NMenuManager::Start() {
 }
 
 void NMenuManager::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Input::GetKeyDown(engine::KeyCode::P))
+    // Shift+P opens the track editor; only a P without Shift is a back press.
+    const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift) ||
+                       engine::Input::GetKey(engine::KeyCode::RightShift);
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+        !(engine::Input::GetKeyDown(engine::KeyCode::P) && !shift))
         return;
+    // One press, one receiver: an open message box has it first (it answers in its own
+    // step, before or after this one), and the menu under the box never sees it.
+    if (QVMsgBox::IsShowingDialog() || QVMsgBox::TookBackKeyThisFrame()) return;
     if (IMenu* top = Top()) top->OnBackButtonPressed();
 }
 
@@ -131,7 +142,43 @@ void NMenuManager::ClearToMainMenu() {
     DisplayMainMenu();
 }
 
+engine::Routine NMenuManager::ShowMenuAfterSeconds(IMenu* menu, float seconds) {
+    engine::Ref<IMenu> target(menu);
+    co_await engine::Seconds(seconds);
+    if (IMenu* m = target.get()) ShowMenu(m);
+}
+
 // --- menus pushed
+
+void NMenuManager::NotBuilt(const char* operation, const char* menu) {
+    engine::Log::Warning(std::string("NMenuManager: ") + operation + " - " + menu + " is not built yet");
+}
+
+void NMenuManager::DisplayCharacterSelect() {
+    NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
+}
+void NMenuManager::DisplaySettingsMenu() {
+    NotBuilt("DisplaySettingsMenu", "MenuOptions");
+}
+void NMenuManager::DisplayEventMenu() {
+    NotBuilt("DisplayEventMenu", "Menu12Days");
+}
+void NMenuManager::DisplayMissionsMenu() {
+    NotBuilt("DisplayMissionsMenu", "MenuMissions");
+}
+void NMenuManager::DisplayShopMenu() {
+    NotBuilt("DisplayShopMenu", "MenuShop");
+}
+void NMenuManager::DisplayPrizeMenu() {
+    NotBuilt("DisplayPrizeMenu", "MenuPrizes");
+}
+void NMenuManager::DisplayPurchaseMenu(const std::string& prevMenu) {
+    PrevMenu = prevMenu;
+    NotBuilt("DisplayPurchaseMenu", "MenuPurchases");
+}
+void NMenuManager::DisplayFreeCoinsGemsMenu() {
+    NotBuilt("DisplayFreeCoinsGemsMenu", "MenuFreeCoinGem");
+}
 
 void NMenuManager::DisplayLevelEndMenu() {
     PushMenu(m_MenuDeath);
@@ -157,6 +204,38 @@ void NMenuManager::DisplayPauseMenu() {
 void NMenuManager::DisplayPlayMenu() {
     TempData::IsPaused = false;
     PushMenu(m_MenuPlay);
+}
+
+// --- overlays
+
+void NMenuManager::DisplayNotEnoughGemsMenu(int) {
+    NotBuilt("DisplayNotEnoughGemsMenu", "MenuNotEnoughGems");
+}
+void NMenuManager::HideNotEnoughGemsMenu() {
+    NotBuilt("HideNotEnoughGemsMenu", "MenuNotEnoughGems");
+}
+void NMenuManager::DisplayNotEnoughCoinsMenu(int) {
+    NotBuilt("DisplayNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+}
+void NMenuManager::HideNotEnoughCoinsMenu() {
+    NotBuilt("HideNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+    // The overlay took the top bar; it follows the menu in front again.
+    if (IMenu* top = Top()) top->ResetTopBar();
+}
+void NMenuManager::DisplayMenuBuyLastChar() {
+    NotBuilt("DisplayMenuBuyLastChar", "MenuBuyLastChar");
+}
+void NMenuManager::HideMenuBuyLastChar() {
+    NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
+}
+// The consent form is an overlay beside the stack: shown over whatever menu is up.
+void NMenuManager::DisplayConsentForm() {
+    QVConsentForm::shown = true;
+    if (m_ConsentForm) m_ConsentForm->Show();
+}
+void NMenuManager::HideConsentForm() {
+    QVConsentForm::shown = false;
+    if (m_ConsentForm) m_ConsentForm->Hide();
 }
 
 // --- run end
@@ -189,6 +268,12 @@ void NMenuManager::LoadGameData() {
     TempData::OptionSensitivity = SaveData::Sensitivity();
     TempData::OptionSoundVolume = SaveData::Sound();
     TempData::OptionMusicVolume = SaveData::Music();
+}
+
+void NMenuManager::SaveGameData() {
+    SaveData::SetSensitivity(TempData::OptionSensitivity);
+    SaveData::SetSound(TempData::OptionSoundVolume);
+    SaveData::SetMusic(TempData::OptionMusicVolume);
 }
 
 void NMenuManager::PlayGame() {

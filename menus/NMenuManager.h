@@ -40,6 +40,8 @@ public:
     IMenu* m_ConsentForm = nullptr;
     engine::SceneObject* ShadowBackgroundObject = nullptr;
     engine::SceneObject* ResurrectionWhiteBack = nullptr;
+    // The page that last opened the store page; the store reports it with a purchase.
+    static std::string PrevMenu;
 
     // --- stack core
     using IMenuManager::PopMenu;
@@ -50,6 +52,14 @@ public:
     IMenu* Top() const { return MenuStack.empty() ? nullptr : MenuStack.back(); }
 
     // --- menus pushed
+    void DisplayCharacterSelect() override;
+    void DisplaySettingsMenu() override;
+    void DisplayEventMenu() override;
+    void DisplayMissionsMenu() override;
+    void DisplayShopMenu() override;
+    void DisplayPrizeMenu() override;
+    void DisplayPurchaseMenu(const std::string& prevMenu) override;
+    void DisplayFreeCoinsGemsMenu() override;
     void DisplayLevelEndMenu() override;
     void DisplayMoreGames();
     void DisplayPauseMenu() override;
@@ -57,6 +67,16 @@ public:
     void DisplayGiftBoxMenu() override;
     void OpenResurrectionMenu();
     void DisplayMoreCoinsMenu() override {}
+
+    // --- overlays: shown beside the stack; the stack, backdrop, filter and music stay as they are
+    void DisplayNotEnoughGemsMenu(int cost) override;
+    void HideNotEnoughGemsMenu() override;
+    void DisplayNotEnoughCoinsMenu(int cost) override;
+    void HideNotEnoughCoinsMenu() override;
+    void DisplayMenuBuyLastChar();
+    void HideMenuBuyLastChar();
+    void DisplayConsentForm();
+    void HideConsentForm();
 
     // --- run end
     void PushDeathMenu();
@@ -104,6 +124,12 @@ private:
     void PushMenu(IMenu* menu);
     void ShowMenu(IMenu* menu);
     void LoadGameData();
+    void SaveGameData();
+    void CheckForFacebookConnection() {}
+    void AlertToMoreCoinsScreen() { DisplayMoreCoinsMenu(); }
+    engine::Routine ShowMenuAfterSeconds(IMenu* menu, float seconds);
+    // The pusher of a screen that is not in the game yet: says so and does nothing.
+    static void NotBuilt(const char* operation, const char* menu);
     engine::Routine TweenAlpha(engine::SceneObject* obj, float startAlpha, float endAlpha, float duration,
                                std::function<void()> finished);
     engine::RoutineHandle whiteBackFade_;

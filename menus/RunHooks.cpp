@@ -47,6 +47,8 @@ const char* MenuCueName(MenuCue cue) {
             return "ShopUpgrade";
         case MenuCue::MissionComplete:
             return "MissionComplete";
+        case MenuCue::StandardUIClick:
+            return "StandardUIClick";
     }
     return "?";
 }

@@ -21,6 +21,7 @@ enum class MenuCue {
     PauseMusic,
     ShopUpgrade,
     MissionComplete,
+    StandardUIClick,
 };
 const char* MenuCueName(MenuCue cue);
 

@@ -68,9 +68,8 @@ void CoinCircleGenerator::CollectAllCoins(GameCoinManager* coinManager) {
     ringSpeed = 5.0f;
 }
 
-void CoinCircleGenerator::ApplyMagnet(const engine::Vector3& playerPosition) {
+void CoinCircleGenerator::ApplyMagnet(const engine::Vector3& playerPosition, float dt) {
     OnMagnet = true;
-    float dt = engine::Time::deltaTime();
     for (size_t i = 0; i < coins.size(); ++i) {
         if (!Owns(i) || !coins[i]->m_ObjectTransform) continue;
         Coin* c = coins[i];

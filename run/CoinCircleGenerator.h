@@ -21,7 +21,8 @@ public:
     void OnUpdate();
     engine::Vector3 GetRingPos() const;
     void CollectAllCoins(GameCoinManager* coinManager);
-    void ApplyMagnet(const engine::Vector3& playerPosition);
+    // Pulls the ring's coins toward the cat at 10 units a second for dt seconds.
+    void ApplyMagnet(const engine::Vector3& playerPosition, float dt);
     void Release();
 
     float CurrentRadius() const { return currentMoveAmount; }

@@ -70,7 +70,10 @@ void GameAudioController::LoadClips(const std::string& folder) {
     auto many = [&](Clips& field, const char* name) {
         field.clear();
         for (int n = 1;; ++n) {
-            auto clip = engine::Resources::Load<engine::AudioClip>(folder + name + std::to_string(n));
+            // An array ends at its first missing entry: look before loading, so the end is no warning.
+            const std::string path = folder + name + std::to_string(n);
+            if (engine::Resources::Resolve(typeid(engine::AudioClip), path).empty()) break;
+            auto clip = engine::Resources::Load<engine::AudioClip>(path);
             if (!clip) break;
             field.push_back(std::move(clip));
         }
@@ -125,6 +128,10 @@ void GameAudioController::LoadClips(const std::string& folder) {
 
 void GameAudioController::Awake() {
     Instance = engine::Ref<GameAudioController>(this);
+    // When every sound stops, the looping cues are over too.
+    AudioManager::OnStopAll = [] {
+        if (GameAudioController* cues = Instance.get()) cues->ResetSounds();
+    };
 }
 
 void GameAudioController::Start() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "menus/NMenuManager.h"
 #include "player/SaveData.h"
 #include "run/CoinCircleGenerator.h"
 #include "run/CoinCurveGenerator.h"
@@ -16,6 +17,7 @@
 #include "run/ZibEnvironment.h"
 #include "run/level/KDSegmentManager.h"
 #include "run/level/QVTile.h"
+#include "run/runner/GamePlayer.h"
 #include "run/stCell.h"
 
 using engine::Vector3;
@@ -64,6 +66,17 @@ engine::SceneObject* PellowObstacles::ForType(int value) const {
 }
 
 namespace {
+// Segment locks outlive a run: they run on the menu manager, which stays for the whole game.
+engine::Behaviour* SegmentLockHost() {
+    return NMenuManager::Manager;
+}
+
+// The runner's own state: at a crash it changes before the runner's frame ends.
+bool RunnerInDeathRocket() {
+    const GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+    return runner && runner->currentPlayerState == PlayerState::DeathRocket;
+}
+
 Vector3 Along(enCellDir dir) {
     switch (dir) {
         case enCellDir::East:
@@ -125,10 +138,10 @@ void csPellow::CreateNewCellsIfNeeded(bool ForceCreate) {
     for (int step = 0; step < kMaxFillSteps && TempData::TileSpawnList.size() < kQueueTarget &&
                        m_cells.size() <= kMaxCellsForFill;
          ++step) {
-        if (TempData::CoinSprintEnabled || RunnerInDeathRocket)
+        if (TempData::CoinSprintEnabled || RunnerInDeathRocket())
             TempData::TileSpawnList.push_back(QVTile::StraightEmpty);
         else
-            KDSegmentManager::AddSegments(1, this);
+            KDSegmentManager::AddSegments(1, SegmentLockHost());
     }
 
     int runnerIndex = IndexOf(TempData::PlayerCurrentCell);
@@ -364,11 +377,15 @@ void csPellow::CreateCoins(const std::shared_ptr<stCell>& cell) {
     if (!coins) return;
     for (const Vector3& p : tile.CoinLocations)
         cell->m_Coins.push_back(coins->SpawnCoin(cell->CellPosition + p));
-    float length = RunnerUpdateTimeMultiplier * (TempData::PlayerRunSpeed / RunnerBoostMult) * 25.0f;
+    // Read from the runner itself: at a crash its state has changed before its frame ends.
+    const GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+    const float timeMult = runner ? runner->PlayerUpdateTimeMultiplier : 1.0f;
+    const float boostMult = runner ? runner->boostMult : 1.0f;
+    float length = timeMult * (TempData::PlayerRunSpeed / boostMult) * 25.0f;
     for (const QVCoinCurveDefinition& curve : tile.CoinCurves)
         CoinCurveGenerator::GenerateCurve(cell->CellPosition + curve.Position, length, cell, coins,
                                           curve.MinCoins, curve.MaxCoins, curve.JumpType, curve.FromCenter,
-                                          RunnerBoostMult);
+                                          boostMult);
 }
 
 std::shared_ptr<QVManagedGameObject> csPellow::CreateMeshForObstacleType(KDObstacleType type) {

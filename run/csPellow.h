@@ -55,11 +55,6 @@ public:
     static constexpr std::array<PowerUpType, 3> randomPowerupsForSpawn{
         PowerUpType::Magnet, PowerUpType::ScoreMultiplier, PowerUpType::DoubleJump};
 
-    // What the chain reads of the runner; the runner writes these each frame.
-    bool RunnerInDeathRocket = false;
-    float RunnerUpdateTimeMultiplier = 1.0f;
-    float RunnerBoostMult = 1.0f;
-
     // start-up, frame loop and game flow
     engine::Ref<engine::UIRoot> UICanvas;
     static constexpr float bannerPadding = 2.0f;

@@ -154,27 +154,28 @@ void csPellow::CheckMoreGamesReady() {
     NMenuManager* menus = NMenuManager::Manager;
     OstrelMoreGamesManager* moreGames = menus ? menus->GetMoreGames() : nullptr;
     if (!moreGames) return;
-    for (const QVHouseAd& ad : moreGames->adverts) {
-        engine::Log::Info("csPellow: More Games = " + ad.adURL);
-        if (!ad.image) {
-            isOnline = false;
-            return;
-        }
-        isOnline = true;
+    // Inactive entries never get a picture: only the active ones can hold the latch back.
+    bool anyActive = false;
+    for (const auto& ad : moreGames->adverts) {
+        engine::Log::Info("csPellow: More Games = " + ad->adURL);
+        if (!ad->active) continue;
+        if (!ad->image) return;
+        anyActive = true;
     }
+    if (anyActive) isOnline = true;
 }
 
 void csPellow::CheckHouseAdsReady() {
     PluginInterface::QVHouseAdManager* houseAds = PluginInterface::HouseAdInstance();
     if (!houseAds || !houseAds->downloaded) return;
-    for (const QVHouseAd& ad : houseAds->m_AdvertList) {
-        const bool ready = ad.isVideo ? ad.videoClipPath.has_value() : ad.image != nullptr;
-        if (!ready) {
-            houseAdsOnline = false;
-            return;
-        }
-        houseAdsOnline = true;
+    bool anyActive = false;
+    for (const auto& ad : houseAds->m_AdvertList) {
+        if (!ad->active) continue;
+        const bool ready = ad->isVideo ? ad->videoClipPath.has_value() : ad->image != nullptr;
+        if (!ready) return;
+        anyActive = true;
     }
+    if (anyActive) houseAdsOnline = true;
 }
 
 engine::Routine csPellow::PeriodicallyCheckHouseAdDownload() {

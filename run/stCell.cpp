@@ -89,6 +89,9 @@ std::shared_ptr<stCell> stCell::CellSet::AddCellToSet(std::shared_ptr<stCell> ce
 }
 
 void stCell::CellSet::Release() {
+    if (m_Cells)
+        for (const auto& cell : *m_Cells)
+            if (cell) cell->Release();
     m_Cells.reset();
 }
 
@@ -108,9 +111,11 @@ std::optional<std::vector<std::shared_ptr<stCell>>> stCell::GetInsertionCellSet(
 
 void stCell::CleanUpCellSets() {
     if (!CellSets) return;
-    for (CellSet& s : *CellSets)
-        if (s.Type != m_InsertionCellSetType) s.Release();
+    // Taken off the cell first, so a set that holds this cell does not release it twice.
+    auto sets = std::move(*CellSets);
     CellSets.reset();
+    for (CellSet& s : sets)
+        if (s.Type != m_InsertionCellSetType) s.Release();
 }
 
 // ---------------------------------------------------------------- contents

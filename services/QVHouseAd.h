@@ -8,6 +8,9 @@ namespace engine {
 class UITexture;
 }
 
+// The kind of advert a renderer asks for; Small and FullScreen each keep one rotation.
+enum class AdvertType { Small = 0, FullScreen = 1, Inactive = 2 };
+
 struct QVHouseAd {
     bool HD = false;
     bool active = false;
@@ -26,4 +29,7 @@ struct QVHouseAd {
     // The advert's picture once loaded.
     std::shared_ptr<engine::UITexture> image;
     bool isVideo = false;
+
+    // Opens the advertised game's store page.
+    void AdvertPressed() const;
 };

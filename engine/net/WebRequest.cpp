@@ -187,6 +187,19 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     requestHeaders_.emplace_back(name, value);
 }
 
+void WebRequest::SetMaxBodyBytes(uint64_t bytes) {
+    if (bytes > 0) ownCap_ = bytes;
+}
+void WebRequest::SetTimeout(double seconds) {
+    if (seconds > 0.0 && std::isfinite(seconds)) ownTimeout_ = seconds;
+}
+void WebRequest::SetConnectTimeout(double seconds) {
+    if (seconds > 0.0 && std::isfinite(seconds)) ownConnectTimeout_ = seconds;
+}
+void WebRequest::SetMaxImageSide(int pixels) {
+    if (pixels > 0) maxImageSide_ = pixels;
+}
+
 void WebRequest::Send() {
     if (sent_) return;
     sent_ = true;
@@ -277,9 +290,10 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& r) {
         Log::Error("WebRequest: curl_easy_init failed");
         return;
     }
-    r->cap_ = BytesSetting("net.max_body_bytes", kDefaultMaxBody);
-    double connect = SecondsSetting("net.connect_timeout", kDefaultConnectTimeout);
-    double total = SecondsSetting("net.timeout", kDefaultTimeout);
+    r->cap_ = r->ownCap_ ? r->ownCap_ : BytesSetting("net.max_body_bytes", kDefaultMaxBody);
+    double connect = r->ownConnectTimeout_ > 0.0 ? r->ownConnectTimeout_
+                                                 : SecondsSetting("net.connect_timeout", kDefaultConnectTimeout);
+    double total = r->ownTimeout_ > 0.0 ? r->ownTimeout_ : SecondsSetting("net.timeout", kDefaultTimeout);
 
     curl_easy_setopt(e, CURLOPT_URL, r->url_.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
@@ -292,6 +306,8 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& r) {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (std::string ca = Settings::Get("net.ca_file"); !ca.empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect * 1000.0));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(total * 1000.0));
     // A size query must work for big files too; the cap is for bodies.
@@ -380,7 +396,8 @@ void WebClient::Finish(WebRequest& r, CURLcode code) {
         int len = static_cast<int>(std::min<size_t>(r.body_.size(), INT32_MAX));
         stbi_uc* pixels = nullptr;
         if (stbi_info_from_memory(bytes, len, &w, &h, &channels) && w > 0 && h > 0 &&
-            static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= kMaxImagePixels)
+            static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= kMaxImagePixels &&
+            (r.maxImageSide_ == 0 || (w <= r.maxImageSide_ && h <= r.maxImageSide_)))
             pixels = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
         if (pixels) {
             WebImage img;

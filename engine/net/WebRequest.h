@@ -7,7 +7,9 @@
 //
 // Settings (seconds and bytes; a bad value falls back to the default with a warning):
 //   "net.connect_timeout" (10), "net.timeout" (60), "net.max_body_bytes" (16 MiB),
-//   "net.offline" ("true" or "1": every request fails at once with a network error).
+//   "net.offline" ("true" or "1": every request fails at once with a network error),
+//   "net.ca_file" (a PEM bundle of trusted authorities in place of the system's, for
+//   loopback servers with a test authority; verification itself stays on).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,6 +61,14 @@ public:
     // Before Send. An empty value suppresses a header the client would otherwise send; a
     // "Cookie" header (empty or not) replaces the collected cookies for this request.
     void SetRequestHeader(const std::string& name, const std::string& value);
+    // Limits of this request alone, set before Send; each replaces its "net.*" setting.
+    // Values of 0 or below are ignored.
+    void SetMaxBodyBytes(uint64_t bytes);
+    void SetTimeout(double seconds);
+    void SetConnectTimeout(double seconds);
+    // GetImage only: a picture wider or taller than this is refused before it is decoded.
+    void SetMaxImageSide(int pixels);
+
     // Starts the transfer; a second call does nothing.
     void Send();
     // Stops a running transfer: the request ends at once as a network error "Request aborted".
@@ -122,6 +132,10 @@ private:
     long responseCode_ = 0;
     uint64_t downloaded_ = 0;
     uint64_t cap_ = 0;
+    uint64_t ownCap_ = 0;
+    double ownTimeout_ = 0.0;
+    double ownConnectTimeout_ = 0.0;
+    int maxImageSide_ = 0;
     bool overCap_ = false;
     std::vector<uint8_t> body_;
     std::vector<std::pair<std::string, std::string>> headers_;

@@ -5,9 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "player/SaveData.h"
-#include "run/GameAudioController.h"
-#include "run/TempData.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -24,13 +21,25 @@ const char* BoolText(bool b) {
 
 }  // namespace
 
+namespace {
+bool LoadFlag(const char* key, bool fallback) {
+    return AudioManager::LoadMuteFlag ? AudioManager::LoadMuteFlag(key, fallback) : fallback;
+}
+void SaveFlag(const char* key, bool muted) {
+    if (AudioManager::SaveMuteFlag) AudioManager::SaveMuteFlag(key, muted);
+}
+float OneShotVolume() {
+    return AudioManager::SoundVolume ? AudioManager::SoundVolume() : 1.0f;
+}
+}  // namespace
+
 void AudioManager::Awake() {
     Manager = engine::Ref<AudioManager>(this);
 }
 
 void AudioManager::Start() {
-    MusicMuted = SaveData::GetBoolSecure(MUSIC_MUTED, false);
-    SFXMuted = SaveData::GetBoolSecure(SOUND_MUTED, false);
+    MusicMuted = LoadFlag(MUSIC_MUTED, false);
+    SFXMuted = LoadFlag(SOUND_MUTED, false);
     engine::Log::Info("START YER ENGINES");
 
     std::vector<AudioSource*> own = sceneObject()->GetComponents<AudioSource>();
@@ -63,14 +72,14 @@ void AudioManager::MuteMusic(bool muted, bool check) {
     }
     if (AudioSource* music = MusicSource()) music->setVolume(0.0f);
     MusicMuted = true;
-    if (!check) SaveData::SetBoolSecure(MUSIC_MUTED, true);
+    if (!check) SaveFlag(MUSIC_MUTED, true);
 }
 
 void AudioManager::UnMuteMusic(bool check) {
-    if (check && SaveData::GetBoolSecure(MUSIC_MUTED, MusicMuted)) return;
+    if (check && LoadFlag(MUSIC_MUTED, MusicMuted)) return;
     if (AudioSource* music = MusicSource()) music->setVolume(1.0f);
     MusicMuted = false;
-    SaveData::SetBoolSecure(MUSIC_MUTED, false);
+    SaveFlag(MUSIC_MUTED, false);
 }
 
 void AudioManager::SetEffectsVolume(float volume) {
@@ -89,15 +98,15 @@ void AudioManager::MuteSFX(bool muted, bool check) {
     SetEffectsVolume(0.0f);
     SFXMuted = true;
     if (MuteObstaclesHook) MuteObstaclesHook(true);
-    if (!check) SaveData::SetBoolSecure(SOUND_MUTED, true);
+    if (!check) SaveFlag(SOUND_MUTED, true);
 }
 
 void AudioManager::UnMuteSFX(bool check) {
-    if (check && SaveData::GetBoolSecure(SOUND_MUTED, SFXMuted)) return;
+    if (check && LoadFlag(SOUND_MUTED, SFXMuted)) return;
     // Obstacles stay as they are: the options menu unmutes them itself.
     SetEffectsVolume(1.0f);
     SFXMuted = false;
-    SaveData::SetBoolSecure(SOUND_MUTED, false);
+    SaveFlag(SOUND_MUTED, false);
 }
 
 AudioSource* AudioManager::PoolSource(int slot) const {
@@ -170,7 +179,7 @@ void AudioManager::StopAll() {
         }
         m_AudioPaused[static_cast<size_t>(i)] = false;
     }
-    if (GameAudioController* cues = GameAudioController::Instance.get()) cues->ResetSounds();
+    if (OnStopAll) OnStopAll();
 }
 
 void AudioManager::PauseAll() {
@@ -221,7 +230,7 @@ void AudioManager::PlaySoundOneShot(const std::shared_ptr<AudioClip>& clip) {
     AudioSource* s = m_AudioSource.get();
     if (!s) return;
     s->setPitch(1.0f);
-    s->PlayOneShot(clip, TempData::OptionSoundVolume);
+    s->PlayOneShot(clip, OneShotVolume());
 }
 
 void AudioManager::PlayVideoRewardSound() {
@@ -239,7 +248,7 @@ void AudioManager::PlaySoundWithIncreasingPitch(const std::shared_ptr<AudioClip>
         if (pitchCount <= 9) ++pitchCount;
         if (s) s->setPitch(GetSoundTone(pitchCount));
     }
-    if (s) s->PlayOneShot(clip, TempData::OptionSoundVolume);
+    if (s) s->PlayOneShot(clip, OneShotVolume());
     timeSinceLastPitchIncrease = now;
 }
 
@@ -252,4 +261,8 @@ void AudioManager::ResetStatics() {
     SFXMuted = false;
     MusicMuted = false;
     MuteObstaclesHook = nullptr;
+    LoadMuteFlag = nullptr;
+    SaveMuteFlag = nullptr;
+    SoundVolume = nullptr;
+    OnStopAll = nullptr;
 }

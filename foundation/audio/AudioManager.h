@@ -34,6 +34,15 @@ public:
     // effects mute calls it with true.
     static inline std::function<void(bool)> MuteObstaclesHook;
 
+    // The game's saved settings, reached through what the game's wiring sets here: the saved mute
+    // flags by key, and the sound volume of one-shot sounds. Unset, nothing is saved or read (the
+    // flags keep their defaults) and one-shots play at full volume.
+    static inline std::function<bool(const std::string& key, bool fallback)> LoadMuteFlag;
+    static inline std::function<void(const std::string& key, bool muted)> SaveMuteFlag;
+    static inline std::function<float()> SoundVolume;
+    // Runs after every sound was stopped; the cue controller forgets its looping cues there.
+    static inline std::function<void()> OnStopAll;
+
     void Awake() override;
     void Start() override;
 

@@ -70,8 +70,8 @@ void Prefs::SetStringSecure(const std::string& val, const std::string& data) {
     engine::Prefs::SetString(val, Scrambled(data));
 }
 std::string Prefs::GetStringSecure(const std::string& val, const std::string& defaultValue) {
+    // A key never written has both sides empty, and they match: the empty text, not the default.
     std::string key = Scrambled(val);
-    if (!engine::Prefs::HasKey(key) && !engine::Prefs::HasKey(val)) return defaultValue;
     std::string text = engine::Prefs::GetString(key, "");
     return Scrambled(text) == engine::Prefs::GetString(val, "") ? text : defaultValue;
 }

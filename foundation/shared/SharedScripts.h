@@ -47,7 +47,7 @@ public:
         return GetStringSecure(key, defaultValue);
     }
     static std::string GetString(const std::string& key) { return GetString(key, ""); }
-    // A key that was never written gives defaultValue; a failed check too.
+    // A failed check gives defaultValue; a key that was never written gives the empty text.
     static std::string GetStringSecure(const std::string& val, const std::string& defaultValue);
 
     // Stored as ISO 8601 text ("2024-05-01T14:03:22"); text that does not parse reads as the default.
@@ -79,6 +79,9 @@ private:
 // The current helpers under their old names; the differences are below.
 class Utility : private QVUtility {
 public:
+    using QVUtility::CreateBillboardWithMaterial;
+    using QVUtility::CreatePlane;
+    using QVUtility::CreatePlaneWithTexture;
     using QVUtility::Instantiate;
     using QVUtility::IsIOSDeviceRetina5Inch;
     using QVUtility::NumberWithCommas;

@@ -13,9 +13,9 @@ class ScreenShotUtility : public engine::Cloneable<ScreenShotUtility, engine::Be
 public:
     int index = 0;
     std::vector<engine::Ref<engine::SceneObject>> menus;
-    // The display-ads banner, as the platform services show it; set by the scene that places this.
-    std::function<bool()> isBannerShowing;
-    std::function<void()> hideBanner;
+    // The display-ads banner, as the platform services show it; the game's wiring sets these.
+    static inline std::function<bool()> isBannerShowing;
+    static inline std::function<void()> hideBanner;
 
     // "Screenshots/Screenshot-<index>.png"
     std::string ScreenshotPath() const;

@@ -1,7 +1,7 @@
 #pragma once
-// A list that raises OnChangeEvent after every change made through it, so a
-// listener (a list preference) can save the whole list each time. Elements
-// are read through const access only, so no change can bypass the event.
+// A list that raises OnChangeEvent after each add and remove made through it, so a
+// listener (a list preference) can save the whole list each time. Insert, Set,
+// Clear and Sort raise nothing: a list changed that way is saved by its owner.
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
@@ -33,13 +33,13 @@ public:
         items_.insert(items_.end(), std::begin(range), std::end(range));
         Changed();
     }
-    // True when the item was there; only a removal is a change.
+    // True when the item was there; the event is raised either way.
     bool Remove(const T& item) {
         auto it = std::find(items_.begin(), items_.end(), item);
-        if (it == items_.end()) return false;
-        items_.erase(it);
+        const bool found = it != items_.end();
+        if (found) items_.erase(it);
         Changed();
-        return true;
+        return found;
     }
     void RemoveAt(size_t index) {
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(CheckIndex(index)));
@@ -55,20 +55,16 @@ public:
     void Insert(size_t index, T item) {
         if (index > items_.size()) throw std::out_of_range("EventList::Insert");
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
-        Changed();
     }
     void Set(size_t index, T item) {
         items_[CheckIndex(index)] = std::move(item);
-        Changed();
     }
     void Clear() {
         items_.clear();
-        Changed();
     }
     template <class Less = std::less<T>>
     void Sort(Less less = Less()) {
         std::stable_sort(items_.begin(), items_.end(), less);
-        Changed();
     }
 
     const T& operator[](size_t index) const { return items_.at(index); }

@@ -15,7 +15,9 @@ namespace QVUtils {
 std::string Generic::SecondsToTimeFormat(double time) {
     long long total = std::isfinite(time) && time > 0 ? static_cast<long long>(std::floor(time)) : 0;
     char text[48];
-    std::snprintf(text, sizeof text, "%02lldh%02lldm%02llds", total / 3600, (total / 60) % 60, total % 60);
+    // Whole days are not shown: 90000 s (one day and an hour) reads 01h00m00s.
+    std::snprintf(text, sizeof text, "%02lldh%02lldm%02llds", (total / 3600) % 24, (total / 60) % 60,
+                  total % 60);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "foundation/scene/BillboardPlane.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
@@ -126,6 +127,13 @@ engine::SceneObject* QVUtility::CreatePlane(float size) {
     obj->AddComponent<engine::MeshFilter>()->setSharedMesh(std::move(mesh));
     obj->AddComponent<engine::MeshRenderer>();
     return obj;
+}
+
+engine::SceneObject* QVUtility::CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat, float size) {
+    engine::SceneObject* plane = CreatePlane(size);
+    plane->AddComponent<BillboardPlane>()->rotated = false;
+    plane->GetComponent<engine::MeshRenderer>()->setMaterial(std::move(mat));
+    return plane;
 }
 
 engine::SceneObject* QVUtility::CreatePlaneWithTexture(const std::string& textureName) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // Static helpers shared by the menus, the run and the saved values: Bezier
 // points, roundings, number and name texts, word wrap, URL escaping, the
 // touch scale by screen density and the key scrambles of the saved values.
@@ -9,6 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/maths/Maths.h"
+
+namespace engine {
+class Material;
+}
 
 class QVUtility {
 public:
@@ -38,6 +43,9 @@ public:
     // An engine plane whose material shows the texture at that resource path
     // (none when missing); none, with an error line, when anything fails.
     static engine::SceneObject* CreatePlaneWithTexture(const std::string& textureName);
+    // CreatePlane(size) that always faces the main camera (a BillboardPlane, not rotated) and
+    // draws with mat.
+    static engine::SceneObject* CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat, float size);
 
     // Truncates toward zero, then adds 1 when the dropped part is above 0.5
     // (2.5 gives 2, 2.51 gives 3); negative values are only truncated.

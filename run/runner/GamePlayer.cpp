@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/scene/QVManagedGameObject.h"
 #include "menus/NMenuManager.h"
@@ -110,6 +111,7 @@ void GamePlayer::ResetGameValues() {
     TempData::ResetData();
     // The speed curve starts over for every run; finished tutorial steps belong to their own cells.
     timeRunning = 0.0f;
+    boostMult = 1.0f;
     m_TutorialDoneCell.reset();
 }
 
@@ -132,7 +134,20 @@ void GamePlayer::CreateCharacterModel(bool fromMenu) {
     }
     m_PlayerObject = engine::World::Instantiate(prefab, Vector3(-0.177f, 0.018f, kStartZ), math::Identity());
     PlayerTransform = m_PlayerObject ? m_PlayerObject->transform() : nullptr;
+    PutOnShield();
     if (fromMenu && PlayerTransform) PlayerTransform->setLocalEulerAngles(Vector3(0.0f, 70.0f, 0.0f));
+}
+
+void GamePlayer::PutOnShield() {
+    engine::SceneObject* prefab = ShieldPrefab.get();
+    if (!prefab || !PlayerTransform) return;
+    engine::Ref<engine::SceneObject> shield = engine::World::Instantiate(prefab, PlayerTransform);
+    if (!shield) return;
+    shield->setName("Shield");
+    shield->transform()->setLocalPosition(Vector3(0.0f));
+    // One material for every bubble: the power-up fades it in and out through "_Alpha".
+    if (rainbowMaterial)
+        for (auto* r : shield->GetComponentsInChildren<engine::MeshRenderer>(true)) r->setSharedMaterial(rainbowMaterial);
 }
 
 void GamePlayer::CreatePlayer() {
@@ -204,14 +219,14 @@ void GamePlayer::OnUpdate() {
     }
     if (follow) follow->TargetDistance = 4.0f;
     if (playerAnim) playerAnim->CheckRightAnimationPlaying(IsOnGround(), currentPlayerState);
+    // Rings start from this frame's position, after the runner has moved.
+    if ((currentPlayerState == PlayerState::Running || currentPlayerState == PlayerState::DeathRocket ||
+         currentPlayerState == PlayerState::SuperBoost) &&
+        TempData::CoinSprintTime > 0.0f)
+        CreateCoinRings();
     if (engine::SceneObject* bp = backPlane.get())
         if (engine::Camera* cam = engine::Camera::main())
             bp->transform()->setPosition(cam->transform()->position() + Vector3(0.0f, 0.0f, 130.0f));
-    if (csPellow* pellow = pellowClass.get()) {
-        pellow->RunnerInDeathRocket = currentPlayerState == PlayerState::DeathRocket;
-        pellow->RunnerUpdateTimeMultiplier = PlayerUpdateTimeMultiplier;
-        pellow->RunnerBoostMult = boostMult;
-    }
 }
 
 void GamePlayer::UpdatePlayer() {

@@ -76,6 +76,8 @@ public:
     // The catalogue the cat model of a run (or of the menus) is made from.
     engine::Ref<ZibCharaceBikeManager> CharacterBikeManager;
     engine::Ref<engine::SceneObject> BasketPrefab, ShadowPrefab;
+    // The shield bubble put on every cat; it draws with rainbowMaterial, whose "_Alpha" shows it.
+    engine::Ref<engine::SceneObject> ShieldPrefab;
     engine::Ref<engine::SceneObject> backPlane;
     engine::Ref<engine::SceneObject> CoinParticles;
     engine::Ref<engine::TrailRenderer> trailEmmiter;
@@ -236,6 +238,7 @@ private:
     void SettleDead();
     bool Alive() const { return currentPlayerState != PlayerState::Dead; }
     void EndTrail();
+    void PutOnShield();
 
     std::weak_ptr<stCell> m_TutorialDoneCell;
     int swipeSub_ = 0, tapSub_ = 0, doubleTapSub_ = 0;

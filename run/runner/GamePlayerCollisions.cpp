@@ -1,4 +1,5 @@
 // The runner's once-per-frame sweep: coins, coin rings, pickups and the forward probe.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -51,6 +52,18 @@ void EmitCoinParticle(engine::SceneObject* holder) {
     if (auto* ps = holder->GetComponent<engine::ParticleSystem>()) ps->Emit(1);
 }
 
+// Sample points the sweep takes in a frame of this length (at least the start point).
+int SamplesPerFrame(float frame) {
+    return std::max(QVUtility::RoundFloatToInt(frame / 0.016f), 1);
+}
+
+// The time one sample point stands for: the magnet pulls by it, so its pull per
+// second does not depend on how many samples a frame has.
+float SampleShare() {
+    const float frame = engine::Time::deltaTime();
+    return frame / static_cast<float>(SamplesPerFrame(frame));
+}
+
 }  // namespace
 
 void GamePlayer::SetupCollisionsAndPowerups() {
@@ -89,7 +102,6 @@ void GamePlayer::UpdateCollisions() {
     }
     m_PreviousPositionForCoinCalc = now;
     UpdateDistance();
-    if (TempData::CoinSprintTime > 0.0f) CreateCoinRings();
 }
 
 void GamePlayer::CheckSamplePoint(const Vector3& p) {
@@ -222,7 +234,7 @@ void GamePlayer::UpdateCoins(const Vector3& p) {
 void GamePlayer::CheckCoins(const Vector3& p, const std::shared_ptr<stCell>& cell) {
     if (!cell) return;
     const bool grounded = IsOnGround();
-    const float dt = engine::Time::deltaTime();
+    const float dt = SampleShare();
     auto& coins = cell->m_Coins;
     for (size_t i = coins.size(); i-- > 0;) {
         if (i >= coins.size()) continue;
@@ -270,7 +282,7 @@ void GamePlayer::UpdateCoinRingsForCell(const Vector3& p, const std::shared_ptr<
         const Vector3 d = p - r;
         if (TempData::MagnetTimeRemaining > 0.0f && std::abs(d.x) <= 10.0f && std::abs(d.y) <= 10.0f &&
             std::abs(d.z) <= 10.0f) {
-            ring->ApplyMagnet(p);
+            ring->ApplyMagnet(p, SampleShare());
         } else if (std::abs(d.x) <= 1.0f && std::abs(d.z) <= 2.0f && std::abs(d.y) <= 1.0f) {
             if (!ring->Collected()) ring->CollectAllCoins(CoinManager.get());
             EmitCoinParticle(CoinParticles.get());
@@ -279,15 +291,11 @@ void GamePlayer::UpdateCoinRingsForCell(const Vector3& p, const std::shared_ptr<
 }
 
 void GamePlayer::CreateCoinRings() {
-    if (currentPlayerState != PlayerState::Running && currentPlayerState != PlayerState::DeathRocket &&
-        currentPlayerState != PlayerState::SuperBoost)
-        return;
     timeSinceLastCoin += engine::Time::deltaTime();
     if (timeSinceLastCoin <= 0.9f) return;
     timeSinceLastCoin = 0.0f;
     const std::shared_ptr<stCell> current = TempData::PlayerCurrentCell;
     if (!current || !current->TileDefinition) return;
-    auto ring = std::make_shared<CoinCircleGenerator>();
     const float r = engine::Random::Range(-1.5f, 1.5f);
     const float step = r < -0.5f ? -1.0f : (r > 0.5f ? 1.0f : 0.0f);
     const float lane = step + prevLane >= 1.0f ? 1.5f : (step + prevLane <= -1.0f ? -1.5f : 0.0f);
@@ -296,7 +304,9 @@ void GamePlayer::CreateCoinRings() {
     if (TempData::PlayerRunSpeed > 0.425f) z += 20.0f;
     std::shared_ptr<stCell> next = current->GetNextCell();
     std::shared_ptr<stCell> cell = next ? next->GetNextCell() : nullptr;
+    if (!cell) return;  // a ring with no cell to hold it would never be released
+    auto ring = std::make_shared<CoinCircleGenerator>();
     ring->OnStart(cell, CoinManager.get(), 5, Vector3(lane, height, z));
-    if (cell) cell->m_CoinCircles.push_back(ring);
+    cell->m_CoinCircles.push_back(ring);
     prevLane = lane;
 }

@@ -168,6 +168,8 @@ engine::Routine GamePlayer::WaitForResurrection() {
     Mission::AddProgressToMissions(MissionType::Revive, 1.0f);
     ++RevivalsThisProcess;
     if (csPellow* pellow = pellowClass.get()) pellow->CreateResurrectionCells();
+    // The fresh chain starts at the origin: the first sweep must not run from the crash point.
+    ResetProbePoints();
 }
 
 void GamePlayer::ActivatePaidResurrection() {
@@ -264,6 +266,8 @@ void GamePlayer::ResetPlayerData() {
     TempData::IsSuperBoosting = false;
     TempData::BoughtResurrectionsThisRun = 0;
     timeRunning = 0.0f;
+    // A run left during a head start or a rocket ride must not hand its boost to the next one.
+    boostMult = 1.0f;
     if (playerMovement) {
         playerMovement->m_tilt = 0.0f;
         playerMovement->m_PlayerJumpHeight = 0.0f;

@@ -26,13 +26,14 @@ struct Golden {
     uint64_t fingerprint;
 };
 
-// Twenty seconds of play at each frame rate.
+// Twenty seconds of play at each frame rate. The run with seed 777 picks up a power-up since the
+// power-ups stand at the coins' height.
 const std::vector<Golden> kGoldens = {
     {"idle at 60", kIdle, 60, 12345, 0x2e9381d959e342dbull},
     {"idle at 30", kIdle, 30, 12345, 0xdb839f290b57e99dull},
     {"swipes at 60", kSwipes, 60, 12345, 0x333d4d36571cb27full},
     {"swipes at 30", kSwipes, 30, 12345, 0x374c4f866c0cd02dull},
-    {"swipes at 60, another seed", kSwipes, 60, 777, 0x63cb8a621088772eull},
+    {"swipes at 60, another seed", kSwipes, 60, 777, 0x12d38b69d75e2541ull},
 };
 
 TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
@@ -60,10 +61,21 @@ TEST(Determinism, SeededScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
 
 TEST(Determinism, TheBotsRunRepeatsToo) {
     headless::RunSetup setup{4242, 60, "", true};
-    headless::Outcome a = headless::Play(setup, 1800);
+    bool running = false;
+    auto watch = [&](int) {
+        GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+        running = runner && runner->currentPlayerState == PlayerState::Running;
+    };
+    headless::Outcome a = headless::Play(setup, 1800, watch);
+    // What is compared is a run under way, not one stalled at the revival prompt.
+    EXPECT_TRUE(running);
+    EXPECT_EQ(GamePlayer::CrashesThisProcess, 0);
+    EXPECT_GE(a.distance, 200);
     test::ResetAll();
     headless::Outcome b = headless::Play(setup, 1800);
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
+    EXPECT_EQ(a.Fingerprint(), 0xce6b4aa468a34158ull) << "play changed; if on purpose, its fingerprint is now 0x" << std::hex
+                                       << a.Fingerprint() << std::dec << " (distance " << a.distance << ")";
 }
 
 // The runner on the chain of cells, played by the same scripts.

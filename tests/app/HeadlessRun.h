@@ -15,8 +15,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/UIItems.h"
+#include "menus/MenuResurrection.h"
+#include "menus/NMenuManager.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "run/runner/GamePlayer.h"
 #include "run/stCell.h"
 #include "tests/support/TestSupport.h"
 #include "tools/bot/TrackView.h"
@@ -109,6 +113,59 @@ inline Outcome Play(const RunSetup& setup, int frames, const std::function<void(
     engine::World::SendApplicationQuit();
     return out;
 }
+
+// What a player does where a run stops: at the revival prompt a tap on "ButtonSaveMeBig" or
+// "ButtonSaveMe" when the gems pay for it (the first revive ever is free), else the countdown gives
+// up, and the back key when nothing happened; at the run-end menu the next run, as its play button
+// starts it.
+class PlayerAnswers {
+public:
+    // Once per frame, after it ran; true while the player is answering (the runner is not running).
+    bool Step(float dt) {
+        GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+        if (TempData::GameState == GameState::Death) {
+            waited_ += dt;
+            if (waited_ >= 1.0f && NMenuManager::Manager) {
+                NMenuManager::Manager->PlayGame();
+                ++restarts;
+                Clear();
+            }
+            return true;
+        }
+        if (runner && runner->m_IsInResurrectionMenu) {
+            waited_ += dt;
+            // A revive the player can pay for (the first one ever is free) is taken; otherwise the
+            // countdown gives up for the player.
+            auto* menu = engine::World::FindObjectOfType<MenuResurrection>();
+            if (waited_ >= 0.5f && !tapped_ && menu && SaveData::Gems() >= menu->resurrectionCost) {
+                for (const char* name : {"ButtonSaveMeBig", "ButtonSaveMe"})
+                    if (engine::UIButton* b = ActiveButton(name)) {
+                        tapped_ = true;
+                        b->onClick.Invoke();
+                        ++revives;
+                        break;
+                    }
+            }
+            if (waited_ >= 5.0f && !declined_ && menu) {
+                declined_ = true;
+                menu->OnBackButtonPressed();
+            }
+            return true;
+        }
+        Clear();
+        return !runner || runner->currentPlayerState != PlayerState::Running;
+    }
+    int revives = 0, restarts = 0;
+
+private:
+    static engine::UIButton* ActiveButton(const std::string& name) {
+        engine::SceneObject* o = engine::World::Find(name);
+        return o && o->activeInHierarchy() ? o->GetComponent<engine::UIButton>() : nullptr;
+    }
+    void Clear() { waited_ = 0.0f, tapped_ = declined_ = false; }
+    float waited_ = 0.0f;
+    bool tapped_ = false, declined_ = false;
+};
 
 // Resident memory of this process in kilobytes.
 inline long ResidentKb() {

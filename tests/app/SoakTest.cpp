@@ -1,5 +1,5 @@
 // Long headless runs with the bot steering: no error, and the live objects, pooled objects, cells and
-// resident memory stop growing after the first minutes. The normal suite plays three minutes;
+// resident memory stop growing after the first minutes. The normal suite plays fifteen minutes;
 // GAME_SOAK_FRAMES sets the length (the asan build registers the full thirty minutes, label "soak").
 #include <gtest/gtest.h>
 
@@ -10,7 +10,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "run/PoolingManager.h"
+#include "run/runner/PlayerPowerups.h"
 #include "run/csPellow.h"
 #include "tests/app/HeadlessRun.h"
 #include "tests/run/runner/RunnerScene.h"
@@ -25,12 +28,13 @@ struct Sample {
 
 int SoakFrames() {
     if (const char* s = std::getenv("GAME_SOAK_FRAMES"); s && *s) return std::max(3600, std::atoi(s));
-    return 3 * 60 * 60;
+    return 15 * 60 * 60;
 }
 
-// Growth is allowed while the track, pools and caches fill: the first third, at most five minutes.
+// Growth is allowed while the track, pools and caches fill: the pools take in each tile and obstacle
+// kind as a run first meets it, which takes a running run about ten minutes. The first half, at most ten.
 int WarmUp(int frames) {
-    return std::min(frames / 3, 5 * 60 * 60);
+    return std::min(frames / 2, 10 * 60 * 60);
 }
 
 Sample Take(int frame) {
@@ -85,15 +89,79 @@ void ExpectNoException(const engine::LogCapture& log) {
     for (const auto& line : log.lines()) EXPECT_NE(line.type, engine::LogType::Exception) << line.message;
 }
 
+// Plays the game scene; where a run stops, answers as a player would. At every sample the runner is
+// running and has come farther since the last one, unless the player is answering.
+struct GameSoak {
+    std::vector<Sample> samples;
+    headless::PlayerAnswers player;
+    int answering = 0;  // samples taken while the player answered
+    void Play(bool bot, int frames) {
+        int lastDistance = -1;
+        int lastRestarts = 0;
+        headless::Play({2026, 60, "", bot}, frames, [&](int f) {
+            const bool busy = player.Step(1.0f / 60.0f);
+            if (f % 600 != 0) return;
+            samples.push_back(Take(f));
+            if (busy) {
+                ++answering;
+                return;
+            }
+            if (player.restarts != lastRestarts) lastDistance = -1;  // a new run counts from 0
+            lastRestarts = player.restarts;
+            GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+            ASSERT_TRUE(runner);
+            ASSERT_EQ(runner->currentPlayerState, PlayerState::Running) << "frame " << f;
+            ASSERT_GT(TempData::DistanceThisRun, lastDistance) << "still running on at frame " << f;
+            lastDistance = TempData::DistanceThisRun;
+        });
+    }
+};
+
 TEST(Soak, TheGameSceneWithTheBotStaysBounded) {
     const int frames = SoakFrames();
     engine::LogCapture log;
-    std::vector<Sample> samples;
-    headless::Play({2026, 60, "", true}, frames, [&](int f) {
-        if (f % 600 == 0) samples.push_back(Take(f));
-    });
-    ExpectBounded(samples, WarmUp(frames));
+    GameSoak soak;
+    soak.Play(true, frames);
+    EXPECT_LE(soak.answering, 1) << "the bot keeps the cat running";
+    RecordProperty("distance", TempData::DistanceThisRun);
+    ExpectBounded(soak.samples, WarmUp(frames));
     ExpectNoException(log);
+}
+
+// Without the bot the cat crashes soon: the player answers the prompt and runs again, and again.
+TEST(Soak, WhereARunStopsThePlayerAnswersAndRunsOn) {
+    engine::LogCapture log;
+    GameSoak soak;
+    soak.Play(false, 3 * 60 * 60);
+    EXPECT_GT(soak.player.revives + soak.player.restarts, 1);
+    EXPECT_GT(GamePlayer::CrashesThisProcess, 1);
+    ExpectNoException(log);
+}
+
+// The game scene dresses the runner: a shield bubble on the cat that the shield power-up shows through
+// its material's "_Alpha", the trail, the coin sparkle, the water splashes, the revival smoke and the
+// backdrop.
+TEST(GameScene, TheRunnerWearsItsShieldAndHasItsEffects) {
+    bool checked = false;
+    headless::Play({2026, 60, "", true}, 120, [&](int f) {
+        if (f != 120) return;
+        checked = true;
+        GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+        ASSERT_TRUE(runner && runner->PlayerTransform);
+        EXPECT_TRUE(runner->trailEmmiter);
+        EXPECT_TRUE(runner->CoinParticles);
+        EXPECT_EQ(runner->SplashParticles.size(), 2u);
+        EXPECT_TRUE(runner->m_Smoke);
+        EXPECT_TRUE(runner->backPlane);
+        engine::Transform* shield = runner->PlayerTransform->Find("Shield");
+        ASSERT_TRUE(shield) << "a shield bubble on the cat";
+        auto* bubble = shield->sceneObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+        ASSERT_TRUE(bubble && bubble->sharedMaterial());
+        EXPECT_FLOAT_EQ(bubble->sharedMaterial()->GetFloat("_Alpha"), 0.0f) << "hidden without the shield";
+        runner->playerPowerups->StartShield();
+        EXPECT_FLOAT_EQ(bubble->sharedMaterial()->GetFloat("_Alpha"), 0.9f);
+    });
+    EXPECT_TRUE(checked);
 }
 
 // The runner on the chain of cells, steered by the bot round obstacles that come back every cell.

@@ -10,6 +10,9 @@
 #include "engine/platform/ServiceOverlayView.h"
 #include "engine/platform/Services.h"
 #include "foundation/audio/AudioManager.h"
+#include "foundation/tools/ScreenShotUtility.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
 #include "menus/RunHooks.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,6 +30,8 @@ protected:
         engine::World::Reset();
         engine::Audio::Shutdown();
         AudioManager::ResetStatics();
+        ScreenShotUtility::isBannerShowing = nullptr;
+        ScreenShotUtility::hideBanner = nullptr;
     }
 };
 
@@ -49,6 +54,22 @@ TEST_F(WiringTest, PauseMenuHooksPauseAndResumeTheSoundPlayer) {
     EXPECT_TRUE(player->IsSlotPaused(0));
     RunHooks::ResumeAllSounds();
     EXPECT_TRUE(player->PoolSource(0)->isPlaying());
+}
+
+// The sound player reads and saves its mute flags through the wiring; the screenshot tool hides
+// the banner advert through it.
+TEST_F(WiringTest, SoundSettingsAndTheScreenshotToolsBannerHooks) {
+    app::WireGame();
+    ASSERT_TRUE(AudioManager::SaveMuteFlag && AudioManager::LoadMuteFlag && AudioManager::SoundVolume);
+    AudioManager::SaveMuteFlag(AudioManager::SOUND_MUTED, true);
+    EXPECT_TRUE(SaveData::GetBoolSecure(AudioManager::SOUND_MUTED, false));
+    EXPECT_TRUE(AudioManager::LoadMuteFlag(AudioManager::SOUND_MUTED, false));
+    TempData::OptionSoundVolume = 0.25f;
+    EXPECT_FLOAT_EQ(AudioManager::SoundVolume(), 0.25f);
+
+    ASSERT_TRUE(ScreenShotUtility::isBannerShowing && ScreenShotUtility::hideBanner);
+    EXPECT_FALSE(ScreenShotUtility::isBannerShowing()) << "no adverts made yet";
+    ScreenShotUtility::hideBanner();  // and nothing to hide
 }
 
 TEST_F(WiringTest, TheGamesWiringPutsServicePlaceholdersOnScreenWithoutAWindow) {

@@ -19,6 +19,7 @@ TEST_RESET_HOOK(ResetMenuStores) {
     Mission::Reset();
     MenuResurrection::InResMenu = false;
     NMenuManager::Manager = nullptr;
+    NMenuManager::PrevMenu.clear();
     PluginInterface::Reset();
     ZibEnvironmentManager::Reset();
     engine::ResetServiceStandIns();

@@ -1,7 +1,11 @@
+#include <functional>
+#include <utility>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
@@ -140,14 +144,59 @@ TEST_F(MenuTest, SpendingCoinsNeedsTheWholePrice) {
     }
 }
 
-TEST_F(MenuTest, OperationsTheManagerDoesNotOfferRaiseNotImplemented) {
-    try {
-        manager->DisplayGetJarMenu();
-        FAIL() << "no error";
-    } catch (const NotImplementedError& e) {
-        EXPECT_STREQ(e.what(), "IMenuManager: DisplayGetJarMenu Not Implemented");
-    }
+TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
+    engine::LogCapture log;
+    IMenuManager& base = *manager;
+    EXPECT_NO_THROW(base.DisplayGetJarMenu());
+    EXPECT_NO_THROW(base.DisplayFriendsMenu());
+    EXPECT_TRUE(log.Contains("IMenuManager: DisplayGetJarMenu Not Implemented", engine::LogType::Error));
+    EXPECT_TRUE(log.Contains("IMenuManager: DisplayFriendsMenu Not Implemented", engine::LogType::Error));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 2);
+    log.Clear();
     EXPECT_NO_THROW(manager->DisplayMoreCoinsMenu());
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main});
+}
+
+TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"DisplayCharacterSelect - MenuCharacterSelect", [&] { manager->DisplayCharacterSelect(); }},
+        {"DisplaySettingsMenu - MenuOptions", [&] { manager->DisplaySettingsMenu(); }},
+        {"DisplayShopMenu - MenuShop", [&] { manager->DisplayShopMenu(); }},
+        {"DisplayNotEnoughGemsMenu - MenuNotEnoughGems", [&] { manager->DisplayNotEnoughGemsMenu(5); }},
+    };
+    for (const auto& [text, push] : cases) {
+        engine::LogCapture log;
+        Take();
+        push();
+        EXPECT_TRUE(log.Contains(std::string("NMenuManager: ") + text + " is not built yet",
+                                 engine::LogType::Warning))
+            << text;
+        EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main}) << text;
+        EXPECT_TRUE(Showing(main)) << text;
+        EXPECT_TRUE(calls.empty()) << text;
+    }
+    manager->DisplayPurchaseMenu("Level Complete");
+    EXPECT_EQ(NMenuManager::PrevMenu, "Level Complete");
+}
+
+TEST_F(MenuTest, TheConsentFormShowsBesideTheStackAndLeavesItAsItIs) {
+    IMenu* form = manager->GetConsentForm();
+    ASSERT_TRUE(form);
+    manager->DisplayConsentForm();
+    EXPECT_TRUE(form->IsPanelShowing());
+    EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main});
+    EXPECT_TRUE(Showing(main));
+    manager->HideConsentForm();
+    EXPECT_FALSE(form->IsPanelShowing());
+    EXPECT_TRUE(Showing(main));
+}
+
+TEST_F(MenuTest, HidingTheCoinsOverlayGivesTheTopBarBackToTheMenuInFront) {
+    manager->PushDeathMenu();  // on the stack, never shown: the bar still follows the title
+    ASSERT_EQ(main->topBar->menu(), main);
+    manager->HideNotEnoughCoinsMenu();
+    EXPECT_EQ(main->topBar->menu(), death);
 }
 
 TEST_F(MenuTest, FocusLossPausesOnlyALiveUnpausedRunOutsideTheReviveOffer) {

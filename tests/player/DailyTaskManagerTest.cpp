@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/Application.h"
@@ -9,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "player/DailyTaskManager.h"
+#include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/PoolingManager.h"
 #include "run/stCell.h"
@@ -289,6 +291,48 @@ TEST_F(DailyWordTest, OneLetterAtATimeWithItsTexture) {
     EXPECT_FALSE(DailyTaskManager::LetterObject);
     manager->SpawnLetter(cell, engine::Vector3(0, 0, 45));
     EXPECT_NE(mat->GetTexture("_MainTex"), first) << "the second letter shows its own texture";
+}
+
+// Letters count for the letter missions and the finished word for the daily-word mission.
+TEST_F(DailyWordTest, LettersAndTheFinishedWordCountForTheirMissions) {
+    Mission::OnNotify = [](const std::string&, const std::string&) {};
+    Mission::LoadAll();
+    constexpr int kWordMission = 2, kLettersMission = 11, kOther = 5;  // "Mission 3", "Mission 13"
+    ASSERT_EQ(Mission::MissionList[kWordMission].Type(), MissionType::DailyTask);
+    ASSERT_EQ(Mission::MissionList[kLettersMission].Type(), MissionType::CollectLetters);
+    engine::Random::ScriptInts({0});  // "Tom"
+    Launch();
+    SaveData::SetIntSecure("CurrentMissionA", kWordMission);
+    SaveData::SetIntSecure("CurrentMissionB", kLettersMission);
+    SaveData::SetIntSecure("CurrentMissionC", kOther);
+    Mission::UpdateCurrentMissionSet();
+    manager->AwardLetter();
+    manager->AwardLetter();
+    EXPECT_FLOAT_EQ(Mission::MissionList[kLettersMission].Progress(), 2.0f);
+    EXPECT_FLOAT_EQ(Mission::MissionList[kWordMission].Progress(), 0.0f) << "the word is not done yet";
+    manager->AwardLetter();
+    EXPECT_TRUE(Mission::MissionList[kLettersMission].IsComplete());
+    EXPECT_TRUE(Mission::MissionList[kWordMission].IsComplete());
+}
+
+// A letter turns to face the runner by its cell's direction.
+TEST_F(DailyWordTest, ALetterFacesTheWayItsCellRuns) {
+    struct Case {
+        enCellDir dir;
+        float yaw;
+    };
+    const Case cases[] = {{enCellDir::North, 180.0f}, {enCellDir::East, 270.0f}, {enCellDir::West, 90.0f},
+                          {enCellDir::South, 0.0f}};
+    engine::Random::ScriptInts({0});
+    Launch();
+    for (const Case& c : cases) {
+        auto cell = std::make_shared<stCell>(engine::Vector3(0, 0, 40), c.dir, enCellType::Run, nullptr);
+        manager->SpawnLetter(cell, engine::Vector3(0, 0, 45));
+        ASSERT_TRUE(DailyTaskManager::LetterObject) << int(c.dir);
+        const float yaw = DailyTaskManager::LetterObject->transform()->eulerAngles().y;
+        EXPECT_NEAR(std::fmod(yaw + 360.0f, 360.0f), c.yaw, 1e-3f) << int(c.dir);
+        manager->KillLetter();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Model.h"
 #include "run/KDObstacle.h"
+#include "run/runner/GamePlayer.h"
 #include "tests/run/RunTestScene.h"
 
 using engine::Vector3;
@@ -170,7 +171,8 @@ TEST_F(CellChainTest, ADeathRocketKeepsThreeCellsAndAppendsOnlyEmptyStraights) {
     pellow->CreateCells();
     RunnerAt(2);
     auto runner = cells()[2], second = cells()[3], third = cells()[4];
-    pellow->RunnerInDeathRocket = true;
+    auto* rider = engine::SceneObject::Create("Player")->AddComponent<GamePlayer>();
+    rider->currentPlayerState = PlayerState::DeathRocket;
     pellow->DestroyAndCreate(false, false);
     auto& c = cells();
     ASSERT_EQ(c.size(), 10u) << "three kept, two queued, then filled to seven";

@@ -133,7 +133,7 @@ TEST_F(CoinShapesTest, UnderTheMagnetARingStopsAndFollowsThePlayer) {
     for (int i = 0; i < 20; ++i) ring.OnUpdate();
     float radius = ring.CurrentRadius();
     Vector3 before = ring.RingCoins()[0]->Position;
-    ring.ApplyMagnet(Vector3(0, 1, 40));
+    ring.ApplyMagnet(Vector3(0, 1, 40), 0.1f);
     EXPECT_NEAR(glm::distance(ring.RingCoins()[0]->Position, before), 1.0f, 1e-3f) << "10 units a second";
     ring.OnUpdate();
     EXPECT_FLOAT_EQ(ring.CurrentRadius(), radius) << "no more spinning or opening";
@@ -151,7 +151,7 @@ TEST_F(CoinShapesTest, ACollectedRingCoinHandedOutAgainIsLeftAloneByItsOldRing) 
     ASSERT_EQ(reused, picked);
     engine::Time::BeginFrame(0.1f);
     for (int i = 0; i < 10; ++i) ring.OnUpdate();
-    ring.ApplyMagnet(Vector3(0, 1, 40));
+    ring.ApplyMagnet(Vector3(0, 1, 40), 0.1f);
     EXPECT_EQ(picked->Position, Vector3(9, 0, 300));
     EXPECT_EQ(picked->sceneObject()->transform()->position(), Vector3(9, 0, 300));
     ring.Release();

@@ -130,8 +130,6 @@ TEST_F(PlacementTest, TileCoinsAndCurvesAreRelativeToTheCellButNotDuringASprint)
     curve.Position = Vector3(1.5f, 0, 10);
     tile->CoinCurves = {curve};
     TempData::PlayerRunSpeed = 0.3f;
-    pellow->RunnerBoostMult = 1.0f;
-    pellow->RunnerUpdateTimeMultiplier = 1.0f;
     pellow->CreateCoins(cell);
     ASSERT_EQ(cell->m_Coins.size(), 2u + 6u);
     EXPECT_EQ(cell->m_Coins[0]->Position, Vector3(-1.5f, 0.5f, 203));

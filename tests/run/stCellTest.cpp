@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "run/Clouds.h"
 #include "run/PoolingManager.h"
+#include "foundation/scene/QVManagedGameObject.h"
 #include "run/stCell.h"
 #include "tests/support/TestSupport.h"
 
@@ -81,8 +82,22 @@ TEST(stCellTest, CornersAndCellSets) {
     EXPECT_EQ(c->GetInsertionCellSet()->size(), 1u);
     c->SetInsertionCellSetType(stCell::CellSetType::JUNCTION_RIGHT);
     EXPECT_FALSE(c->GetInsertionCellSet().has_value()) << "no set of that type";
-    c->CleanUpCellSets();
+    // Releasing the cell releases the cells of its other sets, in order.
+    side->m_deco.push_back(std::make_shared<QVManagedGameObject>(engine::SceneObject::Create("Deco")));
+    c->CreateNewInsertionSet(stCell::CellSetType::JUNCTION_LEFT).AddCellToSet(side);
+    auto& right = c->CreateNewInsertionSet(stCell::CellSetType::JUNCTION_RIGHT);
+    auto a = Cell(enCellDir::North), b = Cell(enCellDir::North);
+    for (auto& cell : {a, b}) {
+        cell->m_deco.push_back(std::make_shared<QVManagedGameObject>(engine::SceneObject::Create("Deco")));
+        right.AddCellToSet(cell);
+    }
+    right.AddCellToSet(c);  // a set that holds its own cell
+    c->SetInsertionCellSetType(stCell::CellSetType::JUNCTION_LEFT);
+    c->Release();
     EXPECT_FALSE(c->CellSets.has_value());
+    EXPECT_TRUE(a->m_deco.empty());
+    EXPECT_TRUE(b->m_deco.empty());
+    EXPECT_EQ(side->m_deco.size(), 1u) << "the insertion set is left to the chain";
 }
 
 TEST(stCellTest, CloudsAverageOneAndAHalfPerCell) {

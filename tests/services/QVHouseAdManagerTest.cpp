@@ -52,15 +52,15 @@ TEST_F(HouseAdTest, TheCachedListIsReadAtOnceWithoutCountingAsDownloaded) {
     WriteCache(kList);
     manager->GetXMLFromServer(false);
     ASSERT_EQ(manager->m_AdvertList.size(), 2u);
-    const QVHouseAd& first = manager->m_AdvertList[0];
+    const QVHouseAd& first = *manager->m_AdvertList[0];
     EXPECT_EQ(first.slotId, "title");
     EXPECT_EQ(first.updateTime, 3);
     EXPECT_EQ(first.adURL, "com.other.one");
     EXPECT_TRUE(first.active);
     EXPECT_TRUE(first.HD);
     EXPECT_FLOAT_EQ(first.x, 1.5f);
-    EXPECT_EQ(manager->m_AdvertList[1].slotId, "death");
-    EXPECT_FALSE(manager->m_AdvertList[1].active);
+    EXPECT_EQ(manager->m_AdvertList[1]->slotId, "death");
+    EXPECT_FALSE(manager->m_AdvertList[1]->active);
     EXPECT_FALSE(manager->downloaded);
 }
 
@@ -84,8 +84,8 @@ TEST_F(HouseAdTest, MergingKeepsOneAdvertPerSlotAndReplacesItOnANewVersion) {
         WriteCache(c.list);
         manager->LoadXmlFromCache();
         ASSERT_EQ(manager->m_AdvertList.size(), 1u) << c.what;
-        EXPECT_EQ(manager->m_AdvertList[0].updateTime, c.updateTime) << c.what;
-        EXPECT_EQ(manager->m_AdvertList[0].adURL, c.url) << c.what;
+        EXPECT_EQ(manager->m_AdvertList[0]->updateTime, c.updateTime) << c.what;
+        EXPECT_EQ(manager->m_AdvertList[0]->adURL, c.url) << c.what;
     }
 }
 

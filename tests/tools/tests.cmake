@@ -12,6 +12,19 @@ if(TARGET tools_tests AND TARGET levelserver_lib)
     GAME_PATH="$<TARGET_FILE:game>")
 endif()
 
+# The bot plays ten minutes of the shipped track on seeds 1-10; at least nine runs end without a crash.
+if(TARGET game)
+  add_test(NAME bot_ten_minute_runs
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/bot/seed_runs.sh $<TARGET_FILE:game> ${CMAKE_SOURCE_DIR}/resources)
+  set_tests_properties(bot_ten_minute_runs PROPERTIES TIMEOUT 600 PROCESSORS 5
+    ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  # Start-up finds every resource the game asks for.
+  add_test(NAME startup_finds_every_resource
+    COMMAND sh -c "out=$($<TARGET_FILE:game> --resources ${CMAKE_SOURCE_DIR}/resources --headless --autoplay --frames 120 --data-dir $(mktemp -d) 2>&1); echo \"$out\" | tail -1; ! echo \"$out\" | grep 'no resource at'")
+  set_tests_properties(startup_finds_every_resource PROPERTIES TIMEOUT 120
+    ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+endif()
+
 # The advert host's tests run it in-process.
 if(TARGET tools_tests AND TARGET adhost_lib)
   target_link_libraries(tools_tests PRIVATE adhost_lib)

@@ -1,8 +1,10 @@
 #include "tools/bot/RunBot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -12,23 +14,60 @@ namespace bot {
 namespace {
 using engine::Vector3;
 
-// Distance to the nearest obstacle along the ray, or infinity.
-float Nearest(const Vector3& from, const Vector3& forward, const BotSettings& s) {
+struct Hit {
+    float distance = engine::Physics::kInfinity;
+    int layer = -1;
+};
+
+// The nearest obstacle along the ray, or none (infinitely far).
+Hit Nearest(const Vector3& from, const Vector3& forward, const BotSettings& s) {
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(from, forward, s.lookAhead, s.layerMask, hit, engine::QueryTriggers::Ignore))
-        return hit.distance;
-    return engine::Physics::kInfinity;
+        return {hit.distance, hit.sceneObject() ? hit.sceneObject()->layer() : -1};
+    return {};
 }
 
 struct Lane {
-    float low = engine::Physics::kInfinity, high = engine::Physics::kInfinity;
-    bool clear() const { return low == engine::Physics::kInfinity && high == engine::Physics::kInfinity; }
+    Hit low, high;
+    bool clear() const {
+        return low.distance == engine::Physics::kInfinity && high.distance == engine::Physics::kInfinity;
+    }
+    const Hit& nearest() const { return low.distance <= high.distance ? low : high; }
 };
 
 Lane Look(const View& v, float offset, const BotSettings& s) {
+    // From the ground under the cat, so a cat in the air sees what it will come down on.
     Vector3 base = v.position + v.right * offset;
+    base.y = v.groundHeight;
     return {Nearest(base + Vector3(0.0f, s.lowHeight, 0.0f), v.forward, s),
             Nearest(base + Vector3(0.0f, s.highHeight, 0.0f), v.forward, s)};
+}
+
+// Distance to the nearest water on the ground ahead in the cat's lane, or infinity: it lies flat,
+// under the forward rays, so the bot looks down at points along the lane.
+float WaterAhead(const View& v, const BotSettings& s) {
+    engine::RaycastHit hit;
+    for (float d = 0.0f; d <= s.lookAhead; d += s.waterStep) {
+        const Vector3 above = v.position + v.forward * d + Vector3(0.0f, 2.0f, 0.0f);
+        if (engine::Physics::Raycast(above, Vector3(0.0f, -1.0f, 0.0f), 3.0f, -1, hit,
+                                     engine::QueryTriggers::Collide) &&
+            hit.sceneObject() && hit.sceneObject()->tag() == s.waterTag)
+            return d;
+    }
+    return engine::Physics::kInfinity;
+}
+
+// Whether the cat in the air has passed what it jumped: nothing stands under it or just ahead.
+bool NothingBelow(const View& v, const BotSettings& s) {
+    engine::RaycastHit hit;
+    for (float d : {-0.5f, 0.0f, 0.5f}) {
+        const Vector3 from = v.position + v.forward * d + Vector3(0.0f, 0.05f, 0.0f);
+        if (engine::Physics::Raycast(from, Vector3(0.0f, -1.0f, 0.0f), 3.0f, s.layerMask, hit,
+                                     engine::QueryTriggers::Ignore) &&
+            hit.point.y > v.groundHeight + 0.05f)
+            return false;
+    }
+    return true;
 }
 
 // Whether the way across to the next lane is open (nothing standing right beside the cat).
@@ -40,23 +79,77 @@ bool CanStep(const View& v, float side, const BotSettings& s) {
 }
 }  // namespace
 
-Move Decide(const View& v, const BotSettings& s) {
+Move Decide(const View& v, const BotSettings& settings) {
+    BotSettings s = settings;
+    // A jump carries the cat jumpTime seconds along the track; its middle clears the highest
+    // obstacles. It jumps as early as that allows, so it lands in time for the next one.
+    const float jumpLength = v.speed * 2.0f * s.jumpSpeed / s.gravity;
+    const float jumpAt = std::max(s.actDistance, jumpLength * s.jumpEarliest - s.obstacleDepth);
+    const float slideAt = std::max(s.actDistance, v.speed * s.actTime);
+    s.lookAhead = std::max(s.lookAhead, jumpAt + 1.0f);
     Lane here = Look(v, 0.0f, s);
-    if (here.clear()) return Move::None;
-    // What stands only low is jumped, what hangs only high is slid under, both when close enough;
-    // the nearer of the two counts first.
+    const float water = WaterAhead(v, s);
+    constexpr float kInf = engine::Physics::kInfinity;
     constexpr float kSameObstacle = 1.0f;
-    if (here.low + kSameObstacle < here.high) return here.low <= s.actDistance ? Move::Jump : Move::None;
-    if (here.high + kSameObstacle < here.low) return here.high <= s.actDistance ? Move::Slide : Move::None;
-    // The lane is closed top to bottom: go round, to the left first when both sides are open.
+    // Water is jumped at the last moment, so the jump carries the cat over all of it.
+    if (v.grounded && water <= s.waterJumpDistance && water < here.nearest().distance) return Move::Jump;
+    // What moves across the track is seen at the lane's edges before it is in the cat's way.
+    if (v.grounded) {
+        Vector3 base = v.position;
+        base.y = v.groundHeight + s.lowHeight;
+        for (float side : {-s.edgeOffset, s.edgeOffset}) {
+            const Hit edge = Nearest(base + v.right * side, v.forward, s);
+            if (edge.layer != s.slideUnderLayer && edge.distance <= jumpAt &&
+                edge.distance + kSameObstacle < here.nearest().distance)
+                return Move::Jump;
+        }
+    }
+    if (here.clear()) return Move::None;
+
+    // What the runner passes only when sliding is slid under, however high it reaches.
+    const Hit& first = here.nearest();
+    const float low = here.low.distance, high = here.high.distance;
+    enum class Kind { Jump, Slide, Wall } kind;
+    if (first.layer == s.slideUnderLayer)
+        kind = Kind::Slide;
+    else if (low + kSameObstacle < high)
+        kind = Kind::Jump;
+    else if (high + kSameObstacle < low)
+        kind = Kind::Slide;
+    else
+        kind = Kind::Wall;
+
+    if (kind == Kind::Jump) {
+        if (v.grounded) return low <= jumpAt ? Move::Jump : Move::None;
+        // In the air with the next jump due: once past what it jumped, it drops (a slide in the air)
+        // to be on the ground in time.
+        const float h = std::max(v.position.y - v.groundHeight, 0.0f), up = v.verticalSpeed;
+        const float fallTime = (up + std::sqrt(up * up + 2.0f * s.gravity * h)) / s.gravity;
+        const float landsIn = v.speed * fallTime;
+        return low <= jumpAt && low > landsIn && NothingBelow(v, s) ? Move::Slide : Move::None;
+    }
+    if (kind == Kind::Slide) return v.grounded && first.distance <= slideAt ? Move::Slide : Move::None;
+
+    // The lane is closed top to bottom: go round, to a clear lane first (the left one when both are),
+    // else to one where what comes first can be jumped or slid, or stands farther off.
+    const float wall = first.distance;
+    if (wall > settings.lookAhead) return Move::None;
+    int fallback = 0;
     for (int side : {-1, 1}) {
         if (v.lane + side < -1 || v.lane + side > 1) continue;
-        if (CanStep(v, static_cast<float>(side), s) &&
-            Look(v, s.laneWidth * static_cast<float>(side), s).clear())
+        if (!CanStep(v, static_cast<float>(side), s)) continue;
+        Lane there = Look(v, s.laneWidth * static_cast<float>(side), s);
+        if (there.clear() || there.nearest().distance > settings.lookAhead)
             return side < 0 ? Move::Left : Move::Right;
+        const float l = there.low.distance, h = there.high.distance;
+        const bool passable = there.nearest().layer == s.slideUnderLayer || l + kSameObstacle < h ||
+                              h + kSameObstacle < l;
+        if (!fallback && (passable || there.nearest().distance > wall + s.wallMargin)) fallback = side;
     }
+    if (fallback) return fallback < 0 ? Move::Left : Move::Right;
     // Nowhere to go: a jump at the last moment is the only chance left.
-    return std::min(here.low, here.high) <= s.actDistance ? Move::Jump : Move::None;
+    return v.grounded && std::min(low, high) <= s.actDistance && std::min(low, high) < kInf ? Move::Jump
+                                                                                          : Move::None;
 }
 
 void RunBot::Update() {
@@ -71,11 +164,15 @@ void RunBot::Update() {
         strokeFrame_ = 0;
         return;
     }
-    if (!source || sinceMove_ < settings.coolDown) return;
+    // A lane change takes time; a jump or slide needs only its stroke to be played.
+    const bool changedLane = lastMove_ == Move::Left || lastMove_ == Move::Right;
+    if (!source || sinceMove_ < (changedLane ? settings.coolDown : settings.quickCoolDown)) return;
     auto view = source();
     if (!view) return;
     Move m = view->asked != Move::None ? view->asked : Decide(*view, settings);
-    if (m != Move::None) Stroke(m);
+    if (m != Move::None) {
+        Stroke(m);
+    }
 }
 
 void RunBot::Stroke(Move m) {

@@ -10,6 +10,7 @@
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
+#include "run/runner/PlayerMovement.h"
 #include "run/stCell.h"
 
 namespace bot {
@@ -49,6 +50,16 @@ std::optional<View> TrackView() {
     }
     v.right = engine::math::Cross(engine::Vector3(0.0f, 1.0f, 0.0f), v.forward);
     v.position = TempData::PlayerPosition;
+    v.speed = TempData::PlayerRunSpeed * 40.0f;  // cells a second, 40 units each
+    v.groundHeight = v.position.y;
+    if (GamePlayer* runner = GamePlayer::m_GamePlayer.get()) {
+        v.grounded = runner->IsOnGround();
+        if (!v.grounded && runner->playerMovement && runner->playerMovement->m_GroundHit)
+            v.groundHeight = runner->playerMovement->m_GroundRayCast.point.y;
+        // The movement scales its vertical steps by 1.3 and the head start's factor.
+        if (runner->playerMovement)
+            v.verticalSpeed = runner->playerMovement->m_PlayerJumpVelocity * 1.3f * TempData::HelicopterMod;
+    }
     float offset = engine::math::Dot(v.position - cell->CellPosition, v.right);
     if (!SaveData::CompletedTutorial() && cell->TileDefinition)
         v.asked = TutorialAsks(cell->TileDefinition->Name);
@@ -63,6 +74,7 @@ RunBot* Attach() {
     b->source = &TrackView;
     // It sees as obstacles what the runner would crash into.
     b->settings.layerMask = GamePlayer::m_ForwardCollisionMask;
+    b->settings.slideUnderLayer = GamePlayer::SLIDABLE_LAYER;
     return b;
 }
 

@@ -40,6 +40,7 @@ void WriteLetters(Output& out);
 void WriteSounds(Output& out);
 void WriteUiSets(Output& out);  // tools/content/UiSets.cpp
 void WriteAdvertSample(Output& out);
+void WriteEffects(Output& out);
 
 // The placeholder house-advert video: MP4 bytes, the same on every run.
 std::vector<uint8_t> PlaceholderMp4();

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     content::WriteSounds(out);
     content::WriteUiSets(out);
     content::WriteAdvertSample(out);
+    content::WriteEffects(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 """Writes the shipped level documents (resources/JSON/LevelData/) in the form the
 track editor writes: no whitespace, keys in fixed order, vectors with two decimals.
 
-Lanes are x = -1.5, 0, +1.5; a tile runs from z = -20 to +20; coins stand at y = 0.5.
+Lanes are x = -1.5, 0, +1.5; a tile runs from z = -20 to +20; coins and power-ups stand at
+y = 0.5, where a cat running on the ground picks them up.
 Obstacle roles (as the placeholder models give them): jump over BARRICADE, WOODEN_LOG,
 HYDRANT, BENCH, TRASH_CAN, POND; slide under SIGN_DUCK, TREE_BRANCH, TREE_BRANCH_FLIPPED,
 BUNTING, FLYING_BIRDS; change lane for POST_BOX, TREE; ramps RAMP, RAMP_PINK_SMALL,
@@ -46,7 +47,7 @@ def obstacle(kind, x, z, y=0.0, to=None, wrap="", speed=1, activation=0, coins=(
 
 
 def powerup(x, z, kind="Magnet"):
-    return '{"type":"%s","chance":"100","location":%s,"UseGlobalChance":"True"}' % (kind, vec(x, 1.0, z))
+    return '{"type":"%s","chance":"100","location":%s,"UseGlobalChance":"True"}' % (kind, vec(x, COIN_Y, z))
 
 
 def curve(x, z, jump="STANDARD", lo=6, hi=12, from_center=False):

@@ -229,6 +229,44 @@ TEST_F(WebRequestTest, FailuresSetOneFlagAnErrorTextAndAnEmptyBody) {
     }
 }
 
+TEST_F(WebRequestTest, PerRequestLimitsReplaceTheSettingsForThatRequestOnly) {
+    Settings::Set("net.max_body_bytes", "100000");
+    Settings::Set("net.timeout", "30");
+    server.On("/big", Reply::Stream(5000, false));
+    server.On("/slow", Reply::Delayed(5000));
+
+    auto capped = WebRequest::Get(server.Url("/big"));
+    capped->SetMaxBodyBytes(1000);
+    ASSERT_TRUE(RunToEnd(capped));
+    EXPECT_NE(capped->error().find("larger than 1000"), std::string::npos) << capped->error();
+    auto plain = WebRequest::Get(server.Url("/big"));
+    ASSERT_TRUE(RunToEnd(plain));
+    EXPECT_EQ(plain->data().size(), 5000u);
+
+    auto late = WebRequest::Get(server.Url("/slow"));
+    late->SetTimeout(0.3);
+    ASSERT_TRUE(RunToEnd(late, 3.0));
+    EXPECT_NE(late->error().find("imed out"), std::string::npos) << late->error();
+
+    // A picture over the side limit is refused undecoded; within it, it decodes.
+    std::vector<uint8_t> rgba(40 * 10 * 4, 90);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &png, 40, 10, 4, rgba.data(), 40 * 4);
+    server.On("/wide.png", Reply::Bytes(png, "image/png"));
+    auto wide = WebRequest::GetImage(server.Url("/wide.png"));
+    wide->SetMaxImageSide(32);
+    ASSERT_TRUE(RunToEnd(wide));
+    EXPECT_EQ(wide->result(), WebRequest::Result::DataProcessingError);
+    auto fits = WebRequest::GetImage(server.Url("/wide.png"));
+    fits->SetMaxImageSide(40);
+    ASSERT_TRUE(RunToEnd(fits));
+    ASSERT_NE(fits->image(), nullptr);
+}
+
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
     // A bound socket that never listens keeps its port from being reused while the request runs.
     int fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -9,7 +9,11 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "foundation/audio/AudioManager.h"
-#include "player/SaveData.h"
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
 #include "tests/support/TestSupport.h"
 
 using engine::AudioClip;
@@ -36,7 +40,16 @@ protected:
         camera->AddComponent<engine::Camera>();
         music = camera->AddComponent<AudioSource>();
         music->setPlayOnAwake(false);
+        // The saved flags, as the game's wiring gives them.
+        AudioManager::LoadMuteFlag = [this](const std::string& key, bool fallback) { return Saved(key, fallback); };
+        AudioManager::SaveMuteFlag = [this](const std::string& key, bool muted) { Save(key, muted); };
     }
+    bool Saved(const std::string& key, bool fallback) const {
+        auto it = saved.find(key);
+        return it == saved.end() ? fallback : it->second;
+    }
+    void Save(const std::string& key, bool muted) { saved[key] = muted; }
+    std::map<std::string, bool> saved;
     // The sound player with its main and pitch sources, started.
     AudioManager* Make() {
         auto* obj = engine::SceneObject::Create("Audio");
@@ -211,7 +224,7 @@ TEST_F(AudioManagerTest, EffectsMuteIsSavedAndTheTemporaryMuteIsNot) {
     EXPECT_TRUE(AudioManager::SFXMuted);
     ExpectEffectsVolume(*m, 0.0f);
     EXPECT_EQ(obstacleCalls, std::vector<bool>{true});
-    EXPECT_FALSE(SaveData::GetBoolSecure("SoundMuted", false));
+    EXPECT_FALSE(Saved("SoundMuted", false));
 
     // Muted effects still take slots, silently.
     m->PlaySound(clip);
@@ -225,14 +238,14 @@ TEST_F(AudioManagerTest, EffectsMuteIsSavedAndTheTemporaryMuteIsNot) {
     ExpectEffectsVolume(*m, 1.0f);
 
     m->MuteSFX(true, false);
-    EXPECT_TRUE(SaveData::GetBoolSecure("SoundMuted", false));
+    EXPECT_TRUE(Saved("SoundMuted", false));
     m->UnMuteSFX(true);  // the player's own mute holds
     EXPECT_TRUE(AudioManager::SFXMuted);
     ExpectEffectsVolume(*m, 0.0f);
     m->MuteSFX(false, true);  // an unmute always saves
     EXPECT_FALSE(AudioManager::SFXMuted);
     ExpectEffectsVolume(*m, 1.0f);
-    EXPECT_FALSE(SaveData::GetBoolSecure("SoundMuted", true));
+    EXPECT_FALSE(Saved("SoundMuted", true));
     EXPECT_EQ(obstacleCalls.size(), 2u);
 }
 
@@ -243,23 +256,23 @@ TEST_F(AudioManagerTest, MusicMuteIsSavedAndTheTemporaryMuteIsNot) {
     EXPECT_TRUE(log.Contains("Muteings + True"));
     EXPECT_FLOAT_EQ(music->volume(), 0.0f);
     EXPECT_TRUE(AudioManager::MusicMuted);
-    EXPECT_FALSE(SaveData::GetBoolSecure("MusicMuted", false));
+    EXPECT_FALSE(Saved("MusicMuted", false));
     m->UnMuteMusic(true);
     EXPECT_FLOAT_EQ(music->volume(), 1.0f);
 
     m->MuteMusic(true, false);
-    EXPECT_TRUE(SaveData::GetBoolSecure("MusicMuted", false));
+    EXPECT_TRUE(Saved("MusicMuted", false));
     m->UnMuteMusic(true);
     EXPECT_FLOAT_EQ(music->volume(), 0.0f);
     m->UnMuteMusic(false);
     EXPECT_FLOAT_EQ(music->volume(), 1.0f);
     EXPECT_FALSE(AudioManager::MusicMuted);
-    EXPECT_FALSE(SaveData::GetBoolSecure("MusicMuted", true));
+    EXPECT_FALSE(Saved("MusicMuted", true));
 }
 
 TEST_F(AudioManagerTest, StartAppliesTheSavedMutes) {
-    SaveData::SetBoolSecure("MusicMuted", true);
-    SaveData::SetBoolSecure("SoundMuted", true);
+    Save("MusicMuted", true);
+    Save("SoundMuted", true);
     AudioManager* m = Make();
     EXPECT_TRUE(AudioManager::MusicMuted);
     EXPECT_TRUE(AudioManager::SFXMuted);
@@ -311,6 +324,26 @@ TEST_F(AudioManagerTest, PauseAndResume) {
     }
     m->ResumeAll();
     EXPECT_FALSE(m->PoolSource(0)->isPlaying());
+}
+
+// The sound player, like all of the foundation, builds on the engine alone.
+TEST(FoundationLayering, FoundationIncludesOnlyTheEngineAndItself) {
+    const std::regex include(R"re(#include\s+"([a-z_]+)/)re");
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(test::SourcePath("foundation"))) {
+        if (!e.is_regular_file()) continue;
+        const std::string ext = e.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        ++files;
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            EXPECT_TRUE(m[1] == "engine" || m[1] == "foundation") << e.path().string() << ": " << line;
+        }
+    }
+    EXPECT_GT(files, 10);
 }
 
 }  // namespace

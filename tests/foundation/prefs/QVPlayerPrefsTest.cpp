@@ -108,22 +108,26 @@ TEST(QVPrefObjects, EqualityIsIdentity) {
     EXPECT_TRUE(none1 != a);
 }
 
-TEST(QVPrefLists, AutosaveWritesEveryChange) {
+TEST(QVPrefLists, AutosaveWritesEveryAddAndRemove) {
     QVPrefListClean<int> ids("ids", true);
     auto list = ids.Value();
     list->Add(3);
     EXPECT_EQ(Prefs::GetString("ids"), "[3]");
     list->AddRange(std::vector<int>{4, 5});
+    EXPECT_EQ(Prefs::GetString("ids"), "[3,4,5]");
+    // Insert, Set, Sort and Clear are list operations that raise nothing: nothing is saved.
     list->Insert(0, 1);
-    EXPECT_EQ(Prefs::GetString("ids"), "[1,3,4,5]");
-    list->RemoveAt(1);
-    list->RemoveRange(1, 1);
-    EXPECT_EQ(Prefs::GetString("ids"), "[1,5]");
-    list->Set(0, 9);
+    list->Set(1, 9);
     list->Sort();
-    EXPECT_EQ(Prefs::GetString("ids"), "[5,9]");
-    EXPECT_FALSE(list->Remove(42));
+    EXPECT_EQ(Prefs::GetString("ids"), "[3,4,5]");
+    list->RemoveAt(0);
+    EXPECT_EQ(Prefs::GetString("ids"), "[4,5,9]");
+    list->RemoveRange(1, 1);
+    EXPECT_EQ(Prefs::GetString("ids"), "[4,9]");
     list->Clear();
+    EXPECT_EQ(Prefs::GetString("ids"), "[4,9]");
+    // A remove of an item not in the list changes nothing but still saves.
+    EXPECT_FALSE(list->Remove(42));
     EXPECT_EQ(Prefs::GetString("ids"), "[]");
     EXPECT_EQ(QVPrefListDirty<int>("ids", false).Value()->size(), 0u);
 }

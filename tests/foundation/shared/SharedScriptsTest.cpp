@@ -4,6 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "foundation/scene/BillboardPlane.h"
 #include "foundation/shared/SharedScripts.h"
 #include "tests/support/TestSupport.h"
 
@@ -16,8 +19,9 @@ TEST_RESET_HOOK(ResetSharedPrefs) {
     Prefs::Save();
 }
 
-TEST(SharedPrefs, NeverWrittenKeysReadTheirDefaults) {
-    EXPECT_EQ(Prefs::GetString("absent", "fallback"), "fallback");
+TEST(SharedPrefs, NeverWrittenKeysReadTheirDefaultsButTextsReadEmpty) {
+    // Both sides of a never-written text are empty and match.
+    EXPECT_EQ(Prefs::GetString("absent", "fallback"), "");
     EXPECT_EQ(Prefs::GetInt("absent", 4), 4);
     EXPECT_TRUE(Prefs::GetBool("absent", true));
     Prefs::SetString("empty", "");
@@ -84,6 +88,23 @@ TEST(SharedPrefs, IntArrays) {
     EXPECT_EQ(Prefs::LoadIntArray("mixed"), (std::vector<int>{4, -5}));
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.Contains("\"7y\"", engine::LogType::Warning));
+}
+
+// The old helpers make the same planes as the current ones; the billboard faces the camera.
+TEST(SharedUtility, PlanesAndABillboardWithItsMaterial) {
+    engine::SceneObject* plane = QVSharedScripts::Utility::CreatePlane(0.5f);
+    ASSERT_TRUE(plane);
+    EXPECT_EQ(plane->name(), "New_Plane_Fom_Script");
+    EXPECT_TRUE(plane->GetComponent<engine::MeshRenderer>());
+    engine::LogCapture log;
+    EXPECT_TRUE(QVSharedScripts::Utility::CreatePlaneWithTexture("no/such/texture"));
+    auto mat = std::make_shared<engine::Material>();
+    engine::SceneObject* board = QVSharedScripts::Utility::CreateBillboardWithMaterial(mat, 2.0f);
+    ASSERT_TRUE(board);
+    auto* face = board->GetComponent<BillboardPlane>();
+    ASSERT_TRUE(face);
+    EXPECT_FALSE(face->rotated);
+    EXPECT_EQ(board->GetComponent<engine::MeshRenderer>()->sharedMaterial(), mat);
 }
 
 TEST(SharedUtility, UrlEscapeKeepsSchemeAndSlashes) {

@@ -32,12 +32,13 @@ protected:
         test::StepFrames(90);  // past the camera's run-start glide
         calls.clear();
     }
-    static QVHouseAd Ad(bool image, bool video = false, bool clip = false) {
-        QVHouseAd ad;
-        ad.adURL = "com.example.game";
-        if (image) ad.image = engine::UITexture::SolidColor(2, 2, engine::Color(1, 1, 1, 1));
-        ad.isVideo = video;
-        if (clip) ad.videoClipPath = "HouseAds/clip.mp4";
+    static std::shared_ptr<QVHouseAd> Ad(bool image, bool video = false, bool clip = false, bool active = true) {
+        auto ad = std::make_shared<QVHouseAd>();
+        ad->adURL = "com.example.game";
+        ad->active = active;
+        if (image) ad->image = engine::UITexture::SolidColor(2, 2, engine::Color(1, 1, 1, 1));
+        ad->isVideo = video;
+        if (clip) ad->videoClipPath = "HouseAds/clip.mp4";
         return ad;
     }
     static int Lines(const engine::LogCapture& log, const std::string& text) {
@@ -131,7 +132,7 @@ TEST_F(ControllerFrameTest, HouseAdReadinessNeedsADownloadAndEveryAdvertsMedia) 
     struct Case {
         const char* name;
         bool downloaded;
-        std::vector<QVHouseAd> list;
+        std::vector<std::shared_ptr<QVHouseAd>> list;
         bool ready;
     };
     const Case cases[] = {
@@ -140,6 +141,9 @@ TEST_F(ControllerFrameTest, HouseAdReadinessNeedsADownloadAndEveryAdvertsMedia) 
         {"picture and video with its clip", true, {Ad(true), Ad(false, true, true)}, true},
         {"video without its clip", true, {Ad(true), Ad(true, true, false)}, false},
         {"picture missing", true, {Ad(false), Ad(true)}, false},
+        {"an inactive advert never gets media and does not count", true, {Ad(true), Ad(false, false, false, false)},
+         true},
+        {"only inactive adverts", true, {Ad(false, false, false, false)}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,49 +159,53 @@ TEST_F(ControllerFrameTest, HouseAdReadinessNeedsADownloadAndEveryAdvertsMedia) 
 }
 
 TEST_F(ControllerFrameTest, HouseAdListIsAskedForOncePerDownloadOnlineAndOutsideARun) {
-    // Every ask reads the cache first, which logs when there is none. The first ask
-    // comes with the controller's creation; its download fails after its 2 s wait.
-    const char* ask = "QVHouseAdManager: XML Cache Not Found";
+    // Each download that starts logs the link after its 2 s wait. The first ask comes
+    // with the controller's creation; the link is refused, so every download fails.
+    const char* download = "HouseAdUrls.GetUrlForCurrentPlatform() = ";
+    engine::Settings::Set(PluginInterface::QVHouseAdManager::LinkSetting, "http://127.0.0.1:9/ads");
     {
         engine::LogCapture log;
         Load();
         test::StepFrames(90);  // polls at 1 s while the first download still waits
-        EXPECT_EQ(Lines(log, ask), 1);
+        EXPECT_EQ(Lines(log, download), 0);
         EXPECT_TRUE(PluginInterface::HouseAdInstance()->isDownloadingList());
-        test::StepFrames(150);
-        EXPECT_EQ(Lines(log, ask), 2) << "asked again once the failed download ended";
+        test::StepFrames(300);
+        EXPECT_EQ(Lines(log, download), 2) << "asked again once the failed download ended";
     }
     struct Case {
         const char* name;
         bool offline, inRun, downloaded;
+        int downloads;  // the ask at creation happens before the run starts or the flag is set
     };
-    for (const Case& c : {Case{"offline", true, false, false}, Case{"in a run", false, true, false},
-                          Case{"downloaded", false, false, true}}) {
+    for (const Case& c : {Case{"offline", true, false, false, 0}, Case{"in a run", false, true, false, 1},
+                          Case{"downloaded", false, false, true, 1}}) {
         SCOPED_TRACE(c.name);
         test::ResetAll();
         SetUp();
+        engine::Settings::Set(PluginInterface::QVHouseAdManager::LinkSetting, "http://127.0.0.1:9/ads");
         SaveData::SetCompletedTutorial(true);
         if (c.offline)
             engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);
+        engine::LogCapture log;
         Load();
         if (c.inRun) menus->PlayGame();
         if (c.downloaded) PluginInterface::HouseAdInstance()->downloaded = true;
-        engine::LogCapture log;
-        test::StepFrames(240);
-        EXPECT_EQ(Lines(log, ask), 0);
+        test::StepFrames(360);
+        EXPECT_EQ(Lines(log, download), c.downloads);
     }
 }
 
 TEST_F(ControllerFrameTest, PaddedBannerSizeIsInCanvasUnitsAndZeroWithoutABanner) {
     engine::Screen::SetSize(320, 480);  // the 1133-unit layout canvas: 1133 / 480 units per pixel
-    Load();
-    const float k = 1133.0f / 480.0f;
+    // The game scene starts the display adverts: before it, there is no banner.
     EXPECT_EQ(csPellow::PaddedBannerHeight(), 0.0f);
     EXPECT_EQ(csPellow::PaddedBannerWidth(), 0.0f);
+    engine::DisplayAds::StandIn().SetBannerHeight(50.0f);
+    Load();
+    const float k = 1133.0f / 480.0f;
     EXPECT_FLOAT_EQ(csPellow::BannerHeightMultiplier(), k);
     EXPECT_FLOAT_EQ(csPellow::BannerWidthMultiplier(), k);
 
-    engine::DisplayAds::StandIn().SetBannerHeight(50.0f);
     PluginInterface::AdmoraAdsInstance()->Create();
     test::StepFrames(3);
     auto* ads = PluginInterface::AdmoraAdsInstance();

@@ -316,17 +316,44 @@ TEST_F(CrashFlowTest, CoinsAreTakenFromAboveOnTheGroundAndPulledByTheMagnet) {
     player->CheckCoins(p, cell);
     EXPECT_FALSE(low->IsActive);
 
-    // The magnet: 10 units a second, never past the cat.
+    // The magnet: 10 units a second toward the cat.
     cell->m_Coins.clear();
     TempData::MagnetTimeRemaining = 5.0f;
-    Coin* far = coinAt(p + Vector3(0, 0, 6));
-    Coin* near = coinAt(p + Vector3(0, 0, 1.05f));
-    Frames(1, 0.2f);
+    Coin* far = coinAt(p + Vector3(0, 0, 2));
+    Frames(1, 1.0f / 60.0f);
     player->CheckCoins(p, cell);
-    EXPECT_NEAR(far->Position.z, p.z + 4.0f, 1e-4f);
-    EXPECT_NEAR(near->Position.z, p.z, 1e-4f);
-    player->CheckCoins(p, cell);
-    EXPECT_FALSE(near->IsActive);
+    EXPECT_NEAR(far->Position.z, p.z + 2.0f - 1.0f / 6.0f, 1e-4f);
+}
+
+// The magnet pulls coins and ring coins 10 units a second at any frame rate.
+TEST_F(CrashFlowTest, TheMagnetsPullDoesNotDependOnTheFrameRate) {
+    Running();
+    TempData::GameState = GameState::Death;  // the runner stands still; the sweep is driven by hand
+    TempData::MagnetTimeRemaining = 100.0f;
+    const auto cell = TempData::PlayerCurrentCell;
+    float ringPullAt60 = 0.0f;
+    for (int fps : {60, 30, 20}) {
+        SCOPED_TRACE(fps);
+        const Vector3 at = cat();
+        Coin* coin = coins->SpawnCoin(at + Vector3(0, 0, 6));
+        cell->m_Coins.push_back(coin);
+        auto ring = std::make_shared<CoinCircleGenerator>();
+        ring->OnStart(cell, coins, 5, at + Vector3(0, 0.5f, 8));
+        cell->m_CoinCircles.push_back(ring);
+        const Vector3 ringCoin = ring->RingCoins()[0]->Position;
+        for (int i = 0; i < fps * 3 / 10; ++i) {  // 0.3 s
+            Frames(1, 1.0f / float(fps));
+            player->UpdateCollisions();
+        }
+        EXPECT_NEAR(coin->Position.z, at.z + 3.0f, 1e-3f);
+        const float ringPull = glm::distance(ring->RingCoins()[0]->Position, ringCoin);
+        if (fps == 60) ringPullAt60 = ringPull;
+        EXPECT_NEAR(ringPull, ringPullAt60, 1e-2f);
+        coins->DestroyCoin(coin, CoinDestroyReason::PLAYER_PICKUP);
+        ring->Release();
+        cell->m_Coins.clear();
+        cell->m_CoinCircles.clear();
+    }
 }
 
 TEST_F(CrashFlowTest, SprintRingsComeEveryNineTenthsOfASecondFarAhead) {
@@ -350,10 +377,76 @@ TEST_F(CrashFlowTest, SprintRingsComeEveryNineTenthsOfASecondFarAhead) {
     ASSERT_EQ(now.size(), before + 1);
     const float z = now.back()->GetRingPos().z;
     const float ahead = TempData::PlayerRunSpeed > 0.425f ? 75.0f : 55.0f;
-    EXPECT_NEAR(z - TempData::PlayerPosition.z, ahead, 0.5f);
+    EXPECT_NEAR(z - TempData::PlayerPosition.z, ahead, 1e-3f) << "from this frame's position";
     Frames(55, kDt);
     EXPECT_EQ(rings().size(), before + 2);
     for (auto& r : rings()) EXPECT_LE(std::abs(r->GetRingPos().x), 1.5f);
+}
+
+TEST_F(CrashFlowTest, NoSprintRingWithoutACellToHoldIt) {
+    Running();
+    TempData::GameState = GameState::Death;
+    TempData::PlayerCurrentCell = pellow->m_cells[pellow->m_cells.size() - 2];
+    TempData::PlayerCurrentCell->TileDefinition = runtest::Tile("plain");
+    TempData::CoinSprintTime = 100.0f;
+    Frames(1, 1.0f);
+    player->CreateCoinRings();
+    EXPECT_EQ(engine::World::Find("CoinRing"), nullptr);
+}
+
+// The fresh cells of a revival lie where the old ones did: the first sweep after it
+// must start where the cat now is, not at the crash point on the old chain.
+TEST_F(CrashFlowTest, TheFirstSweepAfterARevivalStartsAtTheCat) {
+    Running();
+    RunUntil([&] { return CellIndex() >= 2 && TempData::PlayerTimer > 0.6f; }, kDt, 2000);
+    const Vector3 crashedAt = cat();
+    Crash();
+    SecondsUntil("prompt");
+    player->OnMenuResurrect();
+    SecondsUntil("/white");
+    ASSERT_EQ(player->currentPlayerState, PlayerState::Running);
+    ASSERT_GT(crashedAt.z, 60.0f) << "away from the fresh first cell at the origin";
+    Coin* coin = coins->SpawnCoin(crashedAt + Vector3(0, 0.5f, 0));
+    TempData::PlayerCurrentCell->m_Coins.push_back(coin);
+    const int taken = TempData::CoinsCollectedOnRun;
+    Frames(1, kDt);
+    EXPECT_TRUE(coin->IsActive);
+    EXPECT_EQ(TempData::CoinsCollectedOnRun, taken);
+}
+
+TEST_F(CrashFlowTest, ADeathRocketRideRunsOverEmptyTrackAndEndsWithTheRun) {
+    Running();
+    TempData::ShouldDeathRocket = true;
+    const auto crashCell = TempData::PlayerCurrentCell;
+    Crash();
+    ASSERT_EQ(player->currentPlayerState, PlayerState::DeathRocket);
+    const auto& c = pellow->m_cells;
+    const int at = CellIndex();
+    ASSERT_GE(at, 0);
+    for (size_t i = size_t(at) + 3; i < c.size(); ++i) {
+        EXPECT_EQ(c[i]->TileDefinition, QVTile::StraightEmpty) << i;
+        EXPECT_TRUE(c[i]->m_ObstacleList.empty()) << i;
+    }
+    EXPECT_TRUE(crashCell->m_ObstacleList.empty());
+
+    Frames(180, kDt);  // 3 s into the ride: the speed factor climbs toward 4
+    ASSERT_GT(player->boostMult, 2.0f);
+    // Leaving for the main menu during the ride: the next track and run are ordinary again.
+    TempData::GameState = GameState::Pause;
+    player->KillPlayer(true, nullptr, false);
+    TempData::GameState = GameState::MainMenu;
+    Frames(2, kDt);
+    pellow->DestroyAllCells();
+    TempData::TileSpawnList.clear();
+    pellow->CreateCells();
+    int ordinary = 0;
+    for (auto& cell : pellow->m_cells)
+        if (cell->TileDefinition && cell->TileDefinition != QVTile::StraightEmpty) ++ordinary;
+    EXPECT_GT(ordinary, 0) << "the title track is not empty";
+    StartRun();
+    EXPECT_FLOAT_EQ(player->boostMult, 1.0f);
+    Frames(1, kDt);
+    EXPECT_NEAR(TempData::PlayerRunSpeed, 0.3f, 1e-3f);
 }
 
 TEST_F(CrashFlowTest, ScriptedRunCrashReviveCrashEnd) {

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "foundation/scene/QVManagedGameObject.h"
+#include "run/PoolingManager.h"
 #include "run/TempData.h"
+#include "run/runner/PlayerPowerups.h"
+#include "run/stCell.h"
 #include "run/level/KDSegmentManager.h"
 #include "run/level/QVSegmentLoader.h"
 #include "run/level/QVTileLoader.h"
@@ -133,6 +137,30 @@ TEST_F(ShippedLevelTest, RunTilesCoverTheObstacleStylesAndLeaveALaneOpen) {
     EXPECT_TRUE(moving);
     EXPECT_TRUE(curves);
     EXPECT_TRUE(powerups);
+}
+
+// Every power-up slot of the shipped tiles is picked up by a cat running on the ground in its lane.
+TEST_F(ShippedLevelTest, EveryPowerUpSlotIsReachedFromTheGround) {
+    PlayerPowerups powerups;
+    powerups.Start(nullptr, nullptr);
+    int slots = 0;
+    for (const auto& [name, tile] : *tiles)
+        for (const QVPowerupDefinition& slot : tile->Powerups) {
+            SCOPED_TRACE(name);
+            auto cell =
+                std::make_shared<stCell>(engine::Vector3(0, 0, 400), enCellDir::North, enCellType::Run, nullptr);
+            auto* mesh = engine::SceneObject::Create("PowerUp");
+            mesh->transform()->setPosition(cell->CellPosition + slot.Position);
+            cell->PowerUps.push_back(
+                std::make_shared<PowerUpObject>(std::make_shared<QVManagedGameObject>(mesh), slot.Type));
+            TempData::PlayerCurrentCell = cell;
+            const engine::Vector3 feet(slot.Position.x, 0.0f, cell->CellPosition.z + slot.Position.z);
+            powerups.UpdatePowerUpCollisions(feet);
+            EXPECT_TRUE(cell->PowerUps.empty()) << "slot at height " << slot.Position.y;
+            TempData::PlayerCurrentCell.reset();
+            ++slots;
+        }
+    EXPECT_GT(slots, 5);
 }
 
 }  // namespace

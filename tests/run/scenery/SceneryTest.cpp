@@ -10,7 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "run/PoolingManager.h"
 #include "run/TempData.h"
-#include "run/scenery/BillboardPlane.h"
+#include "foundation/scene/BillboardPlane.h"
 #include "run/scenery/CarSceneryObjectManager.h"
 #include "run/scenery/GameSceneryObject.h"
 #include "run/scenery/SceneryMarkers.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/Wiring.h"
+
 #include <functional>
 
 #include "engine/audio/Audio.h"
@@ -44,6 +46,7 @@ protected:
         camera->AddComponent<engine::Camera>();
         music = camera->AddComponent<AudioSource>();
         music->setPlayOnAwake(false);
+        app::WireGame();  // the saved mute flags, as in the game
 
         auto* obj = engine::SceneObject::Create("Audio");
         obj->AddComponent<AudioSource>()->setPlayOnAwake(false);
@@ -264,7 +267,9 @@ TEST_F(GameAudioControllerTest, AnAdvertVideoSilencesTheGameUntilItsResult) {
 
 TEST_F(GameAudioControllerTest, LoadClipsFillsTheFieldsFromTheContent) {
     GAC loaded;
+    engine::LogCapture log;
     loaded.LoadClips();
+    EXPECT_FALSE(log.Contains("no resource at")) << "every clip the controller asks for exists";
     EXPECT_EQ(loaded.MoneyChings.size(), 1u);
     EXPECT_EQ(loaded.Jumps.size(), 2u);
     EXPECT_EQ(loaded.Countdown.size(), 3u);
@@ -273,7 +278,9 @@ TEST_F(GameAudioControllerTest, LoadClipsFillsTheFieldsFromTheContent) {
         EXPECT_TRUE(*f);
     for (const GAC::Clips* a :
          {&loaded.Slides, &loaded.Lands, &loaded.Dodges, &loaded.PondHits, &loaded.BirdHits,
-          &loaded.WaterHits, &loaded.StandardHits, &loaded.MetalHits, &loaded.WoodHits})
+          &loaded.WaterHits, &loaded.StandardHits, &loaded.MetalHits, &loaded.WoodHits, &loaded.MoneyChingsNoPitch,
+          &loaded.DogBarks, &loaded.CatMeows, &loaded.RabbitSqueek, &loaded.ReindeerSounds, &loaded.DogSad,
+          &loaded.CatSad, &loaded.RabbitSad, &loaded.ReindeerSad})
         EXPECT_FALSE(a->empty());
 }
 

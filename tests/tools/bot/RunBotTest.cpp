@@ -17,6 +17,8 @@ using engine::Vector3;
 struct Box {
     Vector3 centre, size;
     bool trigger = false;
+    int layer = 0;
+    const char* tag = "";
 };
 
 void Place(const std::vector<Box>& boxes) {
@@ -26,6 +28,8 @@ void Place(const std::vector<Box>& boxes) {
         auto* c = o->AddComponent<engine::BoxCollider>();
         c->setSize(b.size);
         c->setIsTrigger(b.trigger);
+        o->setLayer(b.layer);
+        o->setTag(b.tag);
     }
 }
 
@@ -41,6 +45,17 @@ Box Wall(float x, float z) {
     return {{x, 1.0f, z}, kWall};
 }
 
+// A sign to slide under: its collider reaches from the ground to 1.6, on the layer the runner passes
+// only when sliding.
+constexpr int kSlideLayer = 15;
+Box SlideSign(float x, float z) {
+    return {{x, 0.8f, z}, {1.5f, 1.6f, 0.4f}, false, kSlideLayer};
+}
+// A pond: flat on the ground, 4 long, under the forward rays.
+Box Pond(float x, float z) {
+    return {{x, -0.1f, z + 2.0f}, {1.5f, 0.22f, 4.0f}, false, 14, "Water"};
+}
+
 struct Case {
     const char* what;
     std::vector<Box> boxes;
@@ -53,6 +68,14 @@ TEST(RunBotDecide, AnswersWhatIsAheadInItsLaneAndBeside) {
     bot::View leftLane = north;
     leftLane.lane = -1;
     leftLane.position = {-1.5f, 0.0f, 0.0f};
+    bot::View fast = north;  // 20 units a second: a jump carries it 16.5 along
+    fast.speed = 20.0f;
+    bot::View falling = fast;  // coming down from a jump, past what it jumped
+    falling.grounded = false;
+    falling.position.y = 0.6f;
+    falling.verticalSpeed = -3.0f;
+    bot::View rising = falling;
+    rising.verticalSpeed = 4.0f;
     bot::View east;
     east.forward = {1.0f, 0.0f, 0.0f};
     east.right = {0.0f, 0.0f, -1.0f};
@@ -73,11 +96,25 @@ TEST(RunBotDecide, AnswersWhatIsAheadInItsLaneAndBeside) {
         {"wall behind", {Wall(0, -4)}, north, Move::None},
         {"a coin is no obstacle", {{{0, 0.5f, 3}, {0.5f, 0.5f, 0.5f}, true}}, north, Move::None},
         {"heading east, the left lane is +z", {Wall(4, 0), Wall(4, 1.5f)}, east, Move::Right},
+        {"full-height sign on the slide-under layer, close", {SlideSign(0, 2.5f)}, north, Move::Slide},
+        {"slide-under sign, still far", {SlideSign(0, 6)}, north, Move::None},
+        {"the same sign on an ordinary layer is gone round", {Wall(0, 2.5f)}, north, Move::Left},
+        {"water just ahead", {Pond(0, 0.8f)}, north, Move::Jump},
+        {"water still far", {Pond(0, 5)}, north, Move::None},
+        {"water in the next lane", {Pond(1.5f, 0.5f)}, north, Move::None},
+        {"fast: a low obstacle is jumped early", {Low(0, 10)}, fast, Move::Jump},
+        {"fast: but not from farther than the jump clears", {Low(0, 12)}, fast, Move::None},
+        {"something crossing into the lane at its edge", {Low(0.7f, 2.5f)}, north, Move::Jump},
+        {"in the air, a jump is not asked for", {Low(0, 2.5f)}, rising, Move::None},
+        {"coming down with the next jump due: drop", {Low(0, 8)}, falling, Move::Slide},
+        {"coming down onto what it jumped: no drop", {Low(0, 0.5f)}, falling, Move::None},
     };
     for (const Case& c : cases) {
         engine::World::Reset();
         Place(c.boxes);
-        EXPECT_EQ(bot::Decide(c.view, bot::BotSettings{}), c.expected) << c.what;
+        bot::BotSettings settings;
+        settings.slideUnderLayer = kSlideLayer;
+        EXPECT_EQ(bot::Decide(c.view, settings), c.expected) << c.what;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "run/scenery/BillboardPlane.h"
+#include "foundation/scene/BillboardPlane.h"
 
 #include "engine/render/Camera.h"
 

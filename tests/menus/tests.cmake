@@ -1,0 +1,9 @@
+# The message box over the pause menu in a real window under a virtual X server (one xvfb test at a time).
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND TARGET menus_tests)
+  add_test(NAME menus_message_box_screenshot
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=MessageBoxScreenshot.*)
+  set_tests_properties(menus_message_box_screenshot PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 120)
+endif()

@@ -1,0 +1,15 @@
+// The runner's far backdrop.
+#include "tools/content/Content.h"
+#include "tools/content/Gltf.h"
+
+namespace content {
+
+void WriteEffects(Output& out) {
+    GltfBuilder g;
+    int root = g.AddNode("BackPlane");
+    // A negative width turns the quad round, to face the camera that looks along +z at it.
+    g.SetMesh(root, Quad({0, 30, 0}, -420, 160, false), Unlit("Backdrop", 0.62, 0.8, 0.95));
+    out.Model("Effects/BackPlane", g, "`backPlane`: the sky-coloured backdrop far behind the track");
+}
+
+}  // namespace content
