@@ -23,6 +23,7 @@
 #include "services/AdmoraAds.h"
 #include "services/PluginInterface.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 
 namespace {
 void SetActive(engine::SceneObject* obj, bool on) {
@@ -516,28 +517,12 @@ void MenuPlay::Boost() {
 void MenuPlay::BoostWatchAd() {
     auto* videos = PluginInterface::VendraAdsInstance();
     if (videos && videos->VideoAvailable()) {
-        WatchBoostVideo();
+        // The rewarded-video flow marks the video as watched for a boost and calls BoostAd
+        // with its result.
+        if (auto* helper = VideoRewardHelper::Instance()) helper->WatchVideoBoost();
         return;
     }
     StartRoutine(ShowForOneSecond(noVideoBoost));
-}
-
-void MenuPlay::WatchBoostVideo() {
-    // Until the rewarded-video flow is in the game: play the video here and take the level
-    // when its result arrives, whether or not it was watched to the end.
-    watchingAd = true;
-    auto* videos = PluginInterface::VendraAdsInstance();
-    auto& watched = PluginInterface::VendraAdsManager::OnVideoWatched;
-    if (boostVideoHandler_ >= 0) watched.Remove(boostVideoHandler_);
-    boostVideoHandler_ = watched.Add(
-        [this](bool) {
-            if (PluginInterface::VendraAdsManager::lastVideoRewardType != RewardType::Boost) return;
-            PluginInterface::VendraAdsManager::OnVideoWatched.Remove(boostVideoHandler_);
-            boostVideoHandler_ = -1;
-            BoostAd();
-        },
-        this);
-    videos->ShowVideo(RewardType::Boost);
 }
 
 void MenuPlay::BoostAd() {

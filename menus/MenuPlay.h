@@ -151,7 +151,6 @@ private:
     engine::Routine FadeInArrow();
     engine::Routine SlideArrow(engine::Vector3 offset);
     engine::Routine NumberFade();
-    void WatchBoostVideo();
     void Enqueue(Notification notice);
     engine::Routine DropDown();
     engine::Routine SetSuperBoostingAfterDelay();
@@ -159,7 +158,6 @@ private:
     engine::Routine ShowForOneSecond(engine::SceneObject* obj);
     static double GetTime();
     engine::RoutineHandle dropDown_;
-    int boostVideoHandler_ = -1;
     engine::RoutineHandle arrowFade_;
     engine::RoutineHandle arrowSlide_;
     float arrowAngle_ = 0.0f;

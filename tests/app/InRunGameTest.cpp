@@ -240,8 +240,12 @@ TEST(InRunGame, AHeadStartComesFromTheStockFromCoinsOrFromAVideo) {
         engine::VideoAds::StandIn().SetNextResult(engine::ShowResult::Finished);
         game.Step(10);
         ASSERT_TRUE(On(game.hud()->SuperBoostButton) == (s.stock > 0));
+        // The video way asks for a connection; the headless game is offline otherwise.
+        bool video = std::string(s.button) == "boostAd";
+        if (video) engine::Settings::Set("net.offline", "false");
         game.Tap(s.button);
         game.Step(40);
+        if (video) engine::Settings::Set("net.offline", "true");
         EXPECT_EQ(TempData::SuperBoostLevel, 1);
         EXPECT_GT(TempData::SuperBoostTime, 10.0f) << "the runner took the head start";
         ASSERT_TRUE(GamePlayer::m_GamePlayer);

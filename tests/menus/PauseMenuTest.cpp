@@ -105,3 +105,31 @@ TEST_F(PauseMenuTest, SkippingAMissionTakesItsPriceAndCompletesTheRow) {
     Row(0).SkipMissionButton->onClick.Invoke();
     EXPECT_EQ(SaveData::Coins(), 5000);
 }
+
+TEST_F(PauseMenuTest, ASkipWithTooFewCoinsTakesNothingAndCompletesNothing) {
+    manager->DisplayPauseMenu();
+    Mission& a = Slot(Mission::CurrentMissionA);
+    const float progress = a.Progress();
+    SetCoins(a.Cost() - 1);
+    Row(0).SkipMissionButton->onClick.Invoke();
+    EXPECT_EQ(SaveData::Coins(), a.Cost() - 1);
+    EXPECT_EQ(a.Progress(), progress);
+    EXPECT_EQ(Row(0).Skip->text(), "SKIP");
+    EXPECT_EQ(Count("cue:ShopUpgrade"), 0);
+}
+
+TEST_F(PauseMenuTest, OptionsSlidesThePauseMenuOutFirstAndIgnoresTapsMeanwhile) {
+    manager->DisplayPauseMenu();
+    test::StepFrames(30);
+    Take();
+    pause->SettingsButton->onClick.Invoke();
+    EXPECT_TRUE(pause->m_Animating);
+    pause->SettingsButton->onClick.Invoke();
+    pause->BackButtonOnClick();
+    EXPECT_EQ(Count("cue:MenuBack"), 1);
+    test::StepFrames(25);
+    EXPECT_FALSE(pause->m_Animating);
+    // The run stays paused under the options.
+    EXPECT_EQ(TempData::GameState, GameState::Pause);
+    EXPECT_TRUE(TempData::IsPaused);
+}
