@@ -4,6 +4,7 @@
 
 #include "engine/ui/UIDepth.h"
 #include "engine/ui/UIRect.h"
+#include "menus/EffectWidgets.h"
 #include "menus/MenuPlay.h"
 #include "menus/PowerBar.h"
 #include "menus/layout/UILayout.h"
@@ -52,6 +53,10 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
                           engine::UITextAlignment::Left);
     hud->ScoreMultiplierText = Label(hud->scorePanel, "Multiplier", "X2", Vector3(0.2f, -0.85f, 0.0f), 0.4f,
                                      engine::Color(1.0f, 0.85f, 0.2f, 1.0f), engine::UITextAlignment::Left);
+    // The multiplier pulses while the score doubler runs.
+    auto* pulse = hud->ScoreMultiplierText->sceneObject()->AddComponent<TextPulse>();
+    pulse->textMesh = engine::Ref<engine::UILabel>(hud->ScoreMultiplierText);
+    pulse->pulseColor = engine::Color(1.0f, 0.45f, 0.1f, 1.0f);
 
     hud->PauseButton =
         Button(top, "PauseButton", "btn_pause", Vector3(1.728364f, -1.279631f, 0.0f), Vector2(0.9f));
@@ -141,7 +146,8 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
     hud->tutArrow = Sprite(arrowHolder, "tutArrow", "arrow", Vector3(0.0f), Vector2(2.4f, 3.6f));
     hud->tutArrow->sceneObject()->SetActive(false);
     hud->tapClip = Object(hud->tutorial, "tapClip", Vector3(0.19f, -1.5f, 0.0f));
-    Sprite(hud->tapClip, "Hint", "tap_hint", Vector3(0.0f, 0.0f, 0.01f), Vector2(0.9f));
+    auto* hint = Sprite(hud->tapClip, "Hint", "tap_hint", Vector3(0.0f, 0.0f, 0.01f), Vector2(0.9f));
+    hud->tapClip->AddComponent<FadeColour>()->spriteToFade = engine::Ref<engine::UISprite>(hint);
     Sprite(hud->tapClip, "Hand", "hand", Vector3(0.25f, -0.3f, 0.0f), Vector2(0.7f));
     hud->tapClip->SetActive(false);
     hud->tutorial->SetActive(false);
