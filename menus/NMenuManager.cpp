@@ -10,7 +10,9 @@
 #include "foundation/utility/DrawingSettings.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -30,7 +32,9 @@ void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
+    m_MenuMain = engine::FindObjectOfType<MenuMain>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
+    m_MenuSettings = engine::FindObjectOfType<MenuOptions>();
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
@@ -158,7 +162,7 @@ void NMenuManager::DisplayCharacterSelect() {
     NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
 }
 void NMenuManager::DisplaySettingsMenu() {
-    NotBuilt("DisplaySettingsMenu", "MenuOptions");
+    PushMenu(m_MenuSettings);
 }
 void NMenuManager::DisplayEventMenu() {
     NotBuilt("DisplayEventMenu", "Menu12Days");
