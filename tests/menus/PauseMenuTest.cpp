@@ -1,4 +1,5 @@
 // The pause menu's missions and daily word, and the mission panel's rows, header and skip.
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MissionPanel.h"
 #include "player/DailyTaskManager.h"
@@ -129,6 +130,9 @@ TEST_F(PauseMenuTest, OptionsSlidesThePauseMenuOutFirstAndIgnoresTapsMeanwhile) 
     EXPECT_EQ(Count("cue:MenuBack"), 1);
     test::StepFrames(25);
     EXPECT_FALSE(pause->m_Animating);
+    ASSERT_TRUE(manager->m_MenuSettings);
+    EXPECT_EQ(manager->Top(), static_cast<IMenu*>(manager->m_MenuSettings));
+    EXPECT_FALSE(Showing(pause));
     // The run stays paused under the options.
     EXPECT_EQ(TempData::GameState, GameState::Pause);
     EXPECT_TRUE(TempData::IsPaused);
