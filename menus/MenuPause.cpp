@@ -1,8 +1,8 @@
 #include "menus/MenuPause.h"
 
-#include "engine/platform/Analytics.h"
 #include <cctype>
 
+#include "engine/platform/Analytics.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/QVUtility.h"

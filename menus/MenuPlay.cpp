@@ -207,7 +207,8 @@ void MenuPlay::UpdateSprintMeter() {
 void MenuPlay::UpdateGliderBar() {
     TempData::GliderPower -= 0.1f * engine::Time::deltaTime();
     if (TempData::GliderPower * MULTIPLIER_HEIGHT_SCALE <= 0.0f) TempData::GliderPower = 0.0f;
-    if (TempData::GliderPower * MULTIPLIER_HEIGHT_SCALE > MULTIPLIER_HEIGHT_SCALE) TempData::GliderPower = 1.0f;
+    if (TempData::GliderPower * MULTIPLIER_HEIGHT_SCALE > MULTIPLIER_HEIGHT_SCALE)
+        TempData::GliderPower = 1.0f;
 }
 
 // --- tutorial prompt

@@ -50,7 +50,8 @@ void MissionPanel::UpdateTab(int row, int slot) {
         engine::Log::Warning("MissionPanel: mission slot " + std::to_string(slot) + " is outside the table");
         return;
     }
-    MissionTabs[static_cast<size_t>(row)].UpdateWithMission(Mission::MissionList[static_cast<size_t>(slot)], true);
+    MissionTabs[static_cast<size_t>(row)].UpdateWithMission(Mission::MissionList[static_cast<size_t>(slot)],
+                                                            true);
 }
 
 void MissionPanel::UpdateMissionTabA() {
@@ -75,7 +76,8 @@ void MissionPanel::SetMultiplierText(int) {
         ProgressToNext->setText(std::to_string(complete) + "/" +
                                 std::to_string(Mission::RankAt(Mission::CurrentRank).StarsInLevel));
     }
-    if (MissionSetText) MissionSetText->setText("Set " + std::to_string(Mission::CurrentRank) + " - Complete:");
+    if (MissionSetText)
+        MissionSetText->setText("Set " + std::to_string(Mission::CurrentRank) + " - Complete:");
 }
 
 void MissionPanel::FinishSlot(int row, int slot) {

@@ -79,9 +79,11 @@ void MissionTabObject::AnimateComplete(const Mission& next, engine::Behaviour* h
     if (!currentMission || !ParentObject) return;
     engine::Behaviour* runner = Host();
     if (!runner) return;
-    if (activeStars >= 0 && activeStars < static_cast<int>(Stars.size()) && Stars[static_cast<size_t>(activeStars)]) {
+    if (activeStars >= 0 && activeStars < static_cast<int>(Stars.size()) &&
+        Stars[static_cast<size_t>(activeStars)]) {
         IsAnimating = true;
-        runner->StartRoutine(ScaleUpDown(Stars[static_cast<size_t>(activeStars)], engine::Vector3(1.2f), 0.7f));
+        runner->StartRoutine(
+            ScaleUpDown(Stars[static_cast<size_t>(activeStars)], engine::Vector3(1.2f), 0.7f));
         return;
     }
     auto p = ParentObject->transform()->localPosition();

@@ -38,8 +38,8 @@ public:
     // run controller (or, without one, on host), so they go on while the menu is hidden.
     void AnimateComplete(const Mission& nextMission, engine::Behaviour* host = nullptr);
     engine::Routine ScaleUpDown(engine::SceneObject* obj, engine::Vector3 target, float time);
-    engine::Routine ScrollOffThenOnScreen(engine::SceneObject* obj, engine::Vector3 right, engine::Vector3 left,
-                                          float time);
+    engine::Routine ScrollOffThenOnScreen(engine::SceneObject* obj, engine::Vector3 right,
+                                          engine::Vector3 left, float time);
 
     const Mission* CurrentMission() const { return currentMission; }
     engine::Vector3 StartPos() const { return startPos; }

@@ -34,8 +34,8 @@ MenuPause* BuildMenuPause(SceneObject* root, MenuTopBar* bar) {
     Label(pause->mainPanel, "Title", "PAUSED", Vector3(0.0f, 1.0f, 0.0f), 0.56f);
     pause->ResumeButton = HeldButton(pause->mainPanel, "ResumeObject", pause->ResumeObject, "ResumeButton",
                                      "btn_resume", -1.7f, "Resume");
-    pause->HomeButton =
-        HeldButton(pause->mainPanel, "HomeObject", pause->HomeObject, "HomeButton", "btn_home", 0.0f, "Main Menu");
+    pause->HomeButton = HeldButton(pause->mainPanel, "HomeObject", pause->HomeObject, "HomeButton",
+                                   "btn_home", 0.0f, "Main Menu");
     pause->SettingsButton = HeldButton(pause->mainPanel, "SettingsObject", pause->SettingsObject,
                                        "SettingsButton", "btn_settings", 1.7f, "Options");
 
@@ -52,8 +52,8 @@ MenuPause* BuildMenuPause(SceneObject* root, MenuTopBar* bar) {
     auto* word = Object(pause->DailyObject, "Word", Vector3(0.0f, -0.15f, 0.0f));
     pause->wordBack = Label(word, "wordBack", "", Vector3(0.0f, 0.0f, 0.0f), 0.5f,
                             engine::Color(0.55f, 0.55f, 0.6f, 1.0f), engine::UITextAlignment::Left);
-    pause->wordFront = Label(pause->wordBack->sceneObject(), "wordFront", "", Vector3(0.0f, 0.0f, -0.01f), 0.5f,
-                             engine::Color(1.0f, 0.55f, 0.05f, 1.0f), engine::UITextAlignment::Left);
+    pause->wordFront = Label(pause->wordBack->sceneObject(), "wordFront", "", Vector3(0.0f, 0.0f, -0.01f),
+                             0.5f, engine::Color(1.0f, 0.55f, 0.05f, 1.0f), engine::UITextAlignment::Left);
     pause->wordComplete = Object(pause->DailyObject, "wordComplete", Vector3(0.0f, -0.15f, 0.0f));
     Sprite(pause->wordComplete, "Tick", "tick", Vector3(-1.3f, 0.0f, 0.0f), Vector2(0.5f));
     Label(pause->wordComplete, "Text", "Word complete!", Vector3(0.2f, 0.0f, 0.0f), 0.34f);

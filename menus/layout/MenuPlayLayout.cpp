@@ -98,8 +98,8 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
                            Vector2(1.6f, 0.64f), "BOOST 2000", 0.2f);
     // The death rocket sits on the left, above the power-up bars.
     hud->DeathRocketButtonObject = Object(p, "DeathRocketButtonObject", Vector3(-2.4f, -2.3f, 0.0f));
-    hud->DeathRocketButton =
-        Button(hud->DeathRocketButtonObject, "DeathRocketButton", "btn_rocket", Vector3(0.0f), Vector2(1.4f, 0.7f));
+    hud->DeathRocketButton = Button(hud->DeathRocketButtonObject, "DeathRocketButton", "btn_rocket",
+                                    Vector3(0.0f), Vector2(1.4f, 0.7f));
     hud->DeathRocketButtonObject->SetActive(false);
     hud->noCoinsBoost =
         Label(p, "NoCoinsBoost", "Not enough coins!", Vector3(0.0f, -2.6f, 0.0f), 0.34f, Paper())
@@ -121,13 +121,14 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
     hud->staminaBarHolder = Object(p, "staminaBarHolder", Vector3(-2.85f, 0.6f, 0.0f));
     Box(hud->staminaBarHolder, "Back", Vector3(0.0f, 0.0f, 0.02f), Vector2(0.38f, 2.8f),
         engine::Color(0.1f, 0.1f, 0.15f, 0.75f));
-    hud->staminaBar = Box(hud->staminaBarHolder, "staminaBar", Vector3(0.0f, 0.0f, 0.01f), Vector2(0.26f, 2.7f),
-                          engine::Color(1.0f, 0.8f, 0.15f, 1.0f));
+    hud->staminaBar = Box(hud->staminaBarHolder, "staminaBar", Vector3(0.0f, 0.0f, 0.01f),
+                          Vector2(0.26f, 2.7f), engine::Color(1.0f, 0.8f, 0.15f, 1.0f));
     hud->staminaBar->clipRect = engine::Rect(0.0f, 0.0f, 1.0f, 0.0f);
     Sprite(hud->staminaBarHolder, "CoinIcon", "fennic_coin", Vector3(0.0f, 1.65f, 0.0f), Vector2(0.42f));
     auto* track = Object(hud->staminaBarHolder, "StarTrack", Vector3(0.0f, 1.35f, -0.01f));
     track->transform()->setLocalScale(Vector3(0.54f, 0.54f, 1.0f));
-    hud->StarBar = Particles(track, "StarBar", Vector3(0.0f, -5.0f, 0.0f), 0.3f, engine::Color(1.0f, 0.95f, 0.5f, 1.0f));
+    hud->StarBar =
+        Particles(track, "StarBar", Vector3(0.0f, -5.0f, 0.0f), 0.3f, engine::Color(1.0f, 0.95f, 0.5f, 1.0f));
     hud->StarBar->sceneObject()->SetActive(false);
     hud->CoinBoostTxt = Object(top, "CoinBoostTxt");
     Label(hud->CoinBoostTxt, "Text", "COIN SPRINT!", Vector3(0.0f, -2.35f, 0.0f), 0.44f,
@@ -138,7 +139,8 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
     // double-tap hint. The arrow's holder is scaled so its four-unit start offset lands 1.2
     // units out.
     hud->tutorial = Object(top, "tutorial", Vector3(-0.19f, -3.56f, 0.0f));
-    Box(hud->tutorial, "Back", Vector3(0.19f, 0.0f, 0.02f), Vector2(5.4f, 0.9f), engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    Box(hud->tutorial, "Back", Vector3(0.19f, 0.0f, 0.02f), Vector2(5.4f, 0.9f),
+        engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
     hud->tutorialText = Label(hud->tutorial, "tutorialText", "", Vector3(0.19f, 0.0f, 0.0f), 0.42f, Paper());
     hud->tutorialText->maxWidth = 5.2f;
     auto* arrowHolder = Object(hud->tutorial, "ArrowHolder", Vector3(0.19f, -1.6f, 0.0f));

@@ -64,7 +64,9 @@ public:
         }
     }
     // A tap on a UI item by name on the next frame.
-    void Tap(const std::string& name) { script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name); }
+    void Tap(const std::string& name) {
+        script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name);
+    }
     // Input from the next frame on: lines of "<frames from now> <event>".
     void Script(const std::string& lines) {
         std::string text, line;
@@ -129,7 +131,8 @@ TEST(InRunGame, ATutorialRunPromptsEachTileWithItsArrowThenCheersForTwoSeconds) 
             continue;
         }
         std::string tile = TileName();
-        if (tile.rfind("Tutorial", 0) == 0 && (reached.empty() || reached.back() != tile)) reached.push_back(tile);
+        if (tile.rfind("Tutorial", 0) == 0 && (reached.empty() || reached.back() != tile))
+            reached.push_back(tile);
         if (!On(hud->tutorial)) continue;
         if (prompted.empty() || prompted.back() != tile) prompted.push_back(tile);
         Seen& s = seen[tile];
@@ -275,7 +278,8 @@ TEST(InRunGame, TheDeathRocketIsArmedByItsButtonAndRiddenAtTheNextCrash) {
     bool rode = false;
     for (int f = 0; f < 6000 && !rode; ++f) {
         game.Step();
-        rode = GamePlayer::m_GamePlayer && GamePlayer::m_GamePlayer->currentPlayerState == PlayerState::DeathRocket;
+        rode = GamePlayer::m_GamePlayer &&
+               GamePlayer::m_GamePlayer->currentPlayerState == PlayerState::DeathRocket;
     }
     EXPECT_TRUE(rode) << "the first crash turns into the rocket ride";
     EXPECT_FALSE(TempData::ShouldDeathRocket);

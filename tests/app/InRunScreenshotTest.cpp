@@ -111,8 +111,8 @@ TEST(InRunScreenshot, TheTutorialPromptTheCoinSprintAndThePauseMenu) {
         ASSERT_TRUE(engine::Renderer::ReadPixels(shot));
         Save(shot, "inrun-tutorial.png");
         EXPECT_FALSE(hud->tutorialText->text().empty());
-        ExpectDrawn(list, {hud->tutorialText, hud->tutArrow, hud->ScoreText, hud->CoinText,
-                           hud->shieldTxt, hud->staminaBar});
+        ExpectDrawn(list, {hud->tutorialText, hud->tutArrow, hud->ScoreText, hud->CoinText, hud->shieldTxt,
+                           hud->staminaBar});
         // The arrow sits under the prompt's text, in the middle of the screen.
         Rect text = list.BoundsOf(hud->tutorialText), arrow = list.BoundsOf(hud->tutArrow);
         EXPECT_LT(arrow.yMax(), text.y + 1.0f);
@@ -142,8 +142,8 @@ TEST(InRunScreenshot, TheTutorialPromptTheCoinSprintAndThePauseMenu) {
     }
 
     // 3. The pause menu over the run, once its panels have slid in.
-    ASSERT_TRUE(stepUntil([] { return !TempData::CoinSprintEnabled && TempData::GameState == GameState::Playing; },
-                          3000));
+    ASSERT_TRUE(stepUntil(
+        [] { return !TempData::CoinSprintEnabled && TempData::GameState == GameState::Playing; }, 3000));
     script = engine::InputScript::Parse(std::to_string(frame + 1) + " tap PauseButton");
     for (int i = 0; i < 40; ++i) step();
     MenuPause* pause = NMenuManager::Manager->m_MenuPause;
@@ -152,10 +152,9 @@ TEST(InRunScreenshot, TheTutorialPromptTheCoinSprintAndThePauseMenu) {
         const engine::UIDrawList& list = engine::UISystem::FrameDrawList();
         ASSERT_TRUE(engine::Renderer::ReadPixels(shot));
         Save(shot, "inrun-pause.png");
-        std::vector<const engine::UIWidget*> drawn = {pause->ResumeButton->targetSprite(),
-                                                       pause->SettingsButton->targetSprite(),
-                                                       pause->missionPanel->CurrentMultiplier,
-                                                       pause->missionPanel->MissionSetText};
+        std::vector<const engine::UIWidget*> drawn = {
+            pause->ResumeButton->targetSprite(), pause->SettingsButton->targetSprite(),
+            pause->missionPanel->CurrentMultiplier, pause->missionPanel->MissionSetText};
         for (auto& row : pause->missionPanel->MissionTabs) {
             EXPECT_FALSE(row.Description->text().empty());
             drawn.push_back(row.Description);

@@ -5,8 +5,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/VideoAds.h"
-#include "engine/ui/UIParticles.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UIParticles.h"
 #include "menus/MenuPlay.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
@@ -214,7 +214,8 @@ TEST_F(InRunHudTest, LevelsPastThreeShowTheFullStripAndTheCoinWayTakesTheVideoOf
         test::StepFrames(20);
         TempData::IsSuperBoosting = false;  // the runner took the request
         int offset = level;
-        engine::Time::SetClock([offset] { return std::chrono::system_clock::now() + std::chrono::seconds(offset); });
+        engine::Time::SetClock(
+            [offset] { return std::chrono::system_clock::now() + std::chrono::seconds(offset); });
         play->SuperBoostButtonOnClick();
         if (level == 3) play->SuperBoostButton->sceneObject()->SetActive(true);  // shown again by the scene
     }
@@ -279,7 +280,8 @@ TEST_F(InRunHudTest, AShowStopsTheDropDownInFlightSoOnlyOneMovesTheNotice) {
     manager->SendNotification("Mission Complete", "second");
     test::StepFrames(90);  // past the first notice's 3 s hold: it must not pull the second up
     EXPECT_EQ(play->NotificationDescription->text(), "second");
-    EXPECT_NEAR(play->NotificationObject->transform()->localPosition().y, play->NotificationDropDownPos.y, 1e-4f);
+    EXPECT_NEAR(play->NotificationObject->transform()->localPosition().y, play->NotificationDropDownPos.y,
+                1e-4f);
     EXPECT_EQ(Count("cue:MissionComplete"), 2);
 }
 

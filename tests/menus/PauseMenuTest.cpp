@@ -59,9 +59,12 @@ TEST_F(PauseMenuTest, TheDailyWordShowsCollectedLettersOverTheWordOrTheCompleteB
     EXPECT_TRUE(pause->wordFront->sceneObject()->activeInHierarchy());
     EXPECT_FALSE(pause->wordComplete->activeSelf());
     // The word is centred by its width, and the letters start where it starts.
-    EXPECT_NEAR(pause->wordBack->transform()->localPosition().x, -pause->wordBack->measuredWidth() / 2, 1e-4f);
-    EXPECT_NEAR(pause->wordFront->transform()->position().x, pause->wordBack->transform()->position().x, 1e-4f);
-    EXPECT_NEAR(pause->wordFront->transform()->position().y, pause->wordBack->transform()->position().y, 1e-4f);
+    EXPECT_NEAR(pause->wordBack->transform()->localPosition().x, -pause->wordBack->measuredWidth() / 2,
+                1e-4f);
+    EXPECT_NEAR(pause->wordFront->transform()->position().x, pause->wordBack->transform()->position().x,
+                1e-4f);
+    EXPECT_NEAR(pause->wordFront->transform()->position().y, pause->wordBack->transform()->position().y,
+                1e-4f);
 
     pause->BackButtonOnClick();
     test::StepFrames(30 + 130);
