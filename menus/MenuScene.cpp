@@ -14,7 +14,10 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/Menu12DaysLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
+#include "menus/layout/MenuMissionsLayout.h"
+#include "menus/layout/MissionCompleteMenuLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
@@ -60,6 +63,9 @@ NMenuManager* BuildMenuObjects() {
     death->showTopBar = true;
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
+    layout::BuildMenuMissions(root, bar);
+    layout::BuildMenu12Days(root, bar);
+    layout::BuildMissionCompleteMenu(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
 

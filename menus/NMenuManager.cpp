@@ -9,8 +9,10 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
 #include "menus/MenuDeath.h"
+#include "menus/Menu12Days.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuMissions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -35,6 +37,8 @@ void NMenuManager::Awake() {
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
+    m_MenuMissions = engine::FindObjectOfType<MenuMissions>();
+    m_Menu12Days = engine::FindObjectOfType<Menu12Days>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
     // No menu may be visible before the first push. Only the menus' own panels go off: panels
     // inside a screen (a sub-area with its own alpha or depth) keep their state.
@@ -159,10 +163,10 @@ void NMenuManager::DisplaySettingsMenu() {
     NotBuilt("DisplaySettingsMenu", "MenuOptions");
 }
 void NMenuManager::DisplayEventMenu() {
-    NotBuilt("DisplayEventMenu", "Menu12Days");
+    PushMenu(m_Menu12Days);
 }
 void NMenuManager::DisplayMissionsMenu() {
-    NotBuilt("DisplayMissionsMenu", "MenuMissions");
+    PushMenu(m_MenuMissions);
 }
 void NMenuManager::DisplayShopMenu() {
     NotBuilt("DisplayShopMenu", "MenuShop");

@@ -17,6 +17,8 @@ class MenuPlay;
 class MenuResurrection;
 class MenuGiftBox;
 class MenuMegaGiftBox;
+class MenuMissions;
+class Menu12Days;
 class OstrelMoreGamesManager;
 namespace engine {
 class AudioLowPassFilter;
@@ -36,6 +38,8 @@ public:
     MenuResurrection* m_MenuResurrection = nullptr;
     MenuGiftBox* m_MenuGiftBox = nullptr;
     MenuMegaGiftBox* m_MenuMegaGiftBox = nullptr;
+    MenuMissions* m_MenuMissions = nullptr;
+    Menu12Days* m_Menu12Days = nullptr;
     OstrelMoreGamesManager* m_MoreGames = nullptr;
     IMenu* m_ConsentForm = nullptr;
     engine::SceneObject* ShadowBackgroundObject = nullptr;
