@@ -70,7 +70,8 @@ MissionCompleteMenu* BuildMissionCompleteMenu(SceneObject* root, MenuTopBar* bar
         MissionTab(content, menu->SlideInMissionsTabs[static_cast<size_t>(n)],
                    "SlideInMissionTab" + std::to_string(n + 1), n, slideIn[n]);
     }
-    BuildMissionBadges(menu->Panel);
+    // The icons show in the panel; the map is built at the start, whether or not the screen is up.
+    BuildMissionBadges(menu->Panel)->sceneObject()->transform()->SetParent(menu->sceneObject()->transform(), false);
     return menu;
 }
 
