@@ -6,8 +6,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
-#include "foundation/utility/Culture.h"
 #include "foundation/utility/QVUtility.h"
+#include "menus/MenuMain2.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
@@ -23,10 +23,6 @@ void SetActive(engine::Component* c, bool on) {
 Menu12Days::Menu12Days() {
     showPlusButtons = true;
     ShouldPlayMusic = true;
-}
-
-std::string Menu12Days::EventDayKey() {
-    return QVUtils::Culture::LongDateToday() + EventName;
 }
 
 void Menu12Days::Start() {
@@ -47,7 +43,8 @@ void Menu12Days::Show() {
     int count = SaveData::EventDaysCompleted();
     if (count < kDays) {
         for (size_t i = 0; i < ticks.size(); ++i) SetActive(ticks[i], static_cast<int>(i) < count);
-        std::string key = EventDayKey();
+        // The title's key: its sparkles show while today's stamp is still to come.
+        std::string key = MenuMain2::EventDayKey();
         std::string saved = SaveData::PrevEventDate();
         engine::Log::Info("current = " + key);
         engine::Log::Info("PrevEventDate = " + saved);

@@ -17,7 +17,6 @@ class UISprite;
 class Menu12Days : public IMenu {
 public:
     static constexpr int kDays = 12;
-    static constexpr const char* EventName = "Christmas2016";
     // Where the cat holder stands on a full card.
     static const engine::Vector3 CatHolderShown;
 
@@ -31,9 +30,6 @@ public:
     engine::UIButton* equipBtn = nullptr;
     engine::SceneObject* catHolder = nullptr;
     engine::UILabel* daysLeftTxt = nullptr;
-
-    // Today's key: the long date in the device's culture, then the event's name. Keys compare as text.
-    static std::string EventDayKey();
 
     void Start() override;
     void Show() override;

@@ -16,16 +16,20 @@
 #include "menus/layout/BackdropsLayout.h"
 #include "menus/layout/Menu12DaysLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
+#include "menus/layout/MenuMain2Layout.h"
+#include "menus/layout/MenuMainLayout.h"
 #include "menus/layout/MenuMissionsLayout.h"
-#include "menus/layout/MissionCompleteMenuLayout.h"
+#include "menus/layout/MenuOptionsLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
 #include "menus/layout/MenuTopBarLayout.h"
+#include "menus/layout/MissionCompleteMenuLayout.h"
 #include "menus/layout/QVMsgBoxLayout.h"
 #include "menus/layout/UILayout.h"
 #include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/layout/LoadingLayouts.h"
 
 namespace menus {
 
@@ -54,8 +58,9 @@ NMenuManager* BuildMenuObjects() {
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);
-    auto* title = layout::Menu<MenuMain2>(root, "MenuMain2", bar, engine::UIDepth::Menus);
-    title->showTopBar = true;
+    layout::BuildMenuMain2(root, bar);
+    layout::BuildMenuMain(root, bar);
+    layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
     layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);
@@ -68,6 +73,7 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMissionCompleteMenu(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
+    services::BuildConsentFormLayout(root, bar);
 
     layout::BuildQVMsgBox(root);
 

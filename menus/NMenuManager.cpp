@@ -8,11 +8,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
-#include "menus/MenuDeath.h"
 #include "menus/Menu12Days.h"
+#include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuMissions.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -23,6 +25,7 @@
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/QVConsentForm.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
 std::string NMenuManager::PrevMenu;
@@ -31,7 +34,9 @@ void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
+    m_MenuMain = engine::FindObjectOfType<MenuMain>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
+    m_MenuSettings = engine::FindObjectOfType<MenuOptions>();
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
@@ -40,6 +45,7 @@ void NMenuManager::Awake() {
     m_MenuMissions = engine::FindObjectOfType<MenuMissions>();
     m_Menu12Days = engine::FindObjectOfType<Menu12Days>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
+    m_ConsentForm = engine::FindObjectOfType<QVConsentForm>();
     // No menu may be visible before the first push. Only the menus' own panels go off: panels
     // inside a screen (a sub-area with its own alpha or depth) keep their state.
     for (auto* menu : engine::FindObjectsOfType<IMenu>())
@@ -160,7 +166,7 @@ void NMenuManager::DisplayCharacterSelect() {
     NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
 }
 void NMenuManager::DisplaySettingsMenu() {
-    NotBuilt("DisplaySettingsMenu", "MenuOptions");
+    PushMenu(m_MenuSettings);
 }
 void NMenuManager::DisplayEventMenu() {
     PushMenu(m_Menu12Days);
@@ -230,11 +236,14 @@ void NMenuManager::DisplayMenuBuyLastChar() {
 void NMenuManager::HideMenuBuyLastChar() {
     NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
 }
+// The consent form is an overlay beside the stack: shown over whatever menu is up.
 void NMenuManager::DisplayConsentForm() {
-    NotBuilt("DisplayConsentForm", "QVConsentForm");
+    QVConsentForm::shown = true;
+    if (m_ConsentForm) m_ConsentForm->Show();
 }
 void NMenuManager::HideConsentForm() {
-    NotBuilt("HideConsentForm", "QVConsentForm");
+    QVConsentForm::shown = false;
+    if (m_ConsentForm) m_ConsentForm->Hide();
 }
 
 // --- run end

@@ -73,7 +73,7 @@ protected:
             cues_.push_back(cue);
             if (game) game(cue);
         };
-        Step(2);
+        Step(40);  // the title's slide-in
     }
     // The process ends and a new one starts over the same preferences file.
     void Restart() {
@@ -129,14 +129,18 @@ protected:
     }
     int CueCount(MenuCue cue) const { return static_cast<int>(std::count(cues_.begin(), cues_.end(), cue)); }
 
-    // The title's daily and event buttons call these.
+    // From the title: its daily and event buttons (the title slides away first).
     void OpenRewards() {
-        Menus().DisplayMissionsMenu();
-        Step(30);
+        ASSERT_EQ(Menus().Top(), Menus().m_MenuMain2) << (Menus().Top() ? Menus().Top()->sceneObject()->name() : "none");
+        Step(30);  // the title's slide-in, when it has just come back
+        Tap("Daily", 60);
+        ASSERT_EQ(Menus().Top(), Rewards());
     }
     void OpenEvent() {
-        Menus().DisplayEventMenu();
-        Step(60);  // the slide-in and a stamp's 0.3 s wait and 0.5 s landing
+        ASSERT_EQ(Menus().Top(), Menus().m_MenuMain2);
+        Step(30);
+        Tap("eventBtn", 85);  // the slides and a stamp's 0.3 s wait and 0.5 s landing
+        ASSERT_EQ(Menus().Top(), Event());
     }
 
     test::TempDir dir_;
@@ -156,7 +160,6 @@ private:
 
 TEST_F(RewardsFlowTest, SkippingAMissionAsksForTheMissingCoinThenCompletesItForItsPrice) {
     OpenRewards();
-    ASSERT_EQ(Menus().Top(), Rewards());
     EXPECT_EQ(Text(Panel()->CurrentMultiplier), "x1");
     EXPECT_EQ(Text(Panel()->ProgressToNext), "0/3");
     EXPECT_EQ(Text(Panel()->MissionSetText), "Set 1 - Complete:");

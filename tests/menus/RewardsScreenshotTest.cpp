@@ -78,7 +78,7 @@ protected:
         app::RegisterScenes();
         SaveData::SetCompletedTutorial(true);
         engine::World::LoadSceneImmediate(app::kMainSceneName);
-        Step(2);
+        Step(40);  // the title's slide-in
     }
     void TearDown() override {
         if (!opened) return;
@@ -120,8 +120,7 @@ protected:
 
 TEST_F(RewardsScreenshot, TheRewardsScreenWithItsMissionsAndItsDailyWord) {
     NMenuManager& menus = *NMenuManager::Manager;
-    menus.DisplayMissionsMenu();  // the title's daily button
-    Step(40);
+    Tap("Daily", 60);
     MenuMissions* rewards = menus.m_MenuMissions;
     ASSERT_EQ(menus.Top(), rewards);
     engine::Texture2D shot = Shot("rewards-missions.png");
@@ -156,8 +155,7 @@ TEST_F(RewardsScreenshot, TheRewardsScreenWithItsMissionsAndItsDailyWord) {
 }
 
 TEST_F(RewardsScreenshot, TheTwelveDayCardWithItsFirstStamp) {
-    NMenuManager::Manager->DisplayEventMenu();  // the title's event button
-    Step(60);
+    Tap("eventBtn", 85);
     Menu12Days* event = NMenuManager::Manager->m_Menu12Days;
     engine::Texture2D shot = Shot("rewards-12days.png");
     EXPECT_EQ(event->daysLeftTxt->text(), "11");
