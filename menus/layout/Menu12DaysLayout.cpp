@@ -23,8 +23,8 @@ Menu12Days* BuildMenu12Days(SceneObject* root, MenuTopBar* bar) {
 
     // The cat holder sits below the card, hidden behind the panel's lower edge until it rises.
     menu->catHolder = Object(menu->mainPanel, "catHolder", Vector3(0.0f, -6.0f, -3.0f));
-    Sprite(menu->catHolder, "CatPortrait", "Midnight", Vector3(0.0f, 0.0f, 0.0f), Vector2(1.6f), kPortraitSet);
-    Label(menu->catHolder, "CatCaption", "Card complete!", Vector3(0.0f, -1.0f, 0.0f), 0.26f);
+    Sprite(menu->catHolder, "CatPortrait", "Midnight", Vector3(0.0f, 0.0f, 0.0f), Vector2(1.25f), kPortraitSet);
+    Label(menu->catHolder, "CatCaption", "Card complete!", Vector3(0.0f, -0.85f, 0.0f), 0.26f);
 
     auto* card = Object(menu->mainPanel, "Card", Vector3(0.0f, 1.2f, 0.0f));
     for (int i = 0; i < Menu12Days::kDays; ++i) {
@@ -41,9 +41,9 @@ Menu12Days* BuildMenu12Days(SceneObject* root, MenuTopBar* bar) {
         menu->ticks.push_back(tick);
     }
 
-    Label(menu->mainPanel, "DaysLeftCaption", "Stamps to go:", Vector3(-0.3f, -0.5f, 0.0f), 0.28f, Ink(),
+    Label(menu->mainPanel, "DaysLeftCaption", "Stamps to go:", Vector3(-0.3f, -0.42f, 0.0f), 0.28f, Ink(),
           engine::UITextAlignment::Right);
-    menu->daysLeftTxt = Label(menu->mainPanel, "daysLeftTxt", "12", Vector3(0.0f, -0.5f, 0.0f), 0.44f,
+    menu->daysLeftTxt = Label(menu->mainPanel, "daysLeftTxt", "12", Vector3(0.0f, -0.42f, 0.0f), 0.4f,
                               engine::Color(0.85f, 0.2f, 0.2f, 1.0f), engine::UITextAlignment::Left);
     menu->buyBtn = Button(menu->mainPanel, "buyBtn", "btn_blue", Vector3(0.0f, -3.1f, 0.0f), Vector2(2.6f, 0.9f),
                           "UNLOCK", 0.3f);

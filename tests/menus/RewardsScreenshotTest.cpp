@@ -172,6 +172,21 @@ TEST_F(RewardsScreenshot, TheTwelveDayCardWithItsFirstStamp) {
     EXPECT_TRUE(OnScreen(Bounds(event->daysLeftTxt)));
     EXPECT_TRUE(OnScreen(Bounds(event->closeBtn)));
     EXPECT_TRUE(OnScreen(Bounds(event->buyBtn)));
+
+    // A full card (as a later process finds it): every stamp, no number, the cat and the play button.
+    Tap("closeBtn", 60);
+    SaveData::SetEventDaysCompleted(12);
+    Tap("eventBtn", 60);
+    shot = Shot("rewards-12days-full.png");
+    for (auto* t : event->ticks) EXPECT_TRUE(OnScreen(Bounds(t)));
+    EXPECT_EQ(Bounds(event->numbers[0]->GetComponent<engine::UILabel>()).width, 0.0f);
+    Rect cat = Bounds(event->catHolder->transform()->Find("CatPortrait")->sceneObject()->GetComponent<engine::UISprite>());
+    EXPECT_TRUE(OnScreen(cat));
+    Rect play = Bounds(event->equipBtn);
+    EXPECT_TRUE(OnScreen(play));
+    EXPECT_GT(Count(shot, play, [](Color c) { return c.g > 0.6f && c.r < 0.5f; }), 2000) << "a green play button";
+    EXPECT_EQ(Bounds(event->buyBtn).width, 0.0f);
+    EXPECT_EQ(event->daysLeftTxt->text(), "0");
 }
 
 TEST_F(RewardsScreenshot, TheMissionCompleteScreenWithTheRankAndThreeTabs) {
