@@ -22,6 +22,12 @@ class MenuMegaGiftBox;
 class MenuMissions;
 class Menu12Days;
 class OstrelMoreGamesManager;
+class MenuPurchases;
+class MenuPrizes;
+class MenuNotEnoughGems;
+class MenuNotEnoughCoins;
+class MenuShop;
+class MenuFreeCoinGem;
 namespace engine {
 class AudioLowPassFilter;
 }
@@ -45,6 +51,12 @@ public:
     MenuMissions* m_MenuMissions = nullptr;
     Menu12Days* m_Menu12Days = nullptr;
     OstrelMoreGamesManager* m_MoreGames = nullptr;
+    MenuPurchases* m_MenuPurchases = nullptr;
+    MenuPrizes* m_MenuPrizes = nullptr;
+    MenuNotEnoughGems* m_MenuNotEnoughGems = nullptr;
+    MenuNotEnoughCoins* m_MenuNotEnoughCoins = nullptr;
+    MenuShop* m_MenuShop = nullptr;
+    MenuFreeCoinGem* m_MenuFreeCoinGem = nullptr;
     IMenu* m_ConsentForm = nullptr;
     engine::SceneObject* ShadowBackgroundObject = nullptr;
     engine::SceneObject* ResurrectionWhiteBack = nullptr;
@@ -126,6 +138,8 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:

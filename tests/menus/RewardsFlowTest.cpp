@@ -24,6 +24,7 @@
 #include "menus/MenuPlay.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuMissions.h"
+#include "menus/MenuNotEnoughCoins.h"
 #include "menus/MissionBadges.h"
 #include "menus/MissionCompleteMenu.h"
 #include "menus/MissionPanel.h"
@@ -46,12 +47,9 @@ protected:
         previous_ = engine::Application::resourcesPath();
         now_ = test::LocalTime(2026, 12, 1, 12, 0, 0);
         ASSERT_TRUE(engine::Prefs::OpenFile(dir_.File("prefs.db")));
-        logId_ = engine::Log::AddCallback(
-            [this](const std::string& m, const std::string&, engine::LogType) { log_.push_back(m); });
         StartProcess();
     }
     void TearDown() override {
-        engine::Log::RemoveCallback(logId_);
         KDSegmentManager::EditorReset();
         KDSegmentManager::ResetData();
         engine::Prefs::Close();
@@ -119,13 +117,16 @@ protected:
     static bool Active(engine::SceneObject* obj) { return obj && obj->activeInHierarchy(); }
     static bool Active(engine::Component* c) { return c && c->sceneObject()->activeInHierarchy(); }
     static std::string Text(engine::UILabel* l) { return l ? l->text() : "<none>"; }
-    bool Logged(const std::string& text) const {
-        return std::any_of(log_.begin(), log_.end(), [&](const std::string& m) { return m.find(text) != std::string::npos; });
-    }
-    // The coins prompt was asked for with that shortfall.
-    void ExpectCoinsPrompt(int shortfall) {
-        (void)shortfall;
-        EXPECT_TRUE(Logged("DisplayNotEnoughCoinsMenu"));
+    // The coins prompt is up with that shortfall; its close button takes it away.
+    void ExpectCoinsPromptThenClose(int shortfall) {
+        MenuNotEnoughCoins* prompt = Menus().m_MenuNotEnoughCoins;
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(prompt->IsPanelShowing());
+        EXPECT_EQ(prompt->amount, shortfall);
+        EXPECT_EQ(Text(prompt->needAmountTxt), "you need " + std::to_string(shortfall) + " more coins");
+        Step(30);  // its pop-in
+        Tap("ButtonClose", 30);
+        EXPECT_FALSE(prompt->IsPanelShowing());
     }
     int CueCount(MenuCue cue) const { return static_cast<int>(std::count(cues_.begin(), cues_.end(), cue)); }
 
@@ -146,8 +147,6 @@ protected:
     test::TempDir dir_;
     Clock::time_point now_;
     std::vector<MenuCue> cues_;
-    std::vector<std::string> log_;
-    int logId_ = 0;
 
 private:
     std::string previous_;
@@ -174,8 +173,7 @@ TEST_F(RewardsFlowTest, SkippingAMissionAsksForTheMissingCoinThenCompletesItForI
     EXPECT_EQ(Text(row.Skip), "SKIP");
     EXPECT_LT(first.Progress(), static_cast<float>(first.Goal()));
     EXPECT_EQ(Text(Panel()->ProgressToNext), "0/3");
-    // The coins prompt shows the shortfall of one coin.
-    ExpectCoinsPrompt(1);
+    ExpectCoinsPromptThenClose(1);
 
     SetCoins(1000);
     Tap("MissionTab0/SkipMissionButton");
