@@ -14,6 +14,8 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/MenuBuyLastCharLayout.h"
+#include "menus/layout/MenuDeathLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
@@ -56,13 +58,13 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuPlay(root, layout, bar);
     layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);
-    auto* death = layout::Menu<MenuDeath>(root, "MenuDeath", bar, engine::UIDepth::Menus);
-    death->showTopBar = true;
+    layout::BuildMenuDeath(root, bar);
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
 
+    layout::BuildMenuBuyLastChar(root, bar);
     layout::BuildQVMsgBox(root);
 
     auto* managerObject = layout::Object(root, "NMenuManager");

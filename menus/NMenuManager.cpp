@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
+#include "menus/MenuBuyLastChar.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
@@ -33,6 +34,7 @@ void NMenuManager::Awake() {
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
+    if (!m_BuyLastChar) m_BuyLastChar = engine::FindObjectOfType<MenuBuyLastChar>();
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
@@ -217,10 +219,10 @@ void NMenuManager::HideNotEnoughCoinsMenu() {
     if (IMenu* top = Top()) top->ResetTopBar();
 }
 void NMenuManager::DisplayMenuBuyLastChar() {
-    NotBuilt("DisplayMenuBuyLastChar", "MenuBuyLastChar");
+    if (m_BuyLastChar) m_BuyLastChar->Show();
 }
 void NMenuManager::HideMenuBuyLastChar() {
-    NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
+    if (m_BuyLastChar) m_BuyLastChar->Hide();
 }
 void NMenuManager::DisplayConsentForm() {
     NotBuilt("DisplayConsentForm", "QVConsentForm");

@@ -17,6 +17,7 @@ class MenuPlay;
 class MenuResurrection;
 class MenuGiftBox;
 class MenuMegaGiftBox;
+class MenuBuyLastChar;
 class OstrelMoreGamesManager;
 namespace engine {
 class AudioLowPassFilter;
@@ -38,6 +39,7 @@ public:
     MenuMegaGiftBox* m_MenuMegaGiftBox = nullptr;
     OstrelMoreGamesManager* m_MoreGames = nullptr;
     IMenu* m_ConsentForm = nullptr;
+    MenuBuyLastChar* m_BuyLastChar = nullptr;  // may be set on the scene object
     engine::SceneObject* ShadowBackgroundObject = nullptr;
     engine::SceneObject* ResurrectionWhiteBack = nullptr;
     // The page that last opened the store page; the store reports it with a purchase.

@@ -22,6 +22,10 @@ enum class MenuCue {
     ShopUpgrade,
     MissionComplete,
     StandardUIClick,
+    OpenGiftBox,
+    ScoreTally,
+    StopScoreTally,
+    TryAgain,
 };
 const char* MenuCueName(MenuCue cue);
 
