@@ -5,8 +5,9 @@
 #include "app/MainScene.h"
 #include "app/Stats.h"
 #include "app/Summary.h"
+#include "editor/EditorScene.h"
+#include "editor/REMain.h"
 #include "engine/core/Application.h"
-#include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,7 @@
 #include "run/TempData.h"
 #include "run/csPellow.h"
 #include "run/runner/GamePlayer.h"
+#include "tools/bot/TrackView.h"
 
 namespace app {
 
@@ -63,6 +65,24 @@ void AddRunFigures() {
     Summary::Add("gems", [] { return std::to_string(SaveData::Gems()); });
 }
 
+// The editor's figures: where the process ended, what the editor holds, the test runs it started.
+void AddEditorFigures() {
+    Summary::Add("scene", [] { return engine::World::ActiveScene().name(); });
+    Summary::Add("tiles", [] {
+        return std::to_string(REMain::Instance ? REMain::Instance->GetMasterTileList().size() : 0);
+    });
+    Summary::Add("segments", [] {
+        return std::to_string(REMain::Instance ? REMain::Instance->GetMasterSegmentList().size() : 0);
+    });
+    Summary::Add("test_runs", [] { return std::to_string(REMain::TestRunsStarted); });
+    Summary::Add("test_speed", [] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3f", REMain::TestingSpeed);
+        return std::string(buf);
+    });
+    Summary::Add("failed_uploads", [] { return std::to_string(REMain::FailedUploads); });
+}
+
 void AfterFrame(const Options& o, int frame) {
     // The first frame runs every start-up; the run begins as the play button would begin it.
     if (frame == 1 && o.autoplay) {
@@ -80,7 +100,9 @@ int RunHeadless(const Options& o) {
         std::fprintf(stderr, "game: no scene named %s\n", o.scene.c_str());
         return 2;
     }
-    if (o.scene == kMainSceneName) AddRunFigures();
+    // The loading scene leads to the game scene, whose figures end the run.
+    if (o.scene == kMainSceneName || o.scene == kLoadingSceneName) AddRunFigures();
+    if (o.scene == editor::kEditorSceneName) AddEditorFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();
     int frames = o.frames >= 0 ? o.frames : 600;

@@ -10,6 +10,7 @@ void RegisterScenes();
 void Configure(const Options& options);
 // Adds the run's figures (state, distance, score, coins, cells) to the summary line.
 void AddRunFigures();
+void AddEditorFigures();
 // What the driver does after a frame for the options (--autoplay after the first).
 void AfterFrame(const Options& options, int frame);
 // Runs the headless driver; returns the exit status.

@@ -14,6 +14,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UICamera.h"
 #include "foundation/audio/AudioManager.h"
+#include "menus/IMenu.h"
+#include "menus/MenuDeath.h"
 #include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -33,6 +35,10 @@
 #include "run/runner/GamePlayer.h"
 #include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
+#include "services/AdmoraAds.h"
+#include "services/RatePrompts.h"
+#include "services/VideoRewardHelper.h"
+#include "services/layout/RatePromptsLayout.h"
 
 namespace app {
 namespace {
@@ -127,6 +133,19 @@ std::shared_ptr<engine::Material> ShieldMaterial() {
         if (r && r->material()) return r->material();
     return nullptr;
 }
+
+// Stands in for the loading scene, which starts the display adverts before any menu
+// shows: a menu shown before the banner had loaded gets its banner once it has.
+class BannerForFirstMenu : public engine::Behaviour {
+protected:
+    void Update() override {
+        PluginInterface::AdmoraAds* ads = PluginInterface::ExistingAdmoraAds();
+        if (!ads || !PluginInterface::AdmoraAds::AdsCreated || !ads->bannerLoaded()) return;
+        IMenu* top = NMenuManager::Manager ? NMenuManager::Manager->Top() : nullptr;
+        if (top && top->showBanner) ads->ShowBanner(engine::AdPosition::Top);
+        engine::World::Destroy(sceneObject());
+    }
+};
 
 // The runner's effects: its trail, the coin sparkle, the splash of water, the revival smoke and the
 // far backdrop behind the track.
@@ -229,8 +248,17 @@ void BuildMainScene(engine::Scene&) {
     camObj->AddComponent<csSmoothFollow>();
 
     // The menus: the menu stack's creation also readies the tile model catalogue.
-    menus::BuildMenuObjects();
+    NMenuManager* menus = menus::BuildMenuObjects();
     engine::UIRoot* canvas = menus::LayoutCanvas();
+    if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr) {
+        VideoRewardHelper* videos = BuildVideoRewardHelper(menuRoot);
+        // The run-end menu's back key closes the video result box first.
+        if (MenuDeath* death = menus->GetDeathMenu()) death->videoWatchedObject = videos->videoWatchedObject.get();
+    }
+    // Until a loading scene starts the services, the game scene starts the display
+    // adverts, so the banner shows where the menus ask for it.
+    PluginInterface::AdmoraAdsInstance()->Create();
+    SceneObject::Create("BannerForFirstMenu")->AddComponent<BannerForFirstMenu>();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();
@@ -273,6 +301,16 @@ void BuildMainScene(engine::Scene&) {
     player->ShieldPrefab = TemplateRef("Powerups/Shield");
     MakeRunnerEffects(*player);
     player->MagnetHelmetPrefab = TemplateRef("Powerups/MagnetHelmet");
+    // The rating prompt the runner shows after a new best score.
+    if (SceneObject* menuRoot = engine::World::Find("Menus")) {
+        Rate1* rate = services::BuildRatePromptsLayout(menuRoot);
+        player->Rate1 = Ref<SceneObject>(rate->sceneObject());
+        // The run-end menu shows the same prompt on the third run and closes it by the back key.
+        if (MenuDeath* death = menus->GetDeathMenu()) {
+            death->Rate1 = rate->sceneObject();
+            death->rate2 = rate->rate2;
+        }
+    }
     // The cat models carry no magnet component of their own; the helmet needs one.
     for (const char* path : ZibBikeCharacterPrefabPaths::Models)
         if (SceneObject* cat = Template(path); cat && !cat->GetComponent<MagnetController>())

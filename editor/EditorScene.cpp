@@ -2,13 +2,29 @@
 
 #include "editor/REMain.h"
 #include "engine/core/World.h"
+#include "engine/gui/GUI.h"
+#include "engine/render/Camera.h"
+#include "engine/window/Window.h"
 
 namespace editor {
 
 void RegisterEditorScene() {
+    // The editor reads the arrows, W, A, S, D and Space itself; as swipes they would click its controls.
+    engine::InputBridge::SetKeyboardGestures(kEditorSceneName, false);
     engine::World::RegisterScene(kEditorSceneName, [](engine::Scene&) {
+        auto* camObj = engine::SceneObject::Create("Main Camera");
+        camObj->setTag("MainCamera");
+        auto* cam = camObj->AddComponent<engine::Camera>();
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = engine::Color(0.22f, 0.24f, 0.28f);
+        cam->fieldOfView = 60.0f;
+        cam->farClipPlane = 2000.0f;
+        camObj->transform()->setPosition({0.0f, 30.0f, -30.0f});
+        camObj->transform()->setEulerAngles({45.0f, 0.0f, 0.0f});
+
         auto* root = engine::SceneObject::Create("REMain");
         root->AddComponent<REMain>();
+        engine::GUI::InstallHook();
     });
 }
 

@@ -142,11 +142,15 @@ bool REDataStore::Succeeded(const QVPHPRequest& request) {
     return fr.contains("m") && fr["m"].is_string() && fr["m"].get<std::string>() == "success";
 }
 
-void REDataStore::Add(const std::string& name, const std::string& data, bool isTile) {
+void REDataStore::Add(const std::string& name, const std::string& data, bool isTile, AnswerCallback onAnswer) {
     std::string base = BackendURL();
-    if (base.empty()) return;
+    if (base.empty()) {
+        if (onAnswer) onAnswer(false);
+        return;
+    }
     ++RequestsInProgress;  // counted at once: the routine's body first runs in the next frame
-    AsyncRunner::GetRunner()->StartRoutine(AddRoutine(std::move(base), name, data, isTile));
+    AsyncRunner::GetRunner()->StartRoutine(
+        AddRoutine(std::move(base), name, data, isTile, std::move(onAnswer)));
 }
 
 void REDataStore::Load() {
@@ -178,15 +182,23 @@ void REDataStore::Delete(const std::string& name, bool isTile) {
     AsyncRunner::GetRunner()->StartRoutine(DeleteRoutine(std::move(base), name, isTile));
 }
 
-engine::Routine REDataStore::AddRoutine(std::string base, std::string name, std::string data, bool isTile) {
+engine::Routine REDataStore::AddRoutine(std::string base, std::string name, std::string data, bool isTile,
+                                        AnswerCallback onAnswer) {
     QVPHPRequest request(std::move(base), "level/add");
     request.AddKeyValue("n", name);
     request.AddKeyValue("d", data);
     request.AddKeyValue("t", Kind(isTile));
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
-    if (Succeeded(request))
-        QVDebug::Log("Successfully updated " + std::string(isTile ? "tile: " : "segment: ") + name);
+    const bool stored = Succeeded(request);
+    if (stored) QVDebug::Log("Successfully updated " + std::string(isTile ? "tile: " : "segment: ") + name);
+    if (onAnswer) {
+        try {
+            onAnswer(stored);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("REDataStore: an upload's answer could not be handled: ") + e.what());
+        }
+    }
 }
 
 engine::Routine REDataStore::LoadRoutine(std::string base) {

@@ -56,7 +56,10 @@ public:
     std::vector<RenameCallback> OnRenameSuccess;
     void ClearCallbacks();
 
-    void Add(const std::string& name, const std::string& data, bool isTile);
+    // onAnswer, when given, hears whether the server stored the record (false also when
+    // nothing could be sent).
+    using AnswerCallback = std::function<void(bool stored)>;
+    void Add(const std::string& name, const std::string& data, bool isTile, AnswerCallback onAnswer = {});
     // Does nothing while a download is in flight.
     void Load();
     void Load(const std::string& name, const std::string& data, bool isTile);
@@ -70,7 +73,8 @@ public:
     static void Reset();
 
 private:
-    engine::Routine AddRoutine(std::string base, std::string name, std::string data, bool isTile);
+    engine::Routine AddRoutine(std::string base, std::string name, std::string data, bool isTile,
+                               AnswerCallback onAnswer);
     engine::Routine LoadRoutine(std::string base);
     engine::Routine RenameRoutine(std::string base, std::string src, std::string dest, bool isTile);
     engine::Routine DeleteRoutine(std::string base, std::string name, bool isTile);

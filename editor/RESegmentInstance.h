@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/REBaseInstance.h"
 #include "editor/RETileData.h"
 #include "run/level/LevelEnums.h"
 
-class RESegmentInstance {
+class RESegmentInstance : public REBaseInstance {
 public:
     // Finds a tile record by name; none when the master list lacks it.
     using TileLookup = std::function<std::shared_ptr<RETileData>(const std::string&)>;
@@ -47,6 +48,10 @@ public:
     void MoveTileUpList(const RETileData* tile);
     void MoveTileDownList(const RETileData* tile);
     void RemoveTileFromList(const RETileData* tile);
+
+    // The largest polygon count of any n tiles in a row, from the tiles' placed models; -1 while
+    // no tile model is placed (nothing is known to count).
+    virtual int GetMaxPolys(int /*n*/) const { return -1; }
 
     // {"Name":"S1","ShouldTest":"False","EditorDev":"False","MaxPolyCount":0,"location":"City",...}
     std::string ConstructJSONString() const;

@@ -1,5 +1,7 @@
 #include "editor/REUtility.h"
 
+#include "engine/gui/GUI.h"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -12,10 +14,20 @@ bool REUtility::ShiftHeld() {
            engine::Input::GetKey(engine::KeyCode::RightShift);
 }
 
+void REUtility::Label(const std::string& text) {
+    // Four black copies a pixel off each way under the text keep it readable on any background.
+    engine::Rect r = engine::GUI::LayoutRect(text);
+    engine::GUIStyle black = engine::GUIStyle::Colored(engine::Color::Black());
+    const float offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& o : offsets)
+        engine::GUI::Label(engine::Rect(r.x + o[0], r.y + o[1], r.width + 2, r.height), text, &black);
+    engine::GUI::Label(engine::Rect(r.x, r.y, r.width + 2, r.height), text);
+}
+
 bool REUtility::CommandControlHeld() {
-    // The engine's key codes have no Command keys (its window layer maps none), so Ctrl alone counts.
     using engine::KeyCode;
-    return engine::Input::GetKey(KeyCode::LeftControl) || engine::Input::GetKey(KeyCode::RightControl);
+    return engine::Input::GetKey(KeyCode::LeftControl) || engine::Input::GetKey(KeyCode::RightControl) ||
+           engine::Input::GetKey(KeyCode::LeftCommand) || engine::Input::GetKey(KeyCode::RightCommand);
 }
 
 using JP = REUtility::JSONParsing;

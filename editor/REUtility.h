@@ -10,8 +10,10 @@ class REUtility {
 public:
     // True while the left or the right Shift key is held down.
     static bool ShiftHeld();
-    // True while a Ctrl key (either side) is held down.
+    // True while a Ctrl or a Command key (either side) is held down.
     static bool CommandControlHeld();
+    // The text in white outlined in black, in the GUI's automatic layout.
+    static void Label(const std::string& text);
 
     // Records are written by plain concatenation with no white space and "." as the decimal point.
     class JSONParsing {

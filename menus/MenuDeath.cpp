@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -23,7 +22,9 @@
 #include "services/PluginInterface.h"
 #include "services/QVAdRenderer.h"
 #include "services/QVHouseAdManager.h"
+#include "services/AdmoraAds.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 
 CoinMultiplier CoinMultiplierFor(int runsNotMultiplied) {
     switch (runsNotMultiplied) {
@@ -61,15 +62,11 @@ NMenuManager* Stack() {
 }
 const engine::Vector3 kButtonPanelAway(-16.0f, 0.0f, 0.0f);
 
-// --- the advert and video services, kept to these few calls
 void ShowInterstitial() {
-    engine::Log::Info("MenuDeath: interstitial requested");
+    PluginInterface::AdmoraAdsInstance()->ShowInterstitial();
 }
-bool MultiplyVideoReady() {
-    return PluginInterface::VendraAdsInstance()->VideoAvailable();
-}
-void StartMultiplyVideo() {
-    PluginInterface::VendraAdsInstance()->ShowVideo(RewardType::MultpilyCoins);
+VideoRewardHelper* Videos() {
+    return VideoRewardHelper::InstanceExists() ? VideoRewardHelper::Instance() : nullptr;
 }
 }  // namespace
 
@@ -84,6 +81,13 @@ void MenuDeath::Start() {
     if (fullScreenAdCloseButton) fullScreenAdCloseButton->onClick.Add([this] { CloseAd(); }, this);
     if (collectCoinsBtn) collectCoinsBtn->onClick.Add([this] { CollectCoins(); }, this);
     if (multiplyCoinsBtn) multiplyCoinsBtn->onClick.Add([this] { MultiplyCoins(); }, this);
+    if (freeCoinsButton)
+        freeCoinsButton->onClick.Add(
+            [] {
+                if (VideoRewardHelper* v = Videos()) v->WatchVideoCoins();
+            },
+            this);
+    OstrelAdManager::AdCallBack.Add([this](bool shown) { CloseInterstitial(shown); }, this);
     PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { OnVideoResult(played); }, this);
 }
 
@@ -96,6 +100,7 @@ void MenuDeath::Show() {
     const CoinMultiplier offer = CoinMultiplierFor(runsNotMultiplied);
     SetText(coinMultiplyValue, offer.label);
     multiplierValue = offer.value;
+    if (VideoRewardHelper* v = Videos()) v->coinMultiplyValue = offer.value;
     SetText(coinsCollectedMultiplier, std::to_string(static_cast<long long>(runCoins) * offer.value));
 
     engine::Log::Info("DEATH SCREEN!");
@@ -269,27 +274,25 @@ void MenuDeath::MultiplyCoins() {
         if (!MessageShowing()) CallHook(RunHooks::ShowMessage, "Video Advert", "No Internet Connection");
         return;
     }
-    if (!MultiplyVideoReady()) {
+    if (!PluginInterface::VendraAdsInstance()->VideoAvailable()) {
         if (!MessageShowing()) CallHook(RunHooks::ShowMessage, "Video Advert", "No Video Available");
         return;
     }
+    VideoRewardHelper* videos = Videos();
+    if (!videos) return;
+    videos->coinMultiplyValue = multiplierValue;
+    videos->WatchVideoMultiplyCoins();
     // The choice closes when the payout arrives; a refused or skipped video leaves "collect".
+    if (videos->adReddy()) return;  // the helper did not start it
     multiplyInFlight = true;
     runsNotMultiplied = 0;
-    StartMultiplyVideo();
 }
 
 void MenuDeath::OnVideoResult(bool played) {
-    if (!multiplyInFlight || PluginInterface::VendraAdsManager::lastVideoRewardType != RewardType::MultpilyCoins)
-        return;
+    if (!multiplyInFlight || VideoRewardHelper::lastVideoRewardType != RewardType::MultpilyCoins) return;
     multiplyInFlight = false;
+    // The rewarded-video flow pays the multiplied coins for a video watched to the end.
     if (!played) return;
-    const long long multiplied = static_cast<long long>(TempData::CoinsCollectedOnRun) * multiplierValue;
-    TempData::CoinsCollectedOnRun =
-        static_cast<int>(std::clamp<long long>(multiplied, 0, std::numeric_limits<int>::max()));
-    SaveData::SetCoins(SaveData::AddSaturated(SaveData::Coins(), TempData::CoinsCollectedOnRun));
-    SaveData::SaveCoins();
-    engine::Log::Info("MenuDeath: multiplied coins paid: " + std::to_string(TempData::CoinsCollectedOnRun));
     TempData::CoinsClaimedThisRun = true;
     if (IsPanelShowing()) {
         CloseCoinChoice();

@@ -17,6 +17,7 @@
 #include "run/TempData.h"
 #include "services/AdmoraAds.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 
 bool MenuResurrection::InResMenu = false;
 
@@ -205,7 +206,7 @@ engine::Routine MenuResurrection::AutoDisableWatchVideo() {
 }
 
 void MenuResurrection::VideoWatched(bool played) {
-    if (PluginInterface::VendraAdsManager::lastVideoRewardType != RewardType::Resurrection) return;
+    if (VideoRewardHelper::lastVideoRewardType != RewardType::Resurrection) return;
     // A result for an offer that has closed (given up, or revived another way) changes nothing.
     if (!m_Showing || !videoInFlight) return;
     videoInFlight = false;

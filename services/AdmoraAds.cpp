@@ -2,17 +2,39 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "services/AdConsent.h"
 
 bool PluginInterface::AdmoraAds::AdsCreated = false;
-// Advert unit ids are build settings; these defaults are the service's test units.
+// Advert unit ids and the test device are build settings.
 const char* PluginInterface::AdmoraAds::BannerKeySetting = "ads.banner_unit";
 const char* PluginInterface::AdmoraAds::InterstitialKeySetting = "ads.interstitial_unit";
+const char* PluginInterface::AdmoraAds::TestDeviceSetting = "ads.test_device";
+
+bool OstrelAdManager::shownAd = false;
+engine::EventList<bool> OstrelAdManager::AdCallBack;
+
+bool OstrelAdManager::IsAdLoaded() {
+    return PluginInterface::AdmoraAdsInstance()->IsInterstitialReady();
+}
 
 namespace {
-engine::AdRequest NonPersonalisedRequest() {
+// The consent answer is read when the request is built, so a changed answer reaches
+// every request made after it.
+engine::AdRequest BuildRequest(bool withTestDevice) {
     engine::AdRequest request;
-    request.extras.emplace("npa", std::string(1, '1'));
+    request.extras.emplace("npa", AdConsent::NonPersonalisedExtra());
+    if (withTestDevice)
+        request.testDevices.push_back(engine::Settings::Get(PluginInterface::AdmoraAds::TestDeviceSetting,
+                                                            "00000000000000000000000000000000"));
     return request;
+}
+
+bool Online() {
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+void Log(const std::string& text) {
+    engine::Log::Info("AdmoraAds: " + text);
 }
 }  // namespace
 
@@ -27,22 +49,46 @@ void PluginInterface::AdmoraAds::Create() {
 
 void PluginInterface::AdmoraAds::OnServiceStarted() {
     engine::Log::Info("Admora Ads Created");
-    auto& service = engine::DisplayAds::Get();
-    banner_ = service.CreateBanner(engine::Settings::Get(BannerKeySetting, "test-banner"),
-                                   engine::AdPosition::Bottom);
-    engine::Ref<AdmoraAds> self(this);
-    banner_->events.onLoaded = [self] {
-        if (auto* ads = self.get()) ads->bannerLoaded_ = true;
-    };
-    banner_->events.onFailedToLoad = [](const std::string& message) {
-        engine::Log::Warning("AdmoraAds: Banner Failed To Load: " + message);
-    };
-    banner_->Load(NonPersonalisedRequest());
-    banner_->Hide();
-    interstitial_ =
-        service.CreateInterstitial(engine::Settings::Get(InterstitialKeySetting, "test-interstitial"));
-    interstitial_->Load(NonPersonalisedRequest());
+    CreateBanner();
+    CreateInterstitial();
     AdsCreated = true;
+}
+
+// ---------------------------------------------------------------- banner
+
+void PluginInterface::AdmoraAds::CreateBanner() {
+    if (banner_) banner_->Destroy();
+    bannerLoaded_ = false;
+    banner_ = engine::DisplayAds::Get().CreateBanner(engine::Settings::Get(BannerKeySetting, "test-banner"),
+                                                     engine::AdPosition::Bottom);
+    engine::Ref<AdmoraAds> self(this);
+    auto& events = banner_->events;
+    events.onLoaded = [self] {
+        Log("Banner Loaded");
+        if (auto* ads = self.get()) {
+            ads->bannerLoaded_ = true;
+            if (ads->showBannerWhenLoaded_) {
+                ads->showBannerWhenLoaded_ = false;
+                ads->ShowBanner(ads->bannerPosition_);
+            }
+        }
+    };
+    events.onFailedToLoad = [self](const std::string& message) {
+        Log("Banner Failed to Load: " + message);
+        if (auto* ads = self.get()) {
+            ads->bannerLoaded_ = false;
+            ads->showBannerWhenLoaded_ = false;
+        }
+    };
+    events.onOpened = [] { Log("Banner Opened"); };
+    events.onClosed = [self] {
+        Log("Banner Closed");
+        if (auto* ads = self.get()) ads->bannerLoaded_ = false;
+    };
+    events.onLeavingApplication = [] { Log("Banner Leaving Application"); };
+    bannerRequest_ = BuildRequest(false);
+    banner_->Load(bannerRequest_);
+    banner_->Hide();
 }
 
 void PluginInterface::AdmoraAds::ShowBanner(engine::AdPosition position) {
@@ -56,11 +102,13 @@ engine::Routine PluginInterface::AdmoraAds::ShowBannerAtEndOfFrame(engine::AdPos
     if (!bannerLoaded_ || !banner_) co_return;
     banner_->SetPosition(position);
     banner_->Show();
+    bannerPosition_ = position;
     isBannerShowing = true;
 }
 
 void PluginInterface::AdmoraAds::HideBanner() {
     StopRoutine(pendingShow_);
+    showBannerWhenLoaded_ = false;
     if (banner_) banner_->Hide();
     isBannerShowing = false;
 }
@@ -72,7 +120,95 @@ float PluginInterface::AdmoraAds::GetBannerWidth() const {
     return banner_ ? banner_->widthInPixels() : 0.0f;
 }
 
+void PluginInterface::AdmoraAds::Reload() {
+    StopRoutine(pendingShow_);
+    isBannerShowing = false;
+    CreateBanner();
+}
+
+// ---------------------------------------------------------------- interstitial
+
+void PluginInterface::AdmoraAds::CreateInterstitial() {
+    interstitial_ = engine::DisplayAds::Get().CreateInterstitial(
+        engine::Settings::Get(InterstitialKeySetting, "test-interstitial"));
+    interstitialShowing_ = false;
+    engine::Ref<AdmoraAds> self(this);
+    auto& events = interstitial_->events;
+    events.onLoaded = [] { Log("Interstital Loaded"); };
+    events.onFailedToLoad = [self](const std::string& message) {
+        Log("Interstital Failed to Load: " + message);
+        if (auto* ads = self.get()) {
+            ads->StopRoutine(ads->reload_);
+            ads->reload_ = ads->StartRoutine(ads->ReloadInterstitial(false, 5.0f));
+        }
+    };
+    events.onOpened = [self] {
+        Log("Interstital Opened");
+        if (auto* ads = self.get()) ads->interstitialShowing_ = true;
+    };
+    events.onClosed = [self] {
+        Log("Interstital Closed");
+        if (auto* ads = self.get()) {
+            ads->interstitialShowing_ = false;
+            ads->StopRoutine(ads->reload_);
+            ads->reload_ = ads->StartRoutine(ads->ReloadInterstitial(true, 0.1f));
+        }
+    };
+    events.onLeavingApplication = [] { Log("Interstital Leaving App"); };
+    interRequest_ = BuildRequest(false);
+    interstitial_->Load(interRequest_);
+}
+
+void PluginInterface::AdmoraAds::DestroyInterstitial() {
+    if (!interstitial_) return;
+    interstitial_->events = {};
+    interstitial_->Destroy();
+    interstitial_.reset();
+    interRequest_ = {};
+}
+
+engine::Routine PluginInterface::AdmoraAds::ReloadInterstitial(bool destroy, float waitSeconds) {
+    while (!Online()) co_await engine::RealSeconds(10.0f);
+    if (!interstitial_) co_return;
+    if (destroy) {
+        co_await engine::RealSeconds(0.1f);
+        DestroyInterstitial();
+        CreateInterstitial();
+    } else {
+        co_await engine::RealSeconds(waitSeconds);
+        if (interstitial_) interstitial_->Load(interRequest_);
+    }
+}
+
+void PluginInterface::AdmoraAds::ShowInterstitial() {
+    if (IsInterstitialReady()) interstitial_->Show();
+}
+
+bool PluginInterface::AdmoraAds::IsInterstitialReady() const {
+    return AdsCreated && interstitial_ && interstitial_->isLoaded();
+}
+
+void PluginInterface::AdmoraAds::LoadInterstitial() {
+    if (!interstitial_) return;
+    interRequest_ = BuildRequest(true);
+    interstitial_->Load(interRequest_);
+}
+
+// ---------------------------------------------------------------- consent
+
+void PluginInterface::AdmoraAds::RebuildRequests() {
+    if (!AdsCreated) return;  // the first requests read the answer when they are built
+    bool wasShowing = isBannerShowing || pendingShow_.running();
+    Reload();
+    showBannerWhenLoaded_ = wasShowing;
+    // A showing interstitial is re-created when it closes, with the answer read then.
+    if (interstitialShowing_) return;
+    StopRoutine(reload_);
+    DestroyInterstitial();
+    CreateInterstitial();
+}
+
 void PluginInterface::AdmoraAds::OnDestroy() {
     if (banner_) banner_->Destroy();
-    if (interstitial_) interstitial_->Destroy();
+    DestroyInterstitial();
 }

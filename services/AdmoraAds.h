@@ -1,10 +1,14 @@
 #pragma once
 // The display-ads manager: starts the ads service, keeps one banner and one
-// interstitial, and shows and hides the banner for the menus.
+// interstitial, and shows and hides the banner for the menus. Every request carries
+// the player's personalised-advertising answer.
 #include <memory>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/platform/DisplayAds.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIEvent.h"
 #include "services/PluginInterface.h"
 
 class PluginInterface::AdmoraAds : public engine::Behaviour {
@@ -25,19 +29,59 @@ public:
     float GetBannerHeight() const;
     float GetBannerWidth() const;
 
+    // Shows the interstitial when one is loaded; otherwise nothing happens.
+    void ShowInterstitial();
+    bool IsInterstitialReady() const;
+    // Creates the banner again (hidden, with a new request).
+    void Reload();
+    // Loads the interstitial again with a request that also names the test device.
+    void LoadInterstitial();
+    // The consent answer changed: the banner is reloaded (and shown again where it
+    // showed) and the interstitial re-created, both with the new answer.
+    void RebuildRequests();
+
+    bool bannerLoaded() const { return bannerLoaded_; }
+
     static const char* BannerKeySetting;
     static const char* InterstitialKeySetting;
+    static const char* TestDeviceSetting;
 
 protected:
     void OnDestroy() override;
 
 private:
     engine::Routine ShowBannerAtEndOfFrame(engine::AdPosition position);
+    engine::Routine ReloadInterstitial(bool destroy, float waitSeconds);
     void OnServiceStarted();
+    void CreateBanner();
+    void CreateInterstitial();
+    void DestroyInterstitial();
 
     bool createRequested_ = false;
     bool bannerLoaded_ = false;
+    bool showBannerWhenLoaded_ = false;
+    bool interstitialShowing_ = false;
+    engine::AdPosition bannerPosition_ = engine::AdPosition::Top;
     std::shared_ptr<engine::BannerView> banner_;
+    engine::AdRequest bannerRequest_;
     std::shared_ptr<engine::InterstitialAd> interstitial_;
+    engine::AdRequest interRequest_;
     engine::RoutineHandle pendingShow_;
+    engine::RoutineHandle reload_;
+};
+
+// Reports whether an interstitial is ready; the run-end menu listens to AdCallBack.
+class OstrelAdManager : public engine::Behaviour {
+public:
+    bool AdLoaded = false;
+    static bool shownAd;
+    static engine::EventList<bool> AdCallBack;
+    static bool IsAdLoaded();
+};
+
+// Holds the scene object and camera an advert area is laid out against.
+class AdAdjuster : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> holder;
+    engine::Ref<engine::Camera> cam;
 };

@@ -6,7 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "services/AdmoraAds.h"
+#include "services/InternetConnectionHandler.h"
 #include "services/NativeManager.h"
+#include "services/NotificationsManager.h"
+#include "services/QVConsentForm.h"
 #include "services/QVHouseAdManager.h"
 #include "services/VendraAdsManager.h"
 
@@ -27,12 +30,12 @@ engine::Ref<PluginInterface::VendraAdsManager> s_Vendra;
 engine::Ref<PluginInterface::NativeManager> s_Native;
 
 // Returns the stored service, or makes a new object for it; created says which.
-template <class T>
+template <class T, class Made = T>
 T* Obtain(engine::Ref<T>& ref, const char* name, bool& created) {
     created = false;
     if (T* existing = ref.get(); existing && !existing->sceneObject()->pendingDestroy()) return existing;
     auto* obj = engine::SceneObject::Create(name);
-    T* service = obj->AddComponent<T>();
+    T* service = obj->template AddComponent<Made>();
     ref = engine::Ref<T>(service);
     created = true;
     return service;
@@ -113,9 +116,19 @@ PluginInterface::VendraAdsManager* PluginInterface::VendraAdsInstance() {
 
 PluginInterface::NativeManager* PluginInterface::NativeInstance() {
     bool created;
-    auto* manager = Obtain(s_Native, "QVNativeManager", created);
+    auto* manager = Obtain<NativeManager, NativeManagerAndroid>(s_Native, "QVNativeManager", created);
     if (created) NameAndKeep(manager, "QVNativeManager");
     return manager;
+}
+
+PluginInterface::AdmoraAds* PluginInterface::ExistingAdmoraAds() {
+    AdmoraAds* ads = s_Admora.get();
+    return ads && !ads->sceneObject()->pendingDestroy() ? ads : nullptr;
+}
+
+PluginInterface::VendraAdsManager* PluginInterface::ExistingVendraAds() {
+    VendraAdsManager* videos = s_Vendra.get();
+    return videos && !videos->sceneObject()->pendingDestroy() ? videos : nullptr;
 }
 
 void PluginInterface::Reset() {
@@ -126,5 +139,8 @@ void PluginInterface::Reset() {
     s_Native.reset();
     AdmoraAds::AdsCreated = false;
     VendraAdsManager::ResetStatics();
+    QVConsentForm::ResetStatics();
+    QVPlugins::NotificationsManager::ResetStatics();
+    InternetConnectionHandler::ResetForTests();
     QVHouseAdSlot::ResetRotation();
 }

@@ -13,6 +13,8 @@ public:
     class QVHouseAdManager;
     class VendraAdsManager;
     class NativeManager;
+    class NativeManagerAndroid;
+    class OXCheckInstalledPackages;
 
     PluginInterface() = delete;
 
@@ -29,6 +31,9 @@ public:
     static QVHouseAdManager* HouseAdInstance();
     static VendraAdsManager* VendraAdsInstance();
     static NativeManager* NativeInstance();
+    // The service when it exists already; none otherwise (nothing is created).
+    static AdmoraAds* ExistingAdmoraAds();
+    static VendraAdsManager* ExistingVendraAds();
 
     // Forgets the parsed keys and every service's static state (tests).
     static void Reset();

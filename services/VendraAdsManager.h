@@ -1,6 +1,7 @@
 #pragma once
 // The video-ads manager: initialises the rewarded-video service with the key
-// file's game id and turns each show result into OnVideoWatched.
+// file's game id and the stored consent, and turns each show result into
+// OnVideoWatched.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -19,19 +20,26 @@ public:
     static engine::EventList<> OnVideoShown;
     // Raised once per show result: true only for a video watched to the end.
     static engine::EventList<bool> OnVideoWatched;
-    // The reward of the video last started.
-    static RewardType lastVideoRewardType;
+    static engine::EventList<> OnVideoDismissed;
+    // Raised when a show is asked for while no video is ready.
+    static engine::EventList<std::string> NoVideoAvailable;
 
     // Initialises the service with the game id under "VendraAds/AndroidKey". Every
-    // accessor use calls it; only the first call reaches the service.
+    // accessor use calls it; only the first call of this manager reaches the service.
     void Create();
     void SetVideoKey(const std::string& key);
+    // Gives the service the stored consent answer ("gdpr" / "consent").
+    void PassConsent();
     bool VideoAvailable() const;
     void ShowVideo(RewardType rewardType);
     void VideoComplete(engine::ShowResult result);
+    void NoAdAvailable(const std::string& text);
+    void VideoShown(const std::string& text);
+    void VideoDismissed(const std::string& text);
 
     static void ResetStatics();
 
 private:
     bool initialised_ = false;
+    std::string m_lastZone;
 };

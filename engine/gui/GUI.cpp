@@ -5,6 +5,8 @@
 #include <imgui/imgui_stdlib.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -13,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 
@@ -58,6 +61,7 @@ struct State {
     Color color = Color::White();
     int areaCount = 0;
     ImGuiWindow* root = nullptr;
+    std::vector<GUIControl> frameControls, lastControls;
 };
 
 State& S() {
@@ -92,6 +96,24 @@ void PostItem() {
         s.names[ImGui::GetItemID()] = s.pendingName;
         s.pendingName.clear();
     }
+}
+
+// Lists the control just drawn (its screen rectangle, clipped to its window) for the frame.
+void Record(GUIControl::Kind kind, const std::string& text) {
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    if (w) {
+        a.x = std::max(a.x, w->OuterRectClipped.Min.x), a.y = std::max(a.y, w->OuterRectClipped.Min.y);
+        b.x = std::min(b.x, w->OuterRectClipped.Max.x), b.y = std::min(b.y, w->OuterRectClipped.Max.y);
+    }
+    if (b.x <= a.x || b.y <= a.y) return;  // scrolled or clipped out of sight
+    S().frameControls.push_back({kind, text, Rect(a.x, a.y, b.x - a.x, b.y - a.y)});
+}
+
+std::string FloatText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
 }
 
 float OptionValue(const GUIOptions& o, GUIOption::Kind k, float fallback) {
@@ -239,6 +261,13 @@ void GUI::Init() {
     State& s = S();
     if (s.ctx) return;
     IMGUI_CHECKVERSION();
+    // Scripts click the controls of the last frame by their text.
+    InputScript::SetClickResolver([](const std::string& text, Vector2& at) {
+        Vector2 c;
+        if (!FindControl(text, c)) return false;
+        at = Vector2(c.x, static_cast<float>(Screen::height()) - c.y);
+        return true;
+    });
     s.ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // window places are the caller's, never a file's
@@ -304,6 +333,13 @@ void GUI::InstallHook() {
         s.hook = World::AddFrameHook(World::Phase::Render, RunHook, World::Subsystem::UI);
 }
 
+void GUI::RemoveHook() {
+    State& s = S();
+    if (s.hook != 0) World::RemoveFrameHook(s.hook);
+    s.hook = 0;
+    s.lastControls.clear();  // nothing is drawn any more: nothing to click
+}
+
 void GUI::BeginFrame() {
     Init();
     State& s = S();
@@ -316,16 +352,20 @@ void GUI::BeginFrame() {
     s.previousNames = std::move(s.names);
     s.names.clear();
     s.layout.clear();
+    s.frameControls.clear();
     s.changed = false;
     s.areaCount = 0;
     s.color = Color::White();
     // Controls placed by rectangle outside any window live on a transparent full-screen root.
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    // No padding: a control placed at (0, 0, W, H) covers the whole screen.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::Begin("##gui-root", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+    ImGui::PopStyleVar();
     s.root = ImGui::GetCurrentWindow();
     s.layout.push_back({});
 }
@@ -336,6 +376,8 @@ void GUI::EndFrame() {
     ImGui::End();  // the root
     ImGui::Render();
     s.inFrame = false;
+    s.lastControls = std::move(s.frameControls);
+    s.frameControls.clear();
 }
 
 void GUI::RunFrame() {
@@ -466,6 +508,13 @@ void GUI::EndScrollView() {
     PostItem();
 }
 
+Rect GUI::LayoutRect(const std::string& text) {
+    PreItem();
+    ImGui::Dummy(ImGui::CalcTextSize(text.c_str()));
+    PostItem();
+    return S().lastRect;
+}
+
 void GUI::Space(float pixels) {
     PreItem();
     ImGui::Dummy(Top().horizontal ? ImVec2(pixels, 0.0f) : ImVec2(0.0f, pixels));
@@ -484,6 +533,7 @@ void GUI::Label(const std::string& text, const GUIStyle* style, const GUIOptions
     } else {
         ImGui::TextUnformatted(text.c_str());
     }
+    Record(GUIControl::Kind::Label, text);
     PostItem();
 }
 
@@ -493,6 +543,7 @@ bool GUI::Button(const std::string& text, const GUIStyle* style, const GUIOption
     std::string label = text + NextId("button");
     bool clicked = ImGui::Button(label.c_str(),
                                  ImVec2(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0)));
+    Record(GUIControl::Kind::Button, text);
     PostItem();
     if (clicked) S().changed = true;
     return clicked;
@@ -504,6 +555,7 @@ bool GUI::Toggle(bool value, const std::string& text, const GUIOptions&) {
     std::string label = text + NextId("toggle");
     bool v = value;
     if (ImGui::Checkbox(label.c_str(), &v)) S().changed = true;
+    Record(GUIControl::Kind::Toggle, text);
     PostItem();
     return v;
 }
@@ -526,6 +578,7 @@ std::string Field(const std::string& text, const GUIOptions& options, bool multi
     }
     if (edited) s.changed = true;
     s.committed = ImGui::IsItemDeactivated();
+    Record(multiline ? GUIControl::Kind::TextArea : GUIControl::Kind::TextField, buf);
     PostItem();
     return buf;
 }
@@ -560,6 +613,7 @@ int GUI::SelectionGrid(int selected, const std::vector<std::string>& items, int 
             result = static_cast<int>(i);
             s.changed = true;
         }
+        Record(GUIControl::Kind::SelectionItem, items[i]);
         ImGui::PopID();
     }
     ImGui::EndGroup();
@@ -575,6 +629,7 @@ void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle* style
     ImGui::PushTextWrapPos(rect.x + rect.width);
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
+    Record(GUIControl::Kind::Label, text);
     PostItem();
 }
 
@@ -584,6 +639,7 @@ bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* styl
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     std::string label = text + NextId("rbutton");
     bool clicked = ImGui::Button(label.c_str(), ImVec2(rect.width, rect.height));
+    Record(GUIControl::Kind::Button, text);
     PostItem();
     if (clicked) S().changed = true;
     return clicked;
@@ -596,7 +652,16 @@ float GUI::HorizontalScrollbar(const Rect& rect, float value, float size, float 
     float lo = std::min(left, right - size), hi = std::max(left, right - size);
     float v = math::Clamp(value, lo, hi);
     std::string id = NextId("hbar");
-    if (ImGui::SliderFloat(id.c_str(), &v, lo, hi, "")) S().changed = true;
+    // The bar fills its rectangle and its thumb takes size's share of the width.
+    float padY = std::max(0.0f, (rect.height - ImGui::GetFontSize()) * 0.5f);
+    float range = std::fabs(right - left);
+    float thumb = range > 0.0f ? rect.width * std::min(1.0f, size / range) : 10.0f;
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, padY));
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, std::max(10.0f, thumb));
+    bool moved = ImGui::SliderFloat(id.c_str(), &v, lo, hi, "");
+    ImGui::PopStyleVar(2);
+    if (moved) S().changed = true;
+    Record(GUIControl::Kind::Scrollbar, FloatText(v));
     PostItem();
     return v;
 }
@@ -661,6 +726,29 @@ bool GUI::pointerOverGUI() {
 bool GUI::textInputActive() {
     // The active control is a text edit (io.WantTextInput lags a frame behind).
     return S().ctx && GImGui->ActiveId != 0 && GImGui->InputTextState.ID == GImGui->ActiveId;
+}
+
+const std::vector<GUIControl>& GUI::controls() {
+    return S().lastControls;
+}
+
+bool GUI::FindControl(const std::string& text, Vector2& centre) {
+    const auto& list = S().lastControls;
+    auto clickable = [](GUIControl::Kind k) {
+        return k == GUIControl::Kind::Button || k == GUIControl::Kind::Toggle ||
+               k == GUIControl::Kind::SelectionItem;
+    };
+    const GUIControl* best = nullptr;
+    int bestRank = 4;
+    for (const auto& c : list) {
+        bool exact = c.text == text;
+        if (!exact && c.text.rfind(text, 0) != 0) continue;
+        int rank = (clickable(c.kind) ? 0 : 2) + (exact ? 0 : 1);
+        if (rank < bestRank) best = &c, bestRank = rank;
+    }
+    if (!best) return false;
+    centre = Vector2(best->rect.x + best->rect.width * 0.5f, best->rect.y + best->rect.height * 0.5f);
+    return true;
 }
 
 void GUI::Reset() {

@@ -61,6 +61,14 @@ struct GUIEvent {
     Vector2 mousePosition{0.0f};      // relative to the current window or area
 };
 
+// One control drawn in a GUI frame, in screen pixels (origin top-left), for scripts and tests.
+struct GUIControl {
+    enum class Kind { Label, Button, Toggle, TextField, TextArea, SelectionItem, Scrollbar };
+    Kind kind;
+    std::string text;
+    Rect rect;
+};
+
 class GUI {
 public:
     // --- frame driving
@@ -75,6 +83,8 @@ public:
     static void EndFrame();
     // Adds a Render-phase world hook that runs the GUI frame every frame (again after a world reset).
     static void InstallHook();
+    // Stops running GUI frames (a scene without tool GUI).
+    static void RemoveHook();
     // The windowed driver turns this on once a GL context exists: the frame's draw data is then
     // drawn by a renderer overlay pass, over the scene and the 2D UI. Turning it off frees the GL
     // objects (the context must still be current).
@@ -101,6 +111,9 @@ public:
                                    const GUIStyle* style = nullptr);
     static void EndScrollView();
     static void Space(float pixels);
+    // Takes a place in the layout the size of the text drawn plainly and returns it (window
+    // coordinates), for code that draws the text itself there.
+    static Rect LayoutRect(const std::string& text);
 
     // --- laid-out controls
     static void Label(const std::string& text, const GUIStyle* style = nullptr,
@@ -141,6 +154,12 @@ public:
     // The pointer is over a window or area; a text field is being edited.
     static bool pointerOverGUI();
     static bool textInputActive();
+
+    // The controls of the last finished GUI frame, in drawing order.
+    static const std::vector<GUIControl>& controls();
+    // The centre (screen pixels, origin top-left) of the last frame's control with this text:
+    // a clickable one first, exact text before a text that starts with it. False when none.
+    static bool FindControl(const std::string& text, Vector2& centre);
 
     static void Reset();
 };

@@ -18,6 +18,11 @@ KeyCode KeyCodeFromName(const std::string& n) {
         {"DownArrow", KeyCode::DownArrow},   {"LeftShift", KeyCode::LeftShift},
         {"RightShift", KeyCode::RightShift}, {"Tab", KeyCode::Tab},
         {"Backspace", KeyCode::Backspace},   {"Delete", KeyCode::Delete},
+        {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl},
+        {"LeftCommand", KeyCode::LeftCommand}, {"RightCommand", KeyCode::RightCommand},
+        {"Minus", KeyCode::Minus},           {"Equals", KeyCode::Equals},
+        {"Comma", KeyCode::Comma},           {"Period", KeyCode::Period},
+        {"LeftBracket", KeyCode::LeftBracket}, {"RightBracket", KeyCode::RightBracket},
     };
     if (auto it = named.find(n); it != named.end()) return it->second;
     if (n.size() == 1 && std::isalpha(static_cast<unsigned char>(n[0])))
@@ -29,6 +34,11 @@ KeyCode KeyCodeFromName(const std::string& n) {
 namespace {
 // The finger that taps UI items by name, apart from the swipe and point-tap fingers.
 constexpr int kItemFinger = 9;
+
+InputScript::ClickResolver& ClickResolverSlot() {
+    static InputScript::ClickResolver r;
+    return r;
+}
 
 InputScript::TargetResolver& Resolver() {
     static InputScript::TargetResolver r;
@@ -147,6 +157,14 @@ InputScript InputScript::Parse(const std::string& text) {
             }
             s.AddTap(frame, {x, y});
             if (ev == "doubletap") s.AddTap(frame + 4, {x, y});
+        } else if (ev == "click" && w.size() >= 3) {
+            // The text is the rest of the line, spaces inside kept.
+            size_t at = line.find("click");
+            std::string text = line.substr(line.find_first_not_of(" \t", at + 5));
+            text.erase(text.find_last_not_of(" \t\r") + 1);
+            Event e{Event::Click};
+            e.target = text;
+            s.events_.emplace(frame, e);
         } else if (ev == "tilt" && w.size() == 3) {
             float v;
             if (!ParseFloat(w[2], v)) {
@@ -173,6 +191,10 @@ bool InputScript::LoadFile(const std::string& path, InputScript& out) {
     ss << in.rdbuf();
     out = Parse(ss.str());
     return true;
+}
+
+void InputScript::SetClickResolver(ClickResolver resolver) {
+    ClickResolverSlot() = std::move(resolver);
 }
 
 void InputScript::SetTargetResolver(TargetResolver resolver) {
@@ -220,6 +242,20 @@ void InputScript::Apply(int frame) {
                 break;
             case Event::TouchUp:
                 Input::TouchUp(ev.finger, ev.pos);
+                break;
+            case Event::Click:
+                if (!ClickResolverSlot() || !ClickResolverSlot()(ev.target, at)) {
+                    Log::Warning("InputScript: frame " + std::to_string(frame) + ": no control \"" + ev.target +
+                                 "\" to click; skipped");
+                    break;
+                }
+                Input::SetMousePosition(at);
+                Input::QueueMouseButton(0, true);
+                lifts.push_back(Event{Event::MouseUp, KeyCode::None, 0, at});
+                break;
+            case Event::MouseUp:
+                Input::SetMousePosition(ev.pos);
+                Input::QueueMouseButton(0, false);
                 break;
             case Event::Tilt: {
                 Vector3 a = Input::acceleration();

@@ -12,6 +12,8 @@
 // A UI item is found by its object name (or, with a "/", by its path from the root) when the
 // frame comes: the first active match in scene order, through the resolver the UI installs.
 // A name that matches nothing is logged and skipped.
+//   700 click Play!                    (the mouse clicks the tool GUI's control with that text, or
+//                                       whose text starts with it; the rest of the line is the text)
 #include <functional>
 #include <map>
 #include <string>
@@ -39,6 +41,9 @@ public:
     // Finds the window point of a UI item by name or path; false when there is none.
     using TargetResolver = std::function<bool(const std::string& nameOrPath, Vector2& screen)>;
     static void SetTargetResolver(TargetResolver resolver);
+    // Finds where the tool GUI's control with the text is (screen pixels); the GUI installs it.
+    using ClickResolver = std::function<bool(const std::string& text, Vector2& screen)>;
+    static void SetClickResolver(ClickResolver resolver);
 
 private:
     struct Event {
@@ -51,13 +56,15 @@ private:
             Tilt,
             TapItem,
             HoldItem,
-            ReleaseItem
+            ReleaseItem,
+            Click,
+            MouseUp
         } kind;
         KeyCode key = KeyCode::None;
         int finger = 0;
         Vector2 pos{0.0f};
         float value = 0.0f;
-        std::string target = {};  // the UI item of TapItem, HoldItem and ReleaseItem
+        std::string target = {};  // the UI item of TapItem, HoldItem and ReleaseItem; a Click's text
     };
     bool ResolveTarget(int frame, const Event& e, Vector2& at) const;
     std::multimap<int, Event> events_;

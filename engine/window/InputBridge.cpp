@@ -2,6 +2,9 @@
 #include "engine/core/World.h"
 #include "engine/window/Window.h"
 
+#include <set>
+#include <string>
+
 namespace engine {
 
 Rect FitLetterbox(int ww, int wh, int lw, int lh) {
@@ -63,9 +66,43 @@ KeyCode MapSDLKey(SDL_Keycode k) {
             return KeyCode::RightAlt;
         case SDLK_LALT:
             return KeyCode::LeftAlt;
+        case SDLK_RGUI:
+            return KeyCode::RightCommand;
+        case SDLK_LGUI:
+            return KeyCode::LeftCommand;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_LEFTBRACKET:
+            return KeyCode::LeftBracket;
+        case SDLK_RIGHTBRACKET:
+            return KeyCode::RightBracket;
         default:
             return KeyCode::None;
     }
+}
+
+namespace {
+std::set<std::string>& GesturelessScenes() {
+    static std::set<std::string> scenes;
+    return scenes;
+}
+}  // namespace
+
+void InputBridge::SetKeyboardGestures(const std::string& scene, bool on) {
+    if (on)
+        GesturelessScenes().erase(scene);
+    else
+        GesturelessScenes().insert(scene);
+}
+
+bool InputBridge::KeyboardGesturesOn() {
+    return GesturelessScenes().count(World::ActiveScene().name()) == 0;
 }
 
 void InputBridge::SetMapping(int ww, int wh, int lw, int lh) {
@@ -168,6 +205,7 @@ void InputBridge::Handle(const SDL_Event& e) {
             KeyCode k = MapSDLKey(e.key.keysym.sym);
             if (k == KeyCode::None || e.key.repeat) break;
             Input::QueueKeyDown(k);
+            if (!KeyboardGesturesOn()) break;
             switch (k) {
                 case KeyCode::LeftArrow:
                 case KeyCode::A:

@@ -34,6 +34,10 @@ public:
     Vector2 ToLogical(int x, int y) const;
 
     void Handle(const SDL_Event& e);
+    // Switches the keyboard gestures off (or on again) while the named scene is loaded: a tool
+    // scene reads its keys itself, and a swipe's touch would click its controls.
+    static void SetKeyboardGestures(const std::string& scene, bool on);
+    static bool KeyboardGesturesOn();
     // Feeds this frame's steps of the keyboard gestures; call once before every frame.
     void BeginFrame();
     bool gestureActive() const { return !steps_.empty(); }

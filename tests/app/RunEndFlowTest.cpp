@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/VideoAds.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIItems.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
@@ -56,10 +57,12 @@ protected:
     }
     // A finger on the item of that name, through the input script as a player's tap arrives.
     void Tap(const std::string& name) {
-        engine::SceneObject* obj = engine::World::Find(name);
-        ASSERT_TRUE(obj && obj->activeInHierarchy()) << name << " is not on screen";
-        auto* item = obj->GetComponent<engine::UIItem>();
-        ASSERT_TRUE(item && item->isTouchable()) << name << " takes no tap";
+        engine::UIItem* item = engine::UISystem::FindItem(name);
+        ASSERT_TRUE(item && item->isTouchable()) << name << " is not on screen";
+        engine::Vector2 at;
+        ASSERT_TRUE(engine::UISystem::ItemScreenPoint(*item, at));
+        engine::UIItem* hit = engine::UISystem::HitTest(engine::UICamera::ScreenToLogical(at));
+        ASSERT_EQ(hit, item) << name << " is covered by " << (hit ? hit->transform()->parent()->sceneObject()->name() : "");
         script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name);
         Step(3);
         script_ = {};
@@ -83,6 +86,13 @@ protected:
         }
         ASSERT_TRUE(offered) << "the revive offer";
         Step(30);  // the scale-in
+    }
+    // The run end asks for an interstitial; when one was loaded, the player closes it.
+    bool CloseTheInterstitial() {
+        if (!WaitFor([] { return engine::UISystem::FindItem("ServiceOverlays/Interstitial/Close"); }, 30))
+            return false;
+        Tap("ServiceOverlays/Interstitial/Close");
+        return true;
     }
     void ExpectRunning() {
         ASSERT_TRUE(WaitFor([] {
@@ -120,13 +130,15 @@ TEST_F(RunEndFlow, CrashesRevivesTheRunEndGiftBoxesAndTheTitleByTapsAndTheCoinsO
     EXPECT_EQ(revive->resurrectionCost, 2);
     ASSERT_TRUE(WaitFor([] { return Top(Menus().m_MenuDeath); }, 60 * 4)) << "given up";
     MenuDeath* death = Menus().m_MenuDeath;
+    EXPECT_TRUE(CloseTheInterstitial()) << "an interstitial at the first run end";
     Step(150);  // the screen block lifts, the tally counts
     const int runCoins = TempData::CoinsCollectedOnRun;
     const int bank = SaveData::Coins();
     Tap("collectCoinsBtn");
     EXPECT_EQ(SaveData::Coins(), bank + runCoins);
     Tap("HomeButton");
-    ASSERT_TRUE(Top(Menus().m_MenuMain2));
+    ASSERT_TRUE(Top(Menus().m_MenuMain2)) << Menus().Top()->sceneObject()->name() << " on top, title showing "
+                                          << Menus().m_MenuMain2->IsPanelShowing();
 
     // A second run: gem revives at 1, 2 and 4, then the give-up with two gift boxes waiting.
     Menus().PlayGame();
@@ -147,6 +159,14 @@ TEST_F(RunEndFlow, CrashesRevivesTheRunEndGiftBoxesAndTheTitleByTapsAndTheCoinsO
     Step(2);
     engine::Input::QueueKeyUp(engine::KeyCode::Escape);
 
+    // A new best score: the rating prompt comes up over the first box; the player says "not now".
+    Step(5);
+    if (engine::SceneObject* rate = engine::World::Find("Rate1"); rate && rate->activeSelf()) {
+        Tap("Stars14Btn");
+        if (engine::SceneObject* second = engine::World::Find("Rate2"); second && second->activeSelf())
+            Tap("NotNowBtn");
+    }
+
     MenuGiftBox* gift = Menus().m_MenuGiftBox;
     const auto owned = [] {
         return SaveData::Coins() + SaveData::Gems() + SaveData::Helmet() + SaveData::SuperBoost() +
@@ -163,6 +183,7 @@ TEST_F(RunEndFlow, CrashesRevivesTheRunEndGiftBoxesAndTheTitleByTapsAndTheCoinsO
     }
     ASSERT_TRUE(Top(death));
     EXPECT_EQ(SaveData::UnopenedBoxes(), 0);
+    CloseTheInterstitial();
     Step(150);
     const int collected = SaveData::Coins() + TempData::CoinsCollectedOnRun;
     Tap("collectCoinsBtn");
@@ -171,6 +192,7 @@ TEST_F(RunEndFlow, CrashesRevivesTheRunEndGiftBoxesAndTheTitleByTapsAndTheCoinsO
     EXPECT_EQ(Menus().MenuStack, std::vector<IMenu*>{Menus().m_MenuMain2});
     EXPECT_EQ(TempData::GameState, GameState::MainMenu);
 
+    ASSERT_GT(collected, 0);
     // Quit and start again on the same data folder: the coins were stored.
     Quit();
     Open();

@@ -24,6 +24,7 @@
 #include "run/TempData.h"
 #include "run/level/KDSegmentManager.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(GameSceneMenusTest, AfterTwoReloadsOnlyTheLiveMenusHearWhatOutlivesTheSce
     revive->watchingVideo = true;
     revive->videoInFlight = true;
     revive->m_Showing = true;
-    PluginInterface::VendraAdsManager::lastVideoRewardType = RewardType::Resurrection;
+    VideoRewardHelper::lastVideoRewardType = RewardType::Resurrection;
     PluginInterface::VendraAdsManager::OnVideoWatched.Invoke(false);
     EXPECT_FALSE(revive->watchingVideo);
     EXPECT_FALSE(revive->videoInFlight);

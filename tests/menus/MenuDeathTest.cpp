@@ -12,6 +12,7 @@
 #include "player/SaveData.h"
 #include "services/PluginInterface.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/menus/MenuTestFixture.h"
 
 class RunEndTest : public MenuTest {
@@ -67,6 +68,8 @@ TEST_F(RunEndTest, TheRunCountsOnceAndTheAdvertsFollowTheRunsNotTheShows) {
 }
 
 TEST_F(RunEndTest, TheMultiplierGrowsWithEachCollectAndAWatchedVideoBringsItBack) {
+    BuildVideoRewardHelper(manager->transform()->parent()->sceneObject());
+    test::StepFrames(1);
     engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     auto& videos = engine::VideoAds::StandIn();
     PluginInterface::VendraAdsInstance();

@@ -7,6 +7,7 @@
 #include "menus/MenuBuyLastChar.h"
 #include "player/SaveData.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/menus/MenuTestFixture.h"
 
 class ReviveTest : public MenuTest {
@@ -188,7 +189,7 @@ TEST_F(ReviveTest, AVideoResultAfterTheGiveUpChangesNothing) {
     revive->BackButtonOnClick();
     ASSERT_EQ(Count("SendToDeathMenu"), 1);
     const auto stack = manager->MenuStack;
-    PluginInterface::VendraAdsManager::lastVideoRewardType = RewardType::Resurrection;
+    VideoRewardHelper::lastVideoRewardType = RewardType::Resurrection;
     PluginInterface::VendraAdsManager::OnVideoWatched.Invoke(true);
     test::StepFrames(3);
     EXPECT_EQ(Count("OnMenuResurrect"), 0);

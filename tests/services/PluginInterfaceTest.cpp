@@ -11,6 +11,7 @@
 #include "services/PluginInterface.h"
 #include "services/QVHouseAdManager.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(VendraAdsManagerTest, EachShowResultRaisesWatchedOnceTrueOnlyForAFinishedVi
         test::StepFrames(3);
     }
     EXPECT_EQ(results, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(PluginInterface::VendraAdsManager::lastVideoRewardType, RewardType::Gems);
+    EXPECT_EQ(VideoRewardHelper::lastVideoRewardType, RewardType::Gems);
     EXPECT_EQ(shown, 3);
 }
 

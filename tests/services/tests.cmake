@@ -16,3 +16,12 @@ if(XVFB_RUN AND TARGET services_tests)
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "services;xvfb" TIMEOUT 120)
 endif()
+
+# The display adverts and the rewarded video in a real window under a virtual X server.
+if(XVFB_RUN AND TARGET services_tests)
+  add_test(NAME services_advert_screenshot
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:services_tests> --gtest_filter=AdvertScreenshot.*)
+  set_tests_properties(services_advert_screenshot PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "services;xvfb" TIMEOUT 120)
+endif()

@@ -7,7 +7,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -164,6 +166,55 @@ TEST(GUIScreenTest, RectangleButtonTakesATouchAndTheScrollbarKeepsItsThumbInRang
     Input::TouchUp(0, {W / 2, H / 4});
     StepFrames(2);
     EXPECT_EQ(plays, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The last frame's controls are listed by kind, text and screen rectangle, and a script clicks
+// one by its text (a prefix is enough; clickable controls come before labels of the same text).
+TEST(GUIControlsTest, ScriptsClickControlsByTheirText) {
+    GUI::InstallHook();
+    auto* drawer = SceneObject::Create("Panel")->AddComponent<Drawer>();
+    int downloads = 0, plays = 0;
+    bool hidden = false;
+    drawer->draw = [&] {
+        GUI::Label(Rect(10, 10, 200, 30), "Play! is below");
+        if (GUI::Button(Rect(0, 100, 640, 200), "Download")) ++downloads;
+        if (GUI::Button(Rect(0, 480, 640, 480), "Play! 12/26/2026 7:46:09 PM")) ++plays;
+        GUI::BeginArea(Rect(0, 0, 100, 40));
+        GUI::BeginScrollView(Vector2(0.0f), {GUIOption::Height(30)});
+        GUI::Space(200);
+        hidden = GUI::Button("Hidden") || hidden;  // scrolled out of sight: not listed
+        GUI::EndScrollView();
+        GUI::EndArea();
+    };
+    StepFrames(2);
+    const auto& list = GUI::controls();
+    auto find = [&](const std::string& text) -> const GUIControl* {
+        for (const auto& c : list)
+            if (c.text == text) return &c;
+        return nullptr;
+    };
+    ASSERT_NE(find("Download"), nullptr);
+    EXPECT_EQ(find("Download")->kind, GUIControl::Kind::Button);
+    EXPECT_EQ(find("Download")->rect, Rect(0, 100, 640, 200));
+    EXPECT_EQ(find("Play! is below")->kind, GUIControl::Kind::Label);
+    EXPECT_EQ(find("Hidden"), nullptr);
+    Vector2 at;
+    EXPECT_FALSE(GUI::FindControl("Nothing", at));
+
+    InputScript script = InputScript::Parse("3 click Download\n6 click Play!\n9 click Nothing here\n");
+    LogCapture log;
+    for (int f = 3; f <= 11; ++f) {
+        script.Apply(f);
+        StepFrames(1);
+    }
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(plays, 1);
+    EXPECT_FALSE(hidden);
+    EXPECT_TRUE(log.Contains("no control \"Nothing here\" to click", LogType::Warning));
 }
 
 }  // namespace

@@ -80,6 +80,14 @@ TEST(InputBridge, KeysKeepTheirCodes) {
                  {SDLK_7, KeyCode::Alpha7},
                  {SDLK_F3, KeyCode::F3},
                  {SDLK_RETURN, KeyCode::Return},
+                 {SDLK_MINUS, KeyCode::Minus},
+                 {SDLK_EQUALS, KeyCode::Equals},
+                 {SDLK_COMMA, KeyCode::Comma},
+                 {SDLK_PERIOD, KeyCode::Period},
+                 {SDLK_LEFTBRACKET, KeyCode::LeftBracket},
+                 {SDLK_RIGHTBRACKET, KeyCode::RightBracket},
+                 {SDLK_LGUI, KeyCode::LeftCommand},
+                 {SDLK_RGUI, KeyCode::RightCommand},
                  {SDLK_CAPSLOCK, KeyCode::None}};
     for (auto& c : cases) EXPECT_EQ(MapSDLKey(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 
@@ -173,6 +181,31 @@ TEST(InputBridge, ArrowsAndWasdSwipeSpaceDoubleTaps) {
     EXPECT_EQ(phases, (std::vector<P>{P::Began, P::Ended, P::Began, P::Ended, P::Began, P::Moved, P::Moved,
                                       P::Ended}));
     EXPECT_FALSE(b.gestureActive());
+}
+
+// A scene that reads its own keys gets them as keys only: no swipe or tap touches the screen.
+TEST(InputBridge, KeyboardGesturesAreOffInTheScenesThatAskForIt) {
+    World::RegisterScene("Tool", [](Scene&) {});
+    World::RegisterScene("Game", [](Scene&) {});
+    InputBridge::SetKeyboardGestures("Tool", false);
+    for (const char* scene : {"Tool", "Game"}) {
+        SCOPED_TRACE(scene);
+        World::LoadSceneImmediate(scene);
+        InputBridge b;
+        for (SDL_Keycode k : {SDLK_w, SDLK_UP, SDLK_a, SDLK_SPACE}) {
+            b.Handle(Key(SDL_KEYDOWN, k));
+            b.Handle(Key(SDL_KEYUP, k));
+        }
+        int touches = 0;
+        for (int f = 0; f < 20; ++f) {
+            Frame(b);
+            touches += Input::touchCount();
+        }
+        EXPECT_EQ(touches > 0, std::string(scene) == "Game");
+    }
+    InputBridge::SetKeyboardGestures("Tool", true);
+    World::LoadSceneImmediate("Tool");
+    EXPECT_TRUE(InputBridge::KeyboardGesturesOn());
 }
 
 class AppEvents : public Behaviour {

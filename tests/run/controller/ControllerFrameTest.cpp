@@ -197,14 +197,15 @@ TEST_F(ControllerFrameTest, HouseAdListIsAskedForOncePerDownloadOnlineAndOutside
 
 TEST_F(ControllerFrameTest, PaddedBannerSizeIsInCanvasUnitsAndZeroWithoutABanner) {
     engine::Screen::SetSize(320, 480);  // the 1133-unit layout canvas: 1133 / 480 units per pixel
-    Load();
-    const float k = 1133.0f / 480.0f;
+    // The game scene starts the display adverts: before it, there is no banner.
     EXPECT_EQ(csPellow::PaddedBannerHeight(), 0.0f);
     EXPECT_EQ(csPellow::PaddedBannerWidth(), 0.0f);
+    engine::DisplayAds::StandIn().SetBannerHeight(50.0f);
+    Load();
+    const float k = 1133.0f / 480.0f;
     EXPECT_FLOAT_EQ(csPellow::BannerHeightMultiplier(), k);
     EXPECT_FLOAT_EQ(csPellow::BannerWidthMultiplier(), k);
 
-    engine::DisplayAds::StandIn().SetBannerHeight(50.0f);
     PluginInterface::AdmoraAdsInstance()->Create();
     test::StepFrames(3);
     auto* ads = PluginInterface::AdmoraAdsInstance();
