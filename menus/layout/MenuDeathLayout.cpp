@@ -78,14 +78,14 @@ MenuDeath* BuildMenuDeath(engine::SceneObject* root, MenuTopBar* bar) {
     Sprite(totals, "TotalGemsIcon", "fennic_gem", Vector3(-0.4f, 0.0f, 0.0f), Vector2(0.36f));
     death->TotalGems = Label(totals, "TotalGems", "0", Vector3(-0.15f, 0.0f, 0.0f), 0.28f, Ink(),
                              engine::UITextAlignment::Left);
-    death->freeCoinsButton = Button(totals, "freeCoinsButton", "btn_video", Vector3(2.1f, 0.0f, 0.0f),
-                                    Vector2(1.5f, 0.5f), "+1000", 0.24f);
+    death->freeCoinsButton = Button(totals, "freeCoinsButton", "btn_blue", Vector3(2.1f, 0.0f, 0.0f),
+                                    Vector2(1.6f, 0.5f), "VIDEO +1000", 0.2f);
 
     // The coin choice, on a panel of its own that slides away once the coins are claimed.
     death->ButtonPanel = Object(panel, "ButtonPanel", Vector3(0.0f, -0.05f, 0.0f));
     death->collectCoinsBtn = CoinButton(death->ButtonPanel, "collectCoinsBtn", "btn_green",
                                         Vector3(-1.45f, 0.0f, 0.0f), "COLLECT", death->coinsCollected);
-    death->multiplyCoinsBtn = CoinButton(death->ButtonPanel, "multiplyCoinsBtn", "btn_video",
+    death->multiplyCoinsBtn = CoinButton(death->ButtonPanel, "multiplyCoinsBtn", "btn_blue",
                                          Vector3(1.45f, 0.0f, 0.0f), "WATCH", death->coinsCollectedMultiplier);
     death->coinMultiplyValue = Label(death->multiplyCoinsBtn->sceneObject(), "coinMultiplyValue", "x2",
                                      Vector3(0.95f, 0.22f, -0.01f), 0.3f, Paper());

@@ -15,7 +15,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-// The box's "Base Stack": it squashes, jumps and bursts open (grows) over 0.8 s, then holds.
+// The box's "Base Stack": it squashes, jumps, bursts open and sinks out of the reward's way.
 std::shared_ptr<engine::AnimationClip> OpeningClip(float burst) {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = GiftBoxMenuBase::kBaseStack;
@@ -25,8 +25,12 @@ std::shared_ptr<engine::AnimationClip> OpeningClip(float burst) {
                {0.15f, Vector3(1.15f, 0.8f, 1.0f)},
                {0.35f, Vector3(0.9f, 1.2f, 1.0f)},
                {0.55f, Vector3(1.0f)},
-               {0.8f, Vector3(burst)}};
-    t.position = {{0.0f, Vector3(0.0f)}, {0.35f, Vector3(0.0f, 0.3f, 0.0f)}, {0.55f, Vector3(0.0f)}};
+               {0.7f, Vector3(burst)},
+               {1.0f, Vector3(0.5f)}};
+    t.position = {{0.0f, Vector3(0.0f)},
+                  {0.35f, Vector3(0.0f, 0.3f, 0.0f)},
+                  {0.7f, Vector3(0.0f)},
+                  {1.0f, Vector3(0.0f, -0.95f, 0.0f)}};
     clip->RecalculateLength();
     return clip;
 }
