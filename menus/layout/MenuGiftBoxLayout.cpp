@@ -77,14 +77,15 @@ T* Box(engine::SceneObject* root, const std::string& name, MenuTopBar* bar, cons
     menu->youWon = Label(menu->mainPanel, "youWon", "You won!", Vector3(0.0f, 1.85f, 0.0f), 0.4f)->sceneObject();
     menu->BoxHolder = Object(menu->mainPanel, "BoxHolder", Vector3(0.0f, 0.2f, -0.1f));
     auto* templates = Object(menu->mainPanel, "RewardTemplates");
-    menu->TokenOnePrefab = Template(templates, "TokenOnePrefab", "token_one", "Cat token", icon);
-    menu->TokenTwoPrefab = Template(templates, "TokenTwoPrefab", "token_two", "Cat token", icon);
-    menu->TokenThreePrefab = Template(templates, "TokenThreePrefab", "token_three", "Cat token", icon);
-    menu->SmallCoinPrefab = Template(templates, "SmallCoinPrefab", "fennic_coin", "500 coins", icon);
-    menu->BigCoinPrefab = Template(templates, "BigCoinPrefab", "fennic_coin", "5,000 coins", icon);
+    menu->TokenOnePrefab = Template(templates, "TokenOnePrefab", "token_one", "Token", icon);
+    menu->TokenTwoPrefab = Template(templates, "TokenTwoPrefab", "token_two", "Token", icon);
+    menu->TokenThreePrefab = Template(templates, "TokenThreePrefab", "token_three", "Token", icon);
+    const bool small = icon < 1.0f;  // three side by side: short captions
+    menu->SmallCoinPrefab = Template(templates, "SmallCoinPrefab", "fennic_coin", small ? "500" : "500 coins", icon);
+    menu->BigCoinPrefab = Template(templates, "BigCoinPrefab", "fennic_coin", small ? "5,000" : "5,000 coins", icon);
     menu->GemPrefab = Template(templates, "GemPrefab", "fennic_gem", "1 gem", icon);
     menu->ShieldPrefab = Template(templates, "ShieldPrefab", "shield", "Shield", icon);
-    menu->HeadStartPrefab = Template(templates, "HeadStartPrefab", "store_boosterArrow", "Head start", icon);
+    menu->HeadStartPrefab = Template(templates, "HeadStartPrefab", "store_boosterArrow", small ? "Boost" : "Head start", icon);
     menu->continueBtn = Button(menu->mainPanel, "ContinueButton", "btn_continue", Vector3(0.0f, -2.2f, 0.0f),
                                Vector2(2.9f, 0.96f));
     return menu;
@@ -107,6 +108,8 @@ MenuMegaGiftBox* BuildMenuMegaGiftBox(engine::SceneObject* root, MenuTopBar* bar
                                 engine::Color(1.0f, 0.9f, 0.3f, 1.0f))
                           ->sceneObject();
     mega->starburst->SetActive(false);
+    // The three places are half a unit apart: the holder spreads them over the panel.
+    mega->BoxHolder->transform()->setLocalScale(Vector3(1.9f, 1.9f, 1.0f));
     return mega;
 }
 

@@ -191,6 +191,7 @@ TEST_F(RunEndScreens, EachMenuOnScreenAsAPlayerSeesIt) {
         EXPECT_TRUE(gift->youWon->activeInHierarchy());
     }
     gift->ContinueClick();
+    death->Hide();  // as at a run end, where the entries below the box are pushed hidden
 
     // The mega box: three rewards side by side.
     engine::Random::ScriptInts({600000, 1, 900000, 0, 900000, 1});
