@@ -11,7 +11,9 @@
 
 class IMenu;
 class MenuDeath;
+class MenuMain;
 class MenuMain2;
+class MenuOptions;
 class MenuPause;
 class MenuPlay;
 class MenuResurrection;
@@ -31,7 +33,9 @@ public:
     static NMenuManager* Manager;
     std::vector<IMenu*> MenuStack;  // back = top
     MenuDeath* m_MenuDeath = nullptr;
+    MenuMain* m_MenuMain = nullptr;
     MenuMain2* m_MenuMain2 = nullptr;
+    MenuOptions* m_MenuSettings = nullptr;
     MenuPause* m_MenuPause = nullptr;
     MenuPlay* m_MenuPlay = nullptr;
     MenuResurrection* m_MenuResurrection = nullptr;
