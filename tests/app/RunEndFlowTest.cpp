@@ -140,8 +140,9 @@ TEST_F(RunEndFlow, CrashesRevivesTheRunEndGiftBoxesAndTheTitleByTapsAndTheCoinsO
     ASSERT_TRUE(Top(Menus().m_MenuMain2)) << Menus().Top()->sceneObject()->name() << " on top, title showing "
                                           << Menus().m_MenuMain2->IsPanelShowing();
 
-    // A second run: gem revives at 1, 2 and 4, then the give-up with two gift boxes waiting.
-    Menus().PlayGame();
+    // A second run from the title: gem revives at 1, 2 and 4, then the give-up with two gift boxes waiting.
+    Step(30);
+    Tap("TapToPlay");
     ASSERT_TRUE(WaitFor([] { return TempData::GameState == GameState::Playing; }));
     for (int price : {1, 2, 4}) {
         Crash();
