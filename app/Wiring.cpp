@@ -38,6 +38,7 @@ void PlayMenuCue(MenuCue cue) {
             if (AudioManager* sound = AudioManager::Manager.get())
                 if (GameAudioController* g = G::Instance.get()) sound->PlaySound(g->MenuBongoTry);
             break;
+        case MenuCue::BuyIAP: G::PlayBuyIAP(); break;
     }
 }
 }  // namespace

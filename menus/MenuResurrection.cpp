@@ -11,6 +11,7 @@
 #include "foundation/utility/Culture.h"
 #include "menus/GiftBoxRewards.h"
 #include "menus/MenuBuyLastChar.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
@@ -104,8 +105,8 @@ void MenuResurrection::Show() {
 }
 
 bool MenuResurrection::GemsPromptShowing() {
-    // The not-enough-gems prompt comes with the store: until then it never shows.
-    return false;
+    auto* manager = NMenuManager::Manager;
+    return manager && manager->m_MenuNotEnoughGems && manager->m_MenuNotEnoughGems->IsPanelShowing();
 }
 
 bool MenuResurrection::BuyLastCharShowing() {

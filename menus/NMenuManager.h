@@ -21,6 +21,12 @@ class MenuGiftBox;
 class MenuMegaGiftBox;
 class MenuBuyLastChar;
 class OstrelMoreGamesManager;
+class MenuPurchases;
+class MenuPrizes;
+class MenuNotEnoughGems;
+class MenuNotEnoughCoins;
+class MenuShop;
+class MenuFreeCoinGem;
 namespace engine {
 class AudioLowPassFilter;
 }
@@ -42,6 +48,12 @@ public:
     MenuGiftBox* m_MenuGiftBox = nullptr;
     MenuMegaGiftBox* m_MenuMegaGiftBox = nullptr;
     OstrelMoreGamesManager* m_MoreGames = nullptr;
+    MenuPurchases* m_MenuPurchases = nullptr;
+    MenuPrizes* m_MenuPrizes = nullptr;
+    MenuNotEnoughGems* m_MenuNotEnoughGems = nullptr;
+    MenuNotEnoughCoins* m_MenuNotEnoughCoins = nullptr;
+    MenuShop* m_MenuShop = nullptr;
+    MenuFreeCoinGem* m_MenuFreeCoinGem = nullptr;
     IMenu* m_ConsentForm = nullptr;
     MenuBuyLastChar* m_BuyLastChar = nullptr;  // may be set on the scene object
     engine::SceneObject* ShadowBackgroundObject = nullptr;
@@ -124,6 +136,8 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:

@@ -57,6 +57,8 @@ const char* MenuCueName(MenuCue cue) {
             return "StopScoreTally";
         case MenuCue::TryAgain:
             return "TryAgain";
+        case MenuCue::BuyIAP:
+            return "BuyIAP";
     }
     return "?";
 }

@@ -26,6 +26,7 @@ enum class MenuCue {
     ScoreTally,
     StopScoreTally,
     TryAgain,
+    BuyIAP,
 };
 const char* MenuCueName(MenuCue cue);
 

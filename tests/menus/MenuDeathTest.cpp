@@ -9,6 +9,7 @@
 #include "menus/MenuBuyLastChar.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "player/SaveData.h"
 #include "services/PluginInterface.h"
 #include "services/VendraAdsManager.h"
@@ -38,12 +39,16 @@ TEST_F(RunEndTest, ARunsCoinsArePaidOnceWhateverComesBackToTheMenu) {
     EXPECT_EQ(SaveData::Coins(), 140);
     EXPECT_TRUE(death->coinsClaimed);
 
-    // Back from the store page (a plus button, then its back) shows the menu again.
+    // The top bar's plus opens the store page over the menu; its back shows the menu again.
     death->GemClick();
     test::StepFrames(30);
     EXPECT_EQ(Count("EndGame"), 1);
-    death->Show();
-    test::StepFrames(30);
+    ASSERT_NE(manager->Top(), death) << "the store page";
+    EXPECT_EQ(NMenuManager::PrevMenu, "Level Complete");
+    PressKey(engine::KeyCode::Escape);
+    test::StepFrames(40);
+    ASSERT_EQ(manager->Top(), death);
+    EXPECT_TRUE(Showing(death));
     EXPECT_TRUE(death->coinsClaimed) << "the coin choice stays closed";
     death->CollectCoins();
     EXPECT_EQ(SaveData::Coins(), 140);
@@ -238,6 +243,8 @@ TEST_F(RunEndTest, TheLastCatSellsForExactly500GemsAndIsChosen) {
     EXPECT_TRUE(buy->Gem->activeSelf());
     buy->ButtonBuy->onClick.Invoke();
     EXPECT_FALSE(buy->IsPanelShowing()) << "closed at once for the gems prompt";
+    EXPECT_TRUE(manager->m_MenuNotEnoughGems->IsPanelShowing());
+    manager->HideNotEnoughGemsMenu();
     EXPECT_FALSE(SaveData::CharacterTwelveUnlocked());
 
     SaveData::SetGems(500);

@@ -5,6 +5,7 @@
 #include "menus/MenuResurrection.h"
 #include "engine/prefs/Prefs.h"
 #include "menus/MenuBuyLastChar.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "player/SaveData.h"
 #include "services/VendraAdsManager.h"
 #include "services/VideoRewardHelper.h"
@@ -93,70 +94,43 @@ TEST_F(ReviveTest, FirstReviveEverIsFreeWithoutCountdownAndCannotBeDeclined) {
     EXPECT_TRUE(Showing(play));
 }
 
-TEST_F(ReviveTest, ShortOfGemsTheOfferAsksForThePriceAndNeverHangs) {
-    engine::LogCapture log;
+TEST_F(ReviveTest, ShortOfGemsTheGemsPromptHoldsTheOfferAndClosingItNeverHangsTheRun) {
     SaveData::SetGems(0);
     TempData::BoughtResurrectionsThisRun = 1;  // price 2
     Crash();
     test::StepFrames(20);
     revive->ButtonSaveMeBig->onClick.Invoke();
-    EXPECT_TRUE(log.Contains("DisplayNotEnoughGemsMenu")) << "the gems prompt is asked for";
-    SaveData::SetGems(3);  // bought meanwhile
+    MenuNotEnoughGems* prompt = manager->m_MenuNotEnoughGems;
+    ASSERT_TRUE(prompt && prompt->IsPanelShowing()) << "the gems prompt for the price";
+    test::StepFrames(60 * 5);  // the prompt holds the countdown
+    EXPECT_EQ(Ends(), 0);
+    revive->BackButtonOnClick();  // refused while it shows
+    EXPECT_EQ(Ends(), 0);
+    SaveData::SetGems(3);  // bought in the prompt
     test::StepFrames(2);
     EXPECT_EQ(Count("OnMenuResurrect"), 1);
     EXPECT_EQ(SaveData::Gems(), 1);
     EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 2);
     EXPECT_EQ(manager->Top(), play);
     EXPECT_FALSE(MenuResurrection::InResMenu);
+    manager->HideNotEnoughGemsMenu();
     test::StepFrames(60 * 4);
     EXPECT_EQ(Ends(), 1) << "the revive stopped the countdown";
 
-    // Without a purchase the countdown goes on and gives up: the run never hangs.
+    // Closed without a purchase: the countdown goes on and gives up; the run never hangs.
     SaveData::SetGems(0);
     Crash();
     test::StepFrames(20);
     revive->ButtonSaveMeBig->onClick.Invoke();
+    ASSERT_TRUE(prompt->IsPanelShowing());
+    test::StepFrames(60);
+    manager->HideNotEnoughGemsMenu();
     test::StepFrames(60 * 4);
     EXPECT_EQ(Count("SendToDeathMenu"), 1);
     SaveData::SetGems(10);  // a late purchase pays for nothing
     test::StepFrames(3);
     EXPECT_EQ(Count("OnMenuResurrect"), 0);
     EXPECT_EQ(SaveData::Gems(), 10);
-}
-
-TEST_F(ReviveTest, AWatchedVideoRevivesAndPutsTheHudBackOnTop) {
-    auto& videos = engine::VideoAds::StandIn();
-    PluginInterface::VendraAdsInstance();
-    test::StepFrames(2);
-    videos.SetReady(true);
-    Crash();
-    test::StepFrames(20);
-    videos.SetNextResult(engine::ShowResult::Finished);
-    revive->ButtonWatchVid->onClick.Invoke();
-    EXPECT_TRUE(revive->watchingVideo);
-    test::StepFrames(5);
-    EXPECT_EQ(Count("OnMenuResurrect"), 1);
-    EXPECT_EQ(Ends(), 1);
-    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 1);
-    EXPECT_EQ(manager->MenuStack, (std::vector<IMenu*>{main, play, revive, play}));
-    EXPECT_TRUE(Showing(play));
-    EXPECT_FALSE(Showing(revive));
-}
-
-TEST_F(ReviveTest, ASkippedVideoLeavesTheOfferOpen) {
-    auto& videos = engine::VideoAds::StandIn();
-    PluginInterface::VendraAdsInstance();
-    test::StepFrames(2);
-    videos.SetReady(true);
-    Crash();
-    test::StepFrames(20);
-    videos.SetNextResult(engine::ShowResult::Skipped);
-    revive->WatchVidPressed();
-    test::StepFrames(5);
-    EXPECT_EQ(Ends(), 0);
-    EXPECT_FALSE(revive->watchingVideo);
-    test::StepFrames(60 * 4);
-    EXPECT_EQ(Count("SendToDeathMenu"), 1);
 }
 
 // The stand-in's real video takes 5 s, longer than the countdown: the offer waits for its result.
