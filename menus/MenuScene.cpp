@@ -15,6 +15,8 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/MenuBuyLastCharLayout.h"
+#include "menus/layout/MenuDeathLayout.h"
 #include "menus/layout/Menu12DaysLayout.h"
 #include "menus/layout/MenuFreeCoinGemLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
@@ -69,8 +71,7 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuPlay(root, layout, bar);
     MenuPause* pause = layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);
-    auto* death = layout::Menu<MenuDeath>(root, "MenuDeath", bar, engine::UIDepth::Menus);
-    death->showTopBar = true;
+    layout::BuildMenuDeath(root, bar);
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
     layout::BuildMenuMissions(root, bar);
@@ -80,6 +81,7 @@ NMenuManager* BuildMenuObjects() {
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
     services::BuildConsentFormLayout(root, bar);
 
+    layout::BuildMenuBuyLastChar(root, bar);
     layout::BuildMenuShop(root, bar);
     layout::BuildMenuPurchases(root, bar);
     layout::BuildMenuFreeCoinGem(root, bar);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
+#include "menus/MenuBuyLastChar.h"
 #include "menus/Menu12Days.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuFreeCoinGem.h"
@@ -45,6 +46,7 @@ void NMenuManager::Awake() {
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
+    if (!m_BuyLastChar) m_BuyLastChar = engine::FindObjectOfType<MenuBuyLastChar>();
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MenuMissions = engine::FindObjectOfType<MenuMissions>();
@@ -253,10 +255,10 @@ void NMenuManager::HideNotEnoughCoinsMenu() {
     if (IMenu* top = Top()) top->ResetTopBar();
 }
 void NMenuManager::DisplayMenuBuyLastChar() {
-    NotBuilt("DisplayMenuBuyLastChar", "MenuBuyLastChar");
+    if (m_BuyLastChar) m_BuyLastChar->Show();
 }
 void NMenuManager::HideMenuBuyLastChar() {
-    NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
+    if (m_BuyLastChar) m_BuyLastChar->Hide();
 }
 // The consent form is an overlay beside the stack: shown over whatever menu is up.
 void NMenuManager::DisplayConsentForm() {

@@ -19,6 +19,7 @@ class MenuPlay;
 class MenuResurrection;
 class MenuGiftBox;
 class MenuMegaGiftBox;
+class MenuBuyLastChar;
 class MenuMissions;
 class Menu12Days;
 class OstrelMoreGamesManager;
@@ -58,6 +59,7 @@ public:
     MenuShop* m_MenuShop = nullptr;
     MenuFreeCoinGem* m_MenuFreeCoinGem = nullptr;
     IMenu* m_ConsentForm = nullptr;
+    MenuBuyLastChar* m_BuyLastChar = nullptr;  // may be set on the scene object
     engine::SceneObject* ShadowBackgroundObject = nullptr;
     engine::SceneObject* ResurrectionWhiteBack = nullptr;
     // The page that last opened the store page; the store reports it with a purchase.

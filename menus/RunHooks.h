@@ -22,6 +22,10 @@ enum class MenuCue {
     ShopUpgrade,
     MissionComplete,
     StandardUIClick,
+    OpenGiftBox,
+    ScoreTally,
+    StopScoreTally,
+    TryAgain,
     BuyIAP,
 };
 const char* MenuCueName(MenuCue cue);
