@@ -31,6 +31,8 @@ void PlayMenuCue(MenuCue cue) {
         case MenuCue::ShopUpgrade: G::PlayShopUpgrade(); break;
         case MenuCue::MissionComplete: G::PlayMissionComplete(); break;
         case MenuCue::StandardUIClick: G::PlayStandardUIClick(); break;
+        case MenuCue::Equip: G::PlayEquip(); break;
+        case MenuCue::MainMusic: G::PlayMainMusic(); break;
     }
 }
 }  // namespace

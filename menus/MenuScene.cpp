@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIDepth.h"
+#include "menus/MenuCharacterSelect.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
@@ -14,6 +15,7 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/MenuCharacterSelectLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
@@ -58,6 +60,7 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuResurrection(root, bar);
     auto* death = layout::Menu<MenuDeath>(root, "MenuDeath", bar, engine::UIDepth::Menus);
     death->showTopBar = true;
+    layout::BuildMenuCharacterSelect(root, bar);
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
     services::BuildOstrelMoreGamesLayout(

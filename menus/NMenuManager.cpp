@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
+#include "menus/MenuCharacterSelect.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
@@ -28,6 +29,7 @@ std::string NMenuManager::PrevMenu;
 void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
+    m_MenuCharacterSelect = engine::FindObjectOfType<MenuCharacterSelect>();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
@@ -153,7 +155,7 @@ void NMenuManager::NotBuilt(const char* operation, const char* menu) {
 }
 
 void NMenuManager::DisplayCharacterSelect() {
-    NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
+    PushMenu(m_MenuCharacterSelect);
 }
 void NMenuManager::DisplaySettingsMenu() {
     NotBuilt("DisplaySettingsMenu", "MenuOptions");

@@ -10,6 +10,7 @@
 #include "menus/IMenuManager.h"
 
 class IMenu;
+class MenuCharacterSelect;
 class MenuDeath;
 class MenuMain2;
 class MenuPause;
@@ -29,6 +30,7 @@ public:
     engine::AudioLowPassFilter* lowPassFilter = nullptr;
     static NMenuManager* Manager;
     std::vector<IMenu*> MenuStack;  // back = top
+    MenuCharacterSelect* m_MenuCharacterSelect = nullptr;
     MenuDeath* m_MenuDeath = nullptr;
     MenuMain2* m_MenuMain2 = nullptr;
     MenuPause* m_MenuPause = nullptr;

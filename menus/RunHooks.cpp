@@ -49,6 +49,10 @@ const char* MenuCueName(MenuCue cue) {
             return "MissionComplete";
         case MenuCue::StandardUIClick:
             return "StandardUIClick";
+        case MenuCue::Equip:
+            return "Equip";
+        case MenuCue::MainMusic:
+            return "MainMusic";
     }
     return "?";
 }

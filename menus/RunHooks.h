@@ -22,6 +22,8 @@ enum class MenuCue {
     ShopUpgrade,
     MissionComplete,
     StandardUIClick,
+    Equip,
+    MainMusic,
 };
 const char* MenuCueName(MenuCue cue);
 

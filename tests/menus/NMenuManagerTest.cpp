@@ -160,7 +160,6 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
 
 TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"DisplayCharacterSelect - MenuCharacterSelect", [&] { manager->DisplayCharacterSelect(); }},
         {"DisplaySettingsMenu - MenuOptions", [&] { manager->DisplaySettingsMenu(); }},
         {"DisplayShopMenu - MenuShop", [&] { manager->DisplayShopMenu(); }},
         {"DisplayNotEnoughGemsMenu - MenuNotEnoughGems", [&] { manager->DisplayNotEnoughGemsMenu(5); }},
