@@ -100,7 +100,8 @@ int RunHeadless(const Options& o) {
         std::fprintf(stderr, "game: no scene named %s\n", o.scene.c_str());
         return 2;
     }
-    if (o.scene == kMainSceneName) AddRunFigures();
+    // The loading scene leads to the game scene, whose figures end the run.
+    if (o.scene == kMainSceneName || o.scene == kLoadingSceneName) AddRunFigures();
     if (o.scene == editor::kEditorSceneName) AddEditorFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();

@@ -35,7 +35,9 @@
 #include "run/runner/PlayerPowerups.h"
 #include "run/runner/csSmoothFollow.h"
 #include "services/AdmoraAds.h"
+#include "services/RatePrompts.h"
 #include "services/VideoRewardHelper.h"
+#include "services/layout/RatePromptsLayout.h"
 
 namespace app {
 namespace {
@@ -295,6 +297,9 @@ void BuildMainScene(engine::Scene&) {
     player->ShieldPrefab = TemplateRef("Powerups/Shield");
     MakeRunnerEffects(*player);
     player->MagnetHelmetPrefab = TemplateRef("Powerups/MagnetHelmet");
+    // The rating prompt the runner shows after a new best score.
+    if (SceneObject* menuRoot = engine::World::Find("Menus"))
+        player->Rate1 = Ref<SceneObject>(services::BuildRatePromptsLayout(menuRoot)->sceneObject());
     // The cat models carry no magnet component of their own; the helmet needs one.
     for (const char* path : ZibBikeCharacterPrefabPaths::Models)
         if (SceneObject* cat = Template(path); cat && !cat->GetComponent<MagnetController>())

@@ -20,7 +20,7 @@ std::string UsageText() {
            "  --frames N             run N frames, then quit\n"
            "  --seed S               seed of the random generator (default 12345)\n"
            "  --fps F                fixed frame rate of the headless driver (default 60)\n"
-           "  --scene NAME           first scene to load (default main)\n"
+           "  --scene NAME           first scene to load (default Loading in a window, main headless)\n"
            "  --script FILE          scripted input by frame (see engine/input/InputScript.h)\n"
            "  --autoplay             start a run as soon as the game scene is up\n"
            "  --bot                  with --autoplay: a test bot steers the cat\n"
@@ -92,6 +92,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.resourcesDir)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
+            o.sceneGiven = true;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--screenshot") {
@@ -103,6 +104,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    // The window starts as the game does, from the loading scene; headless runs keep the
+    // game scene so seeded runs stay comparable.
+    if (!o.headless && !o.sceneGiven) o.scene = kLoadingSceneName;
     return o;
 }
 

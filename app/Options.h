@@ -6,6 +6,9 @@
 
 namespace app {
 
+// The scene a windowed game starts in; headless runs start in "main" unless told.
+inline constexpr const char* kLoadingSceneName = "Loading";
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -15,6 +18,7 @@ struct Options {
     std::string dataDir;
     std::string resourcesDir;
     std::string scene = "main";
+    bool sceneGiven = false;  // --scene was on the command line
     std::string script;
     std::string screenshot;
     std::string config;

@@ -1,5 +1,7 @@
 #include "app/Game.h"
+#include "app/LoadingScene.h"
 #include "app/MainScene.h"
+#include "app/Options.h"
 #include "editor/EditorScene.h"
 #include "engine/core/World.h"
 
@@ -7,6 +9,10 @@ namespace app {
 
 void RegisterScenes() {
     engine::World::RegisterScene(kMainSceneName, BuildMainScene);
+    engine::World::RegisterScene(kLoadingSceneName, BuildLoadingScene);
+    engine::World::RegisterScene(kWebLoadingSceneName, BuildWebLoadingScene);
+    // The web loader's destination: the game itself.
+    engine::World::RegisterScene(kDemoSceneName, BuildMainScene);
     editor::RegisterEditorScene();
 }
 

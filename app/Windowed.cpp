@@ -105,7 +105,8 @@ int RunWindowed(const Options& o) {
     // With a screenshot and no frame count, one frame is enough to have a picture.
     int frames = o.frames >= 0 ? o.frames : (screenshot.empty() ? -1 : 1);
 
-    if (o.scene == kMainSceneName) AddRunFigures();
+    // The loading scene leads to the game scene, whose figures end the run.
+    if (o.scene == kMainSceneName || o.scene == kLoadingSceneName) AddRunFigures();
     if (o.scene == "Editor") AddEditorFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();

@@ -25,6 +25,7 @@
 #include "menus/layout/UILayout.h"
 #include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/layout/LoadingLayouts.h"
 
 namespace menus {
 
@@ -65,6 +66,7 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuMegaGiftBox(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
+    services::BuildConsentFormLayout(root, bar);
 
     layout::BuildQVMsgBox(root);
 

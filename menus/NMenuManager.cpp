@@ -22,6 +22,7 @@
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/QVConsentForm.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
 std::string NMenuManager::PrevMenu;
@@ -38,6 +39,7 @@ void NMenuManager::Awake() {
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
+    m_ConsentForm = engine::FindObjectOfType<QVConsentForm>();
     // No menu may be visible before the first push. Only the menus' own panels go off: panels
     // inside a screen (a sub-area with its own alpha or depth) keep their state.
     for (auto* menu : engine::FindObjectsOfType<IMenu>())
@@ -228,11 +230,14 @@ void NMenuManager::DisplayMenuBuyLastChar() {
 void NMenuManager::HideMenuBuyLastChar() {
     NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
 }
+// The consent form is an overlay beside the stack: shown over whatever menu is up.
 void NMenuManager::DisplayConsentForm() {
-    NotBuilt("DisplayConsentForm", "QVConsentForm");
+    QVConsentForm::shown = true;
+    if (m_ConsentForm) m_ConsentForm->Show();
 }
 void NMenuManager::HideConsentForm() {
-    NotBuilt("HideConsentForm", "QVConsentForm");
+    QVConsentForm::shown = false;
+    if (m_ConsentForm) m_ConsentForm->Hide();
 }
 
 // --- run end

@@ -6,7 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "services/AdmoraAds.h"
+#include "services/InternetConnectionHandler.h"
 #include "services/NativeManager.h"
+#include "services/NotificationsManager.h"
+#include "services/QVConsentForm.h"
 #include "services/QVHouseAdManager.h"
 #include "services/VendraAdsManager.h"
 
@@ -136,5 +139,8 @@ void PluginInterface::Reset() {
     s_Native.reset();
     AdmoraAds::AdsCreated = false;
     VendraAdsManager::ResetStatics();
+    QVConsentForm::ResetStatics();
+    QVPlugins::NotificationsManager::ResetStatics();
+    InternetConnectionHandler::ResetForTests();
     QVHouseAdSlot::ResetRotation();
 }

@@ -103,7 +103,24 @@ std::string Application::operatingSystem() {
 
 RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
 
-NetworkReachability Application::internetReachability() { return A().reach; }
+NetworkReachability Application::internetReachability() {
+    // An offline run has no network at all, so nothing keeps retrying against it.
+    std::string offline = Settings::Get("net.offline");
+    if (offline == "1" || offline == "true" || offline == "True") return NetworkReachability::NotReachable;
+    if (Settings::Has("net.reachability")) {
+        std::string v = Settings::Get("net.reachability");
+        if (v == "none" || v == "0") return NetworkReachability::NotReachable;
+        if (v == "carrier" || v == "1") return NetworkReachability::ReachableViaCarrierDataNetwork;
+        if (v == "lan" || v == "2") return NetworkReachability::ReachableViaLocalAreaNetwork;
+        static std::string warned;
+        if (warned != v) {
+            warned = v;
+            Log::Warning("Application: net.reachability must be none, carrier or lan; ignoring \"" + v +
+                         "\"");
+        }
+    }
+    return A().reach;
+}
 void Application::setInternetReachability(NetworkReachability r) { A().reach = r; }
 
 void Application::OpenURL(const std::string& url) {

@@ -39,6 +39,8 @@ public:
     static bool isEditor() { return false; }
     static bool isMobilePlatform() { return false; }
 
+    // NotReachable while "net.offline" is set; otherwise the setting "net.reachability"
+    // ("none", "carrier" or "lan", for scripted flows) when present, else the value set here.
     static NetworkReachability internetReachability();
     static void setInternetReachability(NetworkReachability r);
 

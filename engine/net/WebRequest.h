@@ -7,7 +7,9 @@
 //
 // Settings (seconds and bytes; a bad value falls back to the default with a warning):
 //   "net.connect_timeout" (10), "net.timeout" (60), "net.max_body_bytes" (16 MiB),
-//   "net.offline" ("true" or "1": every request fails at once with a network error).
+//   "net.offline" ("true" or "1": every request fails at once with a network error),
+//   "net.ca_file" (a PEM bundle of trusted authorities in place of the system's, for
+//   loopback servers with a test authority; verification itself stays on).
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -61,7 +61,10 @@ public:
 };
 
 // Local stand-in: keeps the scheduled notifications and fires each one (onReceived) on
-// the first frame at or after its fire time by the engine clock (Time::Now).
+// the first frame at or after its fire time by the engine clock (Time::Now). Like the
+// device's service, what is scheduled outlives the process: the pending list and the
+// next id are kept in "notifications.json" in the persistent data folder, written at
+// every change and read on first use in each data folder.
 class NotificationsStandIn : public Notifications, public ServiceStandIn {
 public:
     NotificationsStandIn();
@@ -74,19 +77,30 @@ public:
 
     // As if the game had been opened by tapping this notification.
     void SetOpeningIntent(std::optional<ReceivedNotification> intent) { intent_ = std::move(intent); }
-    const std::vector<ReceivedNotification>& pending() const { return pending_; }
+    const std::vector<ReceivedNotification>& pending() {
+        Sync();
+        return pending_;
+    }
     const std::vector<int>& cancelled() const { return cancelled_; }
 
+    static std::string FilePath();
+    // Forgets the state in memory and reads the stored file again, as a new process would.
+    void Reload();
+    // Forgets everything, the stored file included.
     void Reset();
 
 private:
     void Tick();
+    // Reads the stored file when the data folder differs from the one last read.
+    void Sync();
+    void Store();
 
     std::vector<NotificationChannel> channels_;
     std::vector<ReceivedNotification> pending_;
     std::vector<int> cancelled_;
     std::optional<ReceivedNotification> intent_;
     int nextId_ = 1;
+    std::string loadedFrom_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

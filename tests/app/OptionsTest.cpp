@@ -64,4 +64,23 @@ TEST(OptionsTest, HeadlessRunStepsTheSceneAndEndsWithTheSummaryLine) {
     app::Summary::Clear();
 }
 
+TEST(OptionsTest, AWindowStartsFromTheLoadingSceneAndHeadlessRunsFromTheGameScene) {
+    struct SceneCase {
+        std::vector<std::string> args;
+        const char* scene;
+    };
+    const SceneCase cases[] = {
+        {{}, "Loading"},
+        {{"--headless"}, "main"},
+        {{"--headless", "--scene", "Loading"}, "Loading"},
+        {{"--scene", "main"}, "main"},
+    };
+    for (const SceneCase& c : cases) {
+        std::string error;
+        auto o = app::ParseOptions(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->scene, c.scene) << (c.args.empty() ? "(no flags)" : c.args[0]);
+    }
+}
+
 }  // namespace

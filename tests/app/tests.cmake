@@ -27,4 +27,15 @@ if(XVFB_RUN AND TARGET app_tests)
   set_tests_properties(app_hud_screenshot PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
+  # The two loaders and the consent form, the same way.
+  add_test(NAME app_loading_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=LoadingScreenshot.*)
+  set_tests_properties(app_loading_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
+endif()
+
+# The loading scene's start-up is tested against the loopback test server.
+if(TARGET app_tests AND TARGET testserver)
+  target_link_libraries(app_tests PRIVATE testserver)
 endif()

@@ -163,7 +163,6 @@ TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
         {"DisplaySettingsMenu - MenuOptions", [&] { manager->DisplaySettingsMenu(); }},
         {"DisplayShopMenu - MenuShop", [&] { manager->DisplayShopMenu(); }},
         {"DisplayNotEnoughGemsMenu - MenuNotEnoughGems", [&] { manager->DisplayNotEnoughGemsMenu(5); }},
-        {"DisplayConsentForm - QVConsentForm", [&] { manager->DisplayConsentForm(); }},
     };
     for (const auto& [text, push] : cases) {
         engine::LogCapture log;
@@ -178,6 +177,18 @@ TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     }
     manager->DisplayPurchaseMenu("Level Complete");
     EXPECT_EQ(NMenuManager::PrevMenu, "Level Complete");
+}
+
+TEST_F(MenuTest, TheConsentFormShowsBesideTheStackAndLeavesItAsItIs) {
+    IMenu* form = manager->GetConsentForm();
+    ASSERT_TRUE(form);
+    manager->DisplayConsentForm();
+    EXPECT_TRUE(form->IsPanelShowing());
+    EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main});
+    EXPECT_TRUE(Showing(main));
+    manager->HideConsentForm();
+    EXPECT_FALSE(form->IsPanelShowing());
+    EXPECT_TRUE(Showing(main));
 }
 
 TEST_F(MenuTest, HidingTheCoinsOverlayGivesTheTopBarBackToTheMenuInFront) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Notifications.h"
 #include "tests/support/TestSupport.h"
@@ -67,6 +69,42 @@ TEST(NotificationsTest, CancelAllAndOpeningIntent) {
     s.SetOpeningIntent(ReceivedNotification{7, "ThreeDaily", {}});
     ASSERT_TRUE(n.LastNotificationIntent());
     EXPECT_EQ(n.LastNotificationIntent()->channel, "ThreeDaily");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NotificationsTest, ScheduledNotificationsOutliveTheProcessAndABrokenFileIsDropped) {
+    auto now = std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50));
+    Time::SetClock([&] { return now; });
+    auto& s = Notifications::StandIn();
+    Notification n = Note("back soon", now + 5h);
+    n.color = 0xFF4A8AFFu;
+    n.smallIcon = "small";
+    int first = s.Schedule(n, "Weekly");
+    int second = s.Schedule(Note("gone", now + 6h), "Daily");
+    s.Cancel(second);
+
+    s.Reload();  // a new process
+    ASSERT_EQ(s.pending().size(), 1u);
+    const ReceivedNotification& kept = s.pending()[0];
+    EXPECT_EQ(kept.id, first);
+    EXPECT_EQ(kept.channel, "Weekly");
+    EXPECT_EQ(kept.notification.title, "back soon");
+    EXPECT_EQ(kept.notification.fireTime, now + 5h);
+    EXPECT_EQ(kept.notification.color, 0xFF4A8AFFu);
+    EXPECT_EQ(kept.notification.smallIcon, "small");
+    EXPECT_GT(s.Schedule(Note("new", now + 1h), "Daily"), second) << "ids are never reused";
+
+    for (const char* broken : {"{not json", R"({"pending":[{"id":"x"}]})", "[]"}) {
+        SCOPED_TRACE(broken);
+        std::ofstream(NotificationsStandIn::FilePath(), std::ios::trunc) << broken;
+        LogCapture log;
+        s.Reload();
+        EXPECT_TRUE(s.pending().empty());
+        EXPECT_TRUE(log.Contains("Notifications: ", LogType::Warning));
+    }
 }
 
 }  // namespace
