@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/UIItems.h"
@@ -24,6 +23,8 @@
 #include "services/AdmoraAds.h"
 #include "services/NativeManager.h"
 #include "services/PluginInterface.h"
+#include "services/QVConsentForm.h"
+#include "services/RatePrompts.h"
 #include "services/QVHouseAdManager.h"
 
 const engine::Vector3 MenuCharacterSelect::PreviewPosition{-0.024f, 0.044f, 0.5f};
@@ -129,7 +130,7 @@ const char* MenuCharacterSelect::TokenSprite(Currency currency) {
 }
 
 bool MenuCharacterSelect::RegionalVariant() {
-    return engine::Prefs::GetInt("isGermany", 0) > 0;
+    return QVConsentForm::isGermany();
 }
 
 int MenuCharacterSelect::CurrentCat() {
@@ -173,6 +174,12 @@ void MenuCharacterSelect::Start() {
     wire(tokenPanelCloseBtn, [this] { CloseTokenPanel(); });
     wire(unlockConfirmCancleBtn, [this] { CloseUnlockConfirm(); });
     wire(unlockConfirmBtn, [this] { UnlockCat(); });
+    // The scene's rating prompt, built beside the menus.
+    if (!Rate1)
+        if (auto* prompt = engine::FindObjectOfType<::Rate1>(true)) {
+            Rate1 = prompt->sceneObject();
+            rate2 = prompt->rate2;
+        }
     if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
     if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
 

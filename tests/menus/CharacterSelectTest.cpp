@@ -53,13 +53,12 @@ protected:
         };
         menu = Menus().m_MenuCharacterSelect;
         ASSERT_NE(menu, nullptr);
-        // A stand-in rating prompt and its feedback panel.
-        rate = engine::SceneObject::Create("RatePrompt");
-        rate->SetActive(false);
-        menu->Rate1 = rate;
-        feedback = engine::SceneObject::Create("RateFeedback");
-        feedback->SetActive(false);
-        menu->rate2 = feedback;
+        // The scene's rating prompt and its feedback panel.
+        rate = menu->Rate1;
+        feedback = menu->rate2;
+        ASSERT_NE(rate, nullptr);
+        ASSERT_NE(feedback, nullptr);
+        ASSERT_EQ(rate->name(), "Rate1");
         engine::Analytics::StandIn().Reset();
     }
     void TearDown() override {
