@@ -60,13 +60,15 @@ MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTop
     cam->setEnabled(false);
     menu->previewCamera = cam;
     // The cat faces the camera from a few units away, feet near the picture's lower edge.
-    menu->modelHolder = Object(rig, "ModelHolder", Vector3(0.0f, -1.45f, 5.7f));
+    menu->modelHolder = Object(rig, "ModelHolder", Vector3(0.0f, -1.45f, 8.5f));
     menu->modelHolder->transform()->setLocalRotation(engine::math::Euler(0.0f, 180.0f, 0.0f));
 
     menu->mainPanel = Object(panel, "mainPanel");
     engine::SceneObject* mp = menu->mainPanel;
     Label(mp, "Title", "CHOOSE YOUR CAT", Vector3(0.0f, 3.75f, 0.0f), 0.42f, Paper());
-    Sprite(mp, "PreviewBack", "panel_light", Vector3(0.0f, 1.75f, 0.02f), Vector2(4.6f, 3.5f));
+    // An opaque stage: the track behind the menu must not show through around the cat.
+    Sprite(mp, "PreviewFrame", "panel", Vector3(0.0f, 1.75f, 0.03f), Vector2(4.6f, 3.5f));
+    Box(mp, "PreviewBack", Vector3(0.0f, 1.75f, 0.02f), Vector2(4.4f, 3.3f), engine::Color(0.8f, 0.89f, 0.97f, 1.0f));
     auto* image = Object(mp, "CharacterPreviewImage", Vector3(0.0f, 1.75f, 0.0f))->AddComponent<engine::UIRawImage>();
     image->size = Vector2(4.4f, 3.3f);
     image->depth = 1;
