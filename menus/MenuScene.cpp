@@ -17,6 +17,9 @@
 #include "menus/layout/BackdropsLayout.h"
 #include "menus/layout/MenuCharacterSelectLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
+#include "menus/layout/MenuMain2Layout.h"
+#include "menus/layout/MenuMainLayout.h"
+#include "menus/layout/MenuOptionsLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
@@ -54,8 +57,9 @@ NMenuManager* BuildMenuObjects() {
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);
-    auto* title = layout::Menu<MenuMain2>(root, "MenuMain2", bar, engine::UIDepth::Menus);
-    title->showTopBar = true;
+    layout::BuildMenuMain2(root, bar);
+    layout::BuildMenuMain(root, bar);
+    layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
     layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);

@@ -12,7 +12,9 @@
 class IMenu;
 class MenuCharacterSelect;
 class MenuDeath;
+class MenuMain;
 class MenuMain2;
+class MenuOptions;
 class MenuPause;
 class MenuPlay;
 class MenuResurrection;
@@ -32,7 +34,9 @@ public:
     std::vector<IMenu*> MenuStack;  // back = top
     MenuCharacterSelect* m_MenuCharacterSelect = nullptr;
     MenuDeath* m_MenuDeath = nullptr;
+    MenuMain* m_MenuMain = nullptr;
     MenuMain2* m_MenuMain2 = nullptr;
+    MenuOptions* m_MenuSettings = nullptr;
     MenuPause* m_MenuPause = nullptr;
     MenuPlay* m_MenuPlay = nullptr;
     MenuResurrection* m_MenuResurrection = nullptr;

@@ -160,7 +160,7 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
 
 TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"DisplaySettingsMenu - MenuOptions", [&] { manager->DisplaySettingsMenu(); }},
+        {"DisplayEventMenu - Menu12Days", [&] { manager->DisplayEventMenu(); }},
         {"DisplayShopMenu - MenuShop", [&] { manager->DisplayShopMenu(); }},
         {"DisplayNotEnoughGemsMenu - MenuNotEnoughGems", [&] { manager->DisplayNotEnoughGemsMenu(5); }},
     };
