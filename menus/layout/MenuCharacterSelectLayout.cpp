@@ -153,7 +153,7 @@ MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTop
     menu->unlockConfirmText = Over(Label(cp, "unlockConfirmText", "", Vector3(0.0f, 0.55f, 0.0f), 0.4f));
     // In the blanks after the price.
     menu->unlockConfirmTypeSprite =
-        Over(Sprite(cp, "unlockConfirmTypeSprite", "token_one", Vector3(0.55f, 0.8f, -0.01f), Vector2(0.45f)));
+        Over(Sprite(cp, "unlockConfirmTypeSprite", "token_one", Vector3(0.68f, 0.8f, -0.01f), Vector2(0.45f)));
     menu->unlockConfirmTypeSprite->depth = 2;
     menu->unlockConfirmBtn =
         Button(cp, "unlockConfirmBtn", "btn_green", Vector3(-1.2f, -0.9f, 0.0f), Vector2(2.1f, 0.74f), "UNLOCK");
