@@ -57,7 +57,7 @@ NMenuManager* BuildMenuObjects() {
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);
-    layout::BuildMenuMain2(root, bar);
+    MenuMain2* title = layout::BuildMenuMain2(root, bar);
     layout::BuildMenuMain(root, bar);
     layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
@@ -65,7 +65,7 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuResurrection(root, bar);
     auto* death = layout::Menu<MenuDeath>(root, "MenuDeath", bar, engine::UIDepth::Menus);
     death->showTopBar = true;
-    layout::BuildMenuCharacterSelect(root, bar);
+    layout::BuildMenuCharacterSelect(root, bar, title->CharacterBikeManager);
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
     services::BuildOstrelMoreGamesLayout(

@@ -43,10 +43,12 @@ T* Over(T* item) {
 }
 }  // namespace
 
-MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTopBar* bar) {
+MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTopBar* bar,
+                                              FennicTitleCharacterManager* catalogue) {
     auto* menu = Menu<MenuCharacterSelect>(root, "MenuCharacterSelect", bar, engine::UIDepth::Menus);
     menu->showTopBar = true;
-    menu->CharacterBikeManager = menu->sceneObject()->AddComponent<FennicTitleCharacterManager>();
+    menu->CharacterBikeManager =
+        catalogue ? catalogue : menu->sceneObject()->AddComponent<FennicTitleCharacterManager>();
     engine::SceneObject* panel = menu->Panel;
 
     // The preview rig: a camera that sees only the preview layer, the model holder in front of it.

@@ -21,6 +21,7 @@
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/MenuCharacterSelect.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuMain2.h"
 #include "menus/MenuPlay.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -416,7 +417,8 @@ TEST_F(CharacterSelectTest, ThePreviewIsOneTitleModelOnThePreviewLayerUnderTheHo
     EXPECT_EQ(menu->previewCamera->cullingMask, 1u << MenuCharacterSelect::PreviewLayer);
     EXPECT_FALSE(engine::Camera::main()->Sees(MenuCharacterSelect::PreviewLayer));
     EXPECT_EQ(menu->previewImage->renderTexture(), menu->previewCamera->targetTexture);
-    // Only the previewed cat's title model stays loaded.
+    // Only the previewed cat's title model stays loaded: the title's catalogue is shared.
+    EXPECT_EQ(menu->CharacterBikeManager, Menus().m_MenuMain2->CharacterBikeManager);
     int loaded = 0;
     for (int i = 0; i < MenuCharacterSelect::NumberOfCats; ++i)
         loaded += menu->CharacterBikeManager->GetCharacter(i, 0)->IsLoaded() ? 1 : 0;
