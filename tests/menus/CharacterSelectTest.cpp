@@ -431,3 +431,29 @@ TEST_F(CharacterSelectTest, ThePreviewIsOneTitleModelOnThePreviewLayerUnderTheHo
 }
 
 }  // namespace
+
+namespace {
+
+// The run-end menu's play-again path: the run ends, the run-end menu goes and character select
+// opens over the title; its play button starts the next run with the HUD over the title.
+TEST_F(CharacterSelectTest, PlayAgainFromTheRunEndOpensCharacterSelectWhosePlayStartsTheNextRun) {
+    Menus().PlayGame();
+    Step(30);
+    ASSERT_EQ(TempData::GameState, GameState::Playing);
+    Menus().OnDeathMenuShow();
+    Step(2);
+    Menus().EndGame();
+    Menus().PopMenu();
+    Menus().DisplayCharacterSelect();
+    Step(30);
+    ASSERT_EQ(Menus().Top(), menu);
+    EXPECT_EQ(TempData::GameState, GameState::MainMenu);
+    Tap("EquipButton");
+    Step(40);
+    EXPECT_EQ(TempData::GameState, GameState::Playing);
+    EXPECT_EQ(Menus().MenuStack, (std::vector<IMenu*>{Menus().m_MenuMain2, Menus().GetPlayMenu()}));
+    EXPECT_TRUE(Menus().GetPlayMenu()->IsPanelShowing());
+    EXPECT_FALSE(menu->IsPanelShowing());
+}
+
+}  // namespace
