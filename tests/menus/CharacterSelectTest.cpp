@@ -32,6 +32,8 @@
 #include "run/runner/GamePlayer.h"
 #include "services/NativeManager.h"
 #include "services/PluginInterface.h"
+#include "services/QVConsentForm.h"
+#include "services/QVHouseAdManager.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -454,6 +456,29 @@ TEST_F(CharacterSelectTest, PlayAgainFromTheRunEndOpensCharacterSelectWhosePlayS
     EXPECT_EQ(Menus().MenuStack, (std::vector<IMenu*>{Menus().m_MenuMain2, Menus().GetPlayMenu()}));
     EXPECT_TRUE(Menus().GetPlayMenu()->IsPanelShowing());
     EXPECT_FALSE(menu->IsPanelShowing());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterSelectTest, ShowingRewritesTheRegionalFlagFromTheAdvertListsCountryOnceOneIsKnown) {
+    struct Case {
+        const char* code;
+        int stored;
+        bool after;
+    };
+    for (Case c : {Case{"DE", 0, true}, Case{"GB", 1, false}, Case{"XX", 1, true}, Case{"XX", 0, false}}) {
+        engine::Prefs::SetInt("isGermany", c.stored);
+        PluginInterface::HouseAdInstance()->m_Country_Code = c.code;
+        Open();
+        EXPECT_EQ(QVConsentForm::isGermany(), c.after) << c.code << " " << c.stored;
+        // The price line of this show used the flag stored before.
+        Tap("Character12");
+        EXPECT_EQ(menu->coin->spriteName(), c.after ? "fennic_gem" : "token_three") << c.code;
+        Menus().ClearToMainMenu();
+        Step(2);
+    }
 }
 
 }  // namespace
