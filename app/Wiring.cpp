@@ -33,6 +33,7 @@ void PlayMenuCue(MenuCue cue) {
         case MenuCue::StandardUIClick: G::PlayStandardUIClick(); break;
         case MenuCue::Equip: G::PlayEquip(); break;
         case MenuCue::MainMusic: G::PlayMainMusic(); break;
+        case MenuCue::BuyIAP: G::PlayBuyIAP(); break;
     }
 }
 }  // namespace

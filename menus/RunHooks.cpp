@@ -53,6 +53,8 @@ const char* MenuCueName(MenuCue cue) {
             return "Equip";
         case MenuCue::MainMusic:
             return "MainMusic";
+        case MenuCue::BuyIAP:
+            return "BuyIAP";
     }
     return "?";
 }

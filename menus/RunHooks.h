@@ -24,6 +24,7 @@ enum class MenuCue {
     StandardUIClick,
     Equip,
     MainMusic,
+    BuyIAP,
 };
 const char* MenuCueName(MenuCue cue);
 
