@@ -23,6 +23,7 @@
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuPlay.h"
+#include "menus/MenuPurchases.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/Mission.h"
@@ -190,7 +191,8 @@ TEST_F(CharacterSelectTest, ACoinCatIsBoughtWithEnoughCoinsAndShortOfThemTheStor
             EXPECT_EQ(SaveData::CurrentCharacter(), 0);
             EXPECT_EQ(AllPurchases(), 0);
             EXPECT_FALSE(rate->activeSelf());
-            EXPECT_EQ(NMenuManager::PrevMenu, "Character Select") << "the store page was asked for";
+            EXPECT_EQ(NMenuManager::PrevMenu, "Character Select");
+            EXPECT_EQ(Menus().Top(), static_cast<IMenu*>(Menus().m_MenuPurchases)) << "the store page";
             EXPECT_EQ(menu->previewModel(), nullptr) << "the slide away drops the preview";
         }
         Menus().ClearToMainMenu();
@@ -367,6 +369,7 @@ TEST_F(CharacterSelectTest, AGiftBoxTapShortOfCoinsOrDuringTheSlideTakesNothing)
     Step(30);
     EXPECT_EQ(SaveData::Coins(), 749);
     EXPECT_EQ(NMenuManager::PrevMenu, "Character Select");
+    EXPECT_EQ(Menus().Top(), static_cast<IMenu*>(Menus().m_MenuPurchases)) << "the store page";
 
     // 750 coins while the menu slides away (the back button): nothing is taken.
     Menus().ClearToMainMenu();
