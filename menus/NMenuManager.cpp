@@ -307,12 +307,14 @@ void NMenuManager::SaveGameData() {
 void NMenuManager::PlayGame() {
     LoadGameData();
     CallHook(RunHooks::StartNewGame);
+    if (m_MenuPlay) m_MenuPlay->OnRunStart();
     DisplayPlayMenu();
 }
 
 void NMenuManager::RestartGame() {
     LoadGameData();
     CallHook(RunHooks::RunAgain);
+    if (m_MenuPlay) m_MenuPlay->OnRunStart();
 }
 
 void NMenuManager::EndGame() {
