@@ -160,7 +160,7 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
 
 TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"DisplayEventMenu - Menu12Days", [&] { manager->DisplayEventMenu(); }},
+        {"DisplayMenuBuyLastChar - MenuBuyLastChar", [&] { manager->DisplayMenuBuyLastChar(); }},
     };
     for (const auto& [text, push] : cases) {
         engine::LogCapture log;
