@@ -38,6 +38,8 @@ void PlayMenuCue(MenuCue cue) {
             if (AudioManager* sound = AudioManager::Manager.get())
                 if (GameAudioController* g = G::Instance.get()) sound->PlaySound(g->MenuBongoTry);
             break;
+        case MenuCue::Equip: G::PlayEquip(); break;
+        case MenuCue::MainMusic: G::PlayMainMusic(); break;
         case MenuCue::BuyIAP: G::PlayBuyIAP(); break;
     }
 }

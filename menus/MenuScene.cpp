@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIDepth.h"
+#include "menus/MenuCharacterSelect.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
@@ -17,6 +18,7 @@
 #include "menus/layout/BackdropsLayout.h"
 #include "menus/layout/MenuBuyLastCharLayout.h"
 #include "menus/layout/MenuDeathLayout.h"
+#include "menus/layout/MenuCharacterSelectLayout.h"
 #include "menus/layout/Menu12DaysLayout.h"
 #include "menus/layout/MenuFreeCoinGemLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
@@ -65,13 +67,14 @@ NMenuManager* BuildMenuObjects() {
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);
-    layout::BuildMenuMain2(root, bar);
+    MenuMain2* title = layout::BuildMenuMain2(root, bar);
     layout::BuildMenuMain(root, bar);
     layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
     MenuPause* pause = layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);
     layout::BuildMenuDeath(root, bar);
+    layout::BuildMenuCharacterSelect(root, bar, title->CharacterBikeManager);
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
     layout::BuildMenuMissions(root, bar);

@@ -9,6 +9,7 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
 #include "menus/MenuBuyLastChar.h"
+#include "menus/MenuCharacterSelect.h"
 #include "menus/Menu12Days.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuFreeCoinGem.h"
@@ -39,6 +40,7 @@ std::string NMenuManager::PrevMenu;
 void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
+    m_MenuCharacterSelect = engine::FindObjectOfType<MenuCharacterSelect>();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
     m_MenuMain = engine::FindObjectOfType<MenuMain>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
@@ -187,7 +189,7 @@ void NMenuManager::NotBuilt(const char* operation, const char* menu) {
 }
 
 void NMenuManager::DisplayCharacterSelect() {
-    NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
+    PushMenu(m_MenuCharacterSelect);
 }
 void NMenuManager::DisplaySettingsMenu() {
     PushMenu(m_MenuSettings);

@@ -10,6 +10,7 @@
 #include "menus/IMenuManager.h"
 
 class IMenu;
+class MenuCharacterSelect;
 class MenuDeath;
 class MenuMain;
 class MenuMain2;
@@ -40,6 +41,7 @@ public:
     engine::AudioLowPassFilter* lowPassFilter = nullptr;
     static NMenuManager* Manager;
     std::vector<IMenu*> MenuStack;  // back = top
+    MenuCharacterSelect* m_MenuCharacterSelect = nullptr;
     MenuDeath* m_MenuDeath = nullptr;
     MenuMain* m_MenuMain = nullptr;
     MenuMain2* m_MenuMain2 = nullptr;

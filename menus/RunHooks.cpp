@@ -57,6 +57,10 @@ const char* MenuCueName(MenuCue cue) {
             return "StopScoreTally";
         case MenuCue::TryAgain:
             return "TryAgain";
+        case MenuCue::Equip:
+            return "Equip";
+        case MenuCue::MainMusic:
+            return "MainMusic";
         case MenuCue::BuyIAP:
             return "BuyIAP";
     }

@@ -26,6 +26,8 @@ enum class MenuCue {
     ScoreTally,
     StopScoreTally,
     TryAgain,
+    Equip,
+    MainMusic,
     BuyIAP,
 };
 const char* MenuCueName(MenuCue cue);

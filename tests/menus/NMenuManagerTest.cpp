@@ -161,7 +161,7 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
 
 TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"DisplayCharacterSelect - MenuCharacterSelect", [&] { manager->DisplayCharacterSelect(); }},
+        {"DisplayMenuBuyLastChar - MenuBuyLastChar", [&] { manager->DisplayMenuBuyLastChar(); }},
     };
     for (const auto& [text, push] : cases) {
         engine::LogCapture log;
