@@ -92,8 +92,8 @@ Camera* Camera::main() {
     Camera* found = nullptr;
     World::Get().VisitScenes(false, [&](SceneObject* o) {
         if (o->CompareTag("MainCamera"))
-            for (Camera* c : o->GetComponents<Camera>())
-                if (c->enabled()) {
+            for (const auto& component : o->components())
+                if (Camera* c = ComponentCast<Camera>(component.get()); c && component->alive() && c->enabled()) {
                     found = c;
                     return false;
                 }
