@@ -7,6 +7,7 @@
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -14,7 +15,11 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/MenuFreeCoinGemLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
+#include "menus/layout/MenuNotEnoughLayout.h"
+#include "menus/layout/MenuPurchasesLayout.h"
+#include "menus/layout/MenuShopLayout.h"
 #include "menus/layout/MenuMain2Layout.h"
 #include "menus/layout/MenuMainLayout.h"
 #include "menus/layout/MenuOptionsLayout.h"
@@ -59,7 +64,7 @@ NMenuManager* BuildMenuObjects() {
     layout::BuildMenuMain(root, bar);
     layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
-    layout::BuildMenuPause(root, bar);
+    MenuPause* pause = layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);
     auto* death = layout::Menu<MenuDeath>(root, "MenuDeath", bar, engine::UIDepth::Menus);
     death->showTopBar = true;
@@ -68,6 +73,15 @@ NMenuManager* BuildMenuObjects() {
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
     services::BuildConsentFormLayout(root, bar);
+
+    layout::BuildMenuShop(root, bar);
+    layout::BuildMenuPurchases(root, bar);
+    layout::BuildMenuFreeCoinGem(root, bar);
+    layout::BuildMenuFreeGemsInfoPanel(root, bar);
+    layout::BuildMenuPrizes(root, bar);
+    // The pause menu's resume closes an open coins prompt first.
+    pause->notEnoughCoinsMenu = layout::BuildMenuNotEnoughCoins(root, bar)->Panel;
+    layout::BuildMenuNotEnoughGems(root, bar);
 
     layout::BuildQVMsgBox(root);
 

@@ -9,6 +9,11 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
 #include "menus/MenuDeath.h"
+#include "menus/MenuFreeCoinGem.h"
+#include "menus/MenuNotEnoughGems.h"
+#include "menus/MenuPrizes.h"
+#include "menus/MenuPurchases.h"
+#include "menus/MenuShop.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
@@ -41,6 +46,12 @@ void NMenuManager::Awake() {
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
+    m_MenuShop = engine::FindObjectOfType<MenuShop>();
+    if (!m_MenuNotEnoughGems) m_MenuNotEnoughGems = engine::FindObjectOfType<MenuNotEnoughGems>();
+    if (!m_MenuNotEnoughCoins) m_MenuNotEnoughCoins = engine::FindObjectOfType<MenuNotEnoughCoins>();
+    m_MenuFreeCoinGem = engine::FindObjectOfType<MenuFreeCoinGem>();
+    m_MenuPurchases = engine::FindObjectOfType<MenuPurchases>();
+    m_MenuPrizes = engine::FindObjectOfType<MenuPrizes>();
     m_ConsentForm = engine::FindObjectOfType<QVConsentForm>();
     // No menu may be visible before the first push. Only the menus' own panels go off: panels
     // inside a screen (a sub-area with its own alpha or depth) keep their state.
@@ -77,7 +88,16 @@ void NMenuManager::Update() {
     if (IMenu* top = Top()) top->OnBackButtonPressed();
 }
 
+// The engine flushes the preferences after these; a coin rise still in memory goes first.
+void NMenuManager::OnApplicationPause(bool paused) {
+    if (paused) SaveData::SaveCoins();
+}
+void NMenuManager::OnApplicationQuit() {
+    SaveData::SaveCoins();
+}
+
 void NMenuManager::OnApplicationFocus(bool focused) {
+    if (!focused) SaveData::SaveCoins();
     bool watchingAd = m_MenuPlay && m_MenuPlay->watchingAd;
     if (!focused) {
         if (TempData::GameState != GameState::Playing || watchingAd) return;
@@ -126,6 +146,8 @@ void NMenuManager::PopMenu(bool showNextMenu) {
     top->Hide();
     if (!showNextMenu) return;
     if (MenuStack.empty()) {
+        SaveData::SaveCoins();
+        SaveData::SaveAll();
         engine::Application::Quit();
         return;
     }
@@ -171,17 +193,17 @@ void NMenuManager::DisplayMissionsMenu() {
     NotBuilt("DisplayMissionsMenu", "MenuMissions");
 }
 void NMenuManager::DisplayShopMenu() {
-    NotBuilt("DisplayShopMenu", "MenuShop");
+    PushMenu(m_MenuShop);
 }
 void NMenuManager::DisplayPrizeMenu() {
-    NotBuilt("DisplayPrizeMenu", "MenuPrizes");
+    PushMenu(m_MenuPrizes);
 }
 void NMenuManager::DisplayPurchaseMenu(const std::string& prevMenu) {
     PrevMenu = prevMenu;
-    NotBuilt("DisplayPurchaseMenu", "MenuPurchases");
+    PushMenu(m_MenuPurchases);
 }
 void NMenuManager::DisplayFreeCoinsGemsMenu() {
-    NotBuilt("DisplayFreeCoinsGemsMenu", "MenuFreeCoinGem");
+    PushMenu(m_MenuFreeCoinGem);
 }
 
 void NMenuManager::DisplayLevelEndMenu() {
@@ -212,17 +234,17 @@ void NMenuManager::DisplayPlayMenu() {
 
 // --- overlays
 
-void NMenuManager::DisplayNotEnoughGemsMenu(int) {
-    NotBuilt("DisplayNotEnoughGemsMenu", "MenuNotEnoughGems");
+void NMenuManager::DisplayNotEnoughGemsMenu(int cost) {
+    if (m_MenuNotEnoughGems) m_MenuNotEnoughGems->Show(cost);
 }
 void NMenuManager::HideNotEnoughGemsMenu() {
-    NotBuilt("HideNotEnoughGemsMenu", "MenuNotEnoughGems");
+    if (m_MenuNotEnoughGems) m_MenuNotEnoughGems->Hide();
 }
-void NMenuManager::DisplayNotEnoughCoinsMenu(int) {
-    NotBuilt("DisplayNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+void NMenuManager::DisplayNotEnoughCoinsMenu(int cost) {
+    if (m_MenuNotEnoughCoins) m_MenuNotEnoughCoins->Show(cost);
 }
 void NMenuManager::HideNotEnoughCoinsMenu() {
-    NotBuilt("HideNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+    if (m_MenuNotEnoughCoins) m_MenuNotEnoughCoins->Hide();
     // The overlay took the top bar; it follows the menu in front again.
     if (IMenu* top = Top()) top->ResetTopBar();
 }
@@ -283,12 +305,14 @@ void NMenuManager::SaveGameData() {
 void NMenuManager::PlayGame() {
     LoadGameData();
     CallHook(RunHooks::StartNewGame);
+    if (m_MenuPlay) m_MenuPlay->OnRunStart();
     DisplayPlayMenu();
 }
 
 void NMenuManager::RestartGame() {
     LoadGameData();
     CallHook(RunHooks::RunAgain);
+    if (m_MenuPlay) m_MenuPlay->OnRunStart();
 }
 
 void NMenuManager::EndGame() {

@@ -20,6 +20,12 @@ class MenuResurrection;
 class MenuGiftBox;
 class MenuMegaGiftBox;
 class OstrelMoreGamesManager;
+class MenuPurchases;
+class MenuPrizes;
+class MenuNotEnoughGems;
+class MenuNotEnoughCoins;
+class MenuShop;
+class MenuFreeCoinGem;
 namespace engine {
 class AudioLowPassFilter;
 }
@@ -41,6 +47,12 @@ public:
     MenuGiftBox* m_MenuGiftBox = nullptr;
     MenuMegaGiftBox* m_MenuMegaGiftBox = nullptr;
     OstrelMoreGamesManager* m_MoreGames = nullptr;
+    MenuPurchases* m_MenuPurchases = nullptr;
+    MenuPrizes* m_MenuPrizes = nullptr;
+    MenuNotEnoughGems* m_MenuNotEnoughGems = nullptr;
+    MenuNotEnoughCoins* m_MenuNotEnoughCoins = nullptr;
+    MenuShop* m_MenuShop = nullptr;
+    MenuFreeCoinGem* m_MenuFreeCoinGem = nullptr;
     IMenu* m_ConsentForm = nullptr;
     engine::SceneObject* ShadowBackgroundObject = nullptr;
     engine::SceneObject* ResurrectionWhiteBack = nullptr;
@@ -122,6 +134,8 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:

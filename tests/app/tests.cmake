@@ -52,6 +52,7 @@ endif()
 if(TARGET app_tests AND TARGET testserver)
   target_link_libraries(app_tests PRIVATE testserver)
 endif()
+
 # The title with its cat, and the options menu, in a real window under a virtual X server.
 if(XVFB_RUN AND TARGET app_tests)
   add_test(NAME app_title_screenshot
@@ -59,4 +60,13 @@ if(XVFB_RUN AND TARGET app_tests)
   set_tests_properties(app_title_screenshot PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
+endif()
+
+# The in-run HUD (tutorial prompt, coin sprint) and the pause menu in a real window.
+if(XVFB_RUN AND TARGET app_tests)
+  add_test(NAME app_inrun_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=InRunScreenshot.*)
+  set_tests_properties(app_inrun_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 180)
 endif()

@@ -162,8 +162,6 @@ TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"DisplayCharacterSelect - MenuCharacterSelect", [&] { manager->DisplayCharacterSelect(); }},
         {"DisplayEventMenu - Menu12Days", [&] { manager->DisplayEventMenu(); }},
-        {"DisplayShopMenu - MenuShop", [&] { manager->DisplayShopMenu(); }},
-        {"DisplayNotEnoughGemsMenu - MenuNotEnoughGems", [&] { manager->DisplayNotEnoughGemsMenu(5); }},
     };
     for (const auto& [text, push] : cases) {
         engine::LogCapture log;
