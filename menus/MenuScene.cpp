@@ -15,6 +15,7 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/Menu12DaysLayout.h"
 #include "menus/layout/MenuFreeCoinGemLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
 #include "menus/layout/MenuNotEnoughLayout.h"
@@ -22,11 +23,13 @@
 #include "menus/layout/MenuShopLayout.h"
 #include "menus/layout/MenuMain2Layout.h"
 #include "menus/layout/MenuMainLayout.h"
+#include "menus/layout/MenuMissionsLayout.h"
 #include "menus/layout/MenuOptionsLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
 #include "menus/layout/MenuTopBarLayout.h"
+#include "menus/layout/MissionCompleteMenuLayout.h"
 #include "menus/layout/QVMsgBoxLayout.h"
 #include "menus/layout/UILayout.h"
 #include "services/OstrelMoreGamesLayout.h"
@@ -70,6 +73,9 @@ NMenuManager* BuildMenuObjects() {
     death->showTopBar = true;
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
+    layout::BuildMenuMissions(root, bar);
+    layout::BuildMenu12Days(root, bar);
+    layout::BuildMissionCompleteMenu(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
     services::BuildConsentFormLayout(root, bar);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
+#include "menus/Menu12Days.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuFreeCoinGem.h"
 #include "menus/MenuNotEnoughGems.h"
@@ -17,6 +18,7 @@
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuMissions.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
@@ -45,6 +47,8 @@ void NMenuManager::Awake() {
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
+    m_MenuMissions = engine::FindObjectOfType<MenuMissions>();
+    m_Menu12Days = engine::FindObjectOfType<Menu12Days>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
     m_MenuShop = engine::FindObjectOfType<MenuShop>();
     if (!m_MenuNotEnoughGems) m_MenuNotEnoughGems = engine::FindObjectOfType<MenuNotEnoughGems>();
@@ -187,10 +191,10 @@ void NMenuManager::DisplaySettingsMenu() {
     PushMenu(m_MenuSettings);
 }
 void NMenuManager::DisplayEventMenu() {
-    NotBuilt("DisplayEventMenu", "Menu12Days");
+    PushMenu(m_Menu12Days);
 }
 void NMenuManager::DisplayMissionsMenu() {
-    NotBuilt("DisplayMissionsMenu", "MenuMissions");
+    PushMenu(m_MenuMissions);
 }
 void NMenuManager::DisplayShopMenu() {
     PushMenu(m_MenuShop);

@@ -19,6 +19,8 @@ class MenuPlay;
 class MenuResurrection;
 class MenuGiftBox;
 class MenuMegaGiftBox;
+class MenuMissions;
+class Menu12Days;
 class OstrelMoreGamesManager;
 class MenuPurchases;
 class MenuPrizes;
@@ -46,6 +48,8 @@ public:
     MenuResurrection* m_MenuResurrection = nullptr;
     MenuGiftBox* m_MenuGiftBox = nullptr;
     MenuMegaGiftBox* m_MenuMegaGiftBox = nullptr;
+    MenuMissions* m_MenuMissions = nullptr;
+    Menu12Days* m_Menu12Days = nullptr;
     OstrelMoreGamesManager* m_MoreGames = nullptr;
     MenuPurchases* m_MenuPurchases = nullptr;
     MenuPrizes* m_MenuPrizes = nullptr;

@@ -161,7 +161,6 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
 TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"DisplayCharacterSelect - MenuCharacterSelect", [&] { manager->DisplayCharacterSelect(); }},
-        {"DisplayEventMenu - Menu12Days", [&] { manager->DisplayEventMenu(); }},
     };
     for (const auto& [text, push] : cases) {
         engine::LogCapture log;
