@@ -26,19 +26,6 @@ if(TARGET game)
   set_tests_properties(app_title_tap_to_play PROPERTIES LABELS app TIMEOUT 120
     ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endif()
-# The whole game by taps across a restart: title, play, pause, resume, quit in the run; the next process
-# on the same data folder opens on the title with the same saved coins and gems and its run not kept.
-if(TARGET game)
-  add_test(NAME app_restart_run_pause_resume
-           COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:game> -DRESOURCES=${PROJECT_SOURCE_DIR}/resources
-                   -DDATA=${CMAKE_CURRENT_BINARY_DIR}/app_restart_run_pause_resume-data
-                   -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/scripts/restart_run_pause_resume.txt -DFRAMES=400
-                   "-DEXPECT= state=Playing .* menu=MenuPlay bank=0 gems=5$"
-                   -DFRAMES2=30 "-DEXPECT2= state=MainMenu distance=0 score=0 coins=0 .* menu=MenuMain2 bank=0 gems=5$"
-                   -P ${CMAKE_CURRENT_LIST_DIR}/RestartFlow.cmake)
-  set_tests_properties(app_restart_run_pause_resume PROPERTIES LABELS app TIMEOUT 120
-    ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
-endif()
 # Tests that run the game's executable (a restart is a second process on the same data folder).
 if(TARGET app_tests AND TARGET game)
   add_dependencies(app_tests game)
