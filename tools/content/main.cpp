@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     content::WriteUiSets(out);
     content::WriteAdvertSample(out);
     content::WriteEffects(out);
+    content::WriteEditorModels(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;
 }
