@@ -20,6 +20,7 @@
 #include "engine/ui/UIWidgets.h"
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/MenuCharacterSelect.h"
+#include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuPlay.h"
@@ -445,11 +446,11 @@ TEST_F(CharacterSelectTest, PlayAgainFromTheRunEndOpensCharacterSelectWhosePlayS
     Menus().PlayGame();
     Step(30);
     ASSERT_EQ(TempData::GameState, GameState::Playing);
+    TempData::GameState = GameState::Death;  // the runner's death flow sets it before the run end shows
     Menus().OnDeathMenuShow();
-    Step(2);
-    Menus().EndGame();
-    Menus().PopMenu();
-    Menus().DisplayCharacterSelect();
+    Step(60);  // the run-end menu slides in
+    ASSERT_EQ(Menus().Top(), Menus().GetDeathMenu());
+    Menus().GetDeathMenu()->PlayButtonOnClick();  // what its play button does
     Step(30);
     ASSERT_EQ(Menus().Top(), menu);
     EXPECT_EQ(TempData::GameState, GameState::MainMenu);

@@ -159,21 +159,7 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
     EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main});
 }
 
-TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"DisplayMenuBuyLastChar - MenuBuyLastChar", [&] { manager->DisplayMenuBuyLastChar(); }},
-    };
-    for (const auto& [text, push] : cases) {
-        engine::LogCapture log;
-        Take();
-        push();
-        EXPECT_TRUE(log.Contains(std::string("NMenuManager: ") + text + " is not built yet",
-                                 engine::LogType::Warning))
-            << text;
-        EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main}) << text;
-        EXPECT_TRUE(Showing(main)) << text;
-        EXPECT_TRUE(calls.empty()) << text;
-    }
+TEST_F(MenuTest, TheStorePageRemembersWhereItWasOpenedFrom) {
     manager->DisplayPurchaseMenu("Level Complete");
     EXPECT_EQ(NMenuManager::PrevMenu, "Level Complete");
 }
