@@ -15,8 +15,13 @@
 #include "editor/REPowerupData.h"
 #include "run/CellTypes.h"
 
+class RETileInstance;
+
 class RETileData {
 public:
+    // The views of this record, told of every change in list order (not owned).
+    std::vector<RETileInstance*> SubscribedTiles;
+
     template <class T>
     using List = std::vector<std::shared_ptr<T>>;
 
