@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     content::WriteUiSets(out);
     content::WriteAdvertSample(out);
     content::WriteEffects(out);
+    content::WriteEditorPreviewModels(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;
 }
