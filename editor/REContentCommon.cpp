@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "editor/REBaseInstance.h"
 #include "editor/REMain.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
@@ -67,14 +69,27 @@ void DrawHierarchyRow(REBaseInstance& view, int level, bool expandable) {
     } else {
         REUtility::Label(name);
     }
-    Rect r = GUI::GetLastRect();
     GUI::EndHorizontal();
-    // Screen coordinates of the row's label: the last rectangle is in its window's coordinates,
-    // which the hierarchy panel places at the screen's right edge; the control list has them on screen.
-    for (const auto& c : GUI::controls())
-        if (c.text == name) r = c.rect;
-    for (int button = 0; button < 3; ++button)
-        if (engine::Input::GetMouseButtonDown(button) && PointerIn(r)) view._OnClickedInHeirarchy();
+    // The label's place on screen, from the last pass's control list: the n-th row of this name
+    // drawn in this pass is the n-th label of that name there.
+    static int frame = -1;
+    static std::map<std::string, int> drawn;
+    if (frame != engine::Time::frameCount()) {
+        frame = engine::Time::frameCount();
+        drawn.clear();
+    }
+    // An outlined label is drawn as several copies a pixel apart: they count as one.
+    std::vector<Rect> rows;
+    for (const auto& c : GUI::controls()) {
+        if (c.kind != engine::GUIControl::Kind::Label || c.text != name) continue;
+        bool copy = false;
+        for (const Rect& r : rows) copy = copy || (std::fabs(r.x - c.rect.x) <= 2 && std::fabs(r.y - c.rect.y) <= 2);
+        if (!copy) rows.push_back(c.rect);
+    }
+    const size_t nth = static_cast<size_t>(drawn[name]++);
+    if (nth < rows.size())
+        for (int button = 0; button < 3; ++button)
+            if (engine::Input::GetMouseButtonDown(button) && PointerIn(rows[nth])) view._OnClickedInHeirarchy();
     if (expandable) view._DrawExpandedGUI(level + 1);
 }
 
@@ -187,11 +202,14 @@ int DropDown::List(const std::vector<std::string>& items) {
     if (GUI::Button(items[static_cast<size_t>(m_Selected)], nullptr, {engine::GUIOption::Width(100)}))
         m_Open = !m_Open;
     if (m_Open) {
+        // One column, also inside a row.
+        GUI::BeginVertical();
         for (size_t i = 0; i < items.size(); ++i)
             if (GUI::Button(items[i], nullptr, {engine::GUIOption::Width(100)})) {
                 m_Selected = static_cast<int>(i);
                 m_Open = false;
             }
+        GUI::EndVertical();
     }
     return m_Selected;
 }
