@@ -376,3 +376,102 @@ TEST(ContentViewsTest, ATransformAskedOfAnUnplacedObstacleIsLoggedNotABreak) {
     o->AddCoinSet();
     EXPECT_TRUE(o->EditorCoinSets.at(0)->CoinMeshes().empty());
 }
+
+namespace {
+// Draws the inspector of every child view of a tile each frame, as the controller draws the selection's.
+class AllInspectors : public engine::Behaviour {
+public:
+    std::shared_ptr<RETileInstance> tile;
+    void OnGUI() override {
+        auto& c = tile->Content;
+        for (auto& v : c.EditorPowerups) v->_DrawInspectorWindow();
+        for (auto& v : c.EditorCoinSets) v->_DrawInspectorWindow();
+        for (auto& v : c.EditorCoins) v->_DrawInspectorWindow();
+        for (auto& v : c.EditorCoinCurves) v->_DrawInspectorWindow();
+        for (auto& v : c.EditorObstacles) v->_DrawInspectorWindow();
+    }
+};
+}  // namespace
+
+// Rows, inspectors and models follow their records: drawing an inspector changes nothing, coin
+// counts rebuild the coin models, a type change swaps the model, and removal reaches every view.
+TEST(ContentViewsTest, ViewsFollowTheirRecords) {
+    Workspace w;
+    auto& c = w.c();
+    EXPECT_EQ(c.EditorPowerups[0]->_GetHeirarchyName(), "Powerup: Invincibility");
+    EXPECT_EQ(c.EditorCoinSets[0]->_GetHeirarchyName(), "Coin Set (0.0, 0.5, 0.0)");
+    EXPECT_EQ(c.EditorCoins[0]->_GetHeirarchyName(), "Coin (0.0, 0.5, 0.0)");
+    EXPECT_EQ(c.EditorCoinCurves[0]->_GetHeirarchyName(), "Coin Curve (0.0, 0.5, 0.0)");
+    EXPECT_EQ(c.EditorObstacles[0]->_GetHeirarchyName(), "Obstacle: BARRICADE");
+
+    // Drawing every inspector for a few frames leaves the record as it was.
+    w.tile->data->SetIsDirty(false);
+    const std::string before = w.tile->data->ConstructJSONString();
+    auto* drawer = engine::SceneObject::Create("Inspectors")->AddComponent<AllInspectors>();
+    drawer->tile = w.tile;
+    test::StepFrames(3);
+    EXPECT_FALSE(w.tile->data->IsDirty());
+    EXPECT_EQ(w.tile->data->ConstructJSONString(), before);
+    engine::World::Destroy(drawer->sceneObject());
+    test::StepFrames(1);
+
+    // A coin row: one model per coin, four coins' worth of polygons whatever the count.
+    auto row = c.EditorCoinSets[0];
+    ASSERT_EQ(row->CoinMeshes().size(), 4u);
+    const int four = row->_PolyCount;
+    EXPECT_GT(four, 0);
+    row->SetCoinNumOffset(2);
+    EXPECT_EQ(row->CoinMeshes().size(), 6u);
+    EXPECT_EQ(row->_PolyCount, four);
+    RESettings::SetCoinLength(16.0f);
+    EXPECT_NEAR(row->CoinMeshes().back()->transform()->localPosition().z, 16.0f, 1e-3f);
+    row->SetCoinNumOffset(-4);  // would leave no coin: stored as 0
+    EXPECT_EQ(row->Data->CoinNumOffset(), 0);
+    EXPECT_EQ(row->CoinMeshes().size(), 4u);
+
+    // A coin curve: SPRING stretches the arc and keeps six coins; a higher speed brings twelve.
+    auto curve = c.EditorCoinCurves[0];
+    ASSERT_EQ(curve->CoinMeshes().size(), 6u);
+    w.tile->data->SetIsDirty(false);
+    curve->SetJumpType(RECoinCurveData::JumpTypes::SPRING);
+    EXPECT_TRUE(w.tile->data->IsDirty());
+    ASSERT_EQ(curve->CoinMeshes().size(), 6u);
+    EXPECT_NEAR(curve->CoinMeshes().back()->transform()->localPosition().z, 18.75f, 1e-3f);
+    curve->SetCurrentSpeed(0.55f);
+    EXPECT_EQ(curve->CoinMeshes().size(), 12u);
+
+    // A power-up's type picks its model.
+    auto pow = c.EditorPowerups[0];
+    pow->SetPowType(PowerUpType::MonthlyCollectable);
+    ASSERT_NE(pow->PowerupMesh(), nullptr);
+    EXPECT_NE(pow->PowerupMesh()->name().find("mesh_pickup_slowtime"), std::string::npos) << pow->PowerupMesh()->name();
+
+    // The poly table: both coin kinds under one "Coins", each obstacle under its kind.
+    std::vector<std::pair<std::string, int>> table;
+    c.AddPolyCounts(table);
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[0].first, "Coins");
+    EXPECT_EQ(table[0].second, row->_PolyCount + curve->_PolyCount);
+    EXPECT_EQ(table[1].first, "BARRICADE");
+    EXPECT_EQ(table[2].first, "Powerups");
+
+    // Removing reaches every view of the tile at the next frame and unselects the child.
+    auto other = std::make_shared<RETileInstance>(w.tile->data);
+    ASSERT_EQ(other->Content.EditorPowerups.size(), 1u);
+    w.Select(pow);
+    w.tile->Content.RemoveFromTile(pow.get());
+    EXPECT_EQ(w.tile->data->Powerups.size(), 1u);
+    test::StepFrames(1);
+    EXPECT_TRUE(w.tile->data->Powerups.empty());
+    EXPECT_TRUE(c.EditorPowerups.empty());
+    EXPECT_TRUE(other->Content.EditorPowerups.empty());
+    EXPECT_EQ(pow->PowerupMesh(), nullptr);
+    EXPECT_FALSE(pow->_Selected);
+
+    // The single coin's inspector stays where it was when the view was made.
+    const engine::Rect coinRect = c.EditorCoins[0]->InspectorRect();
+    engine::Screen::SetSize(1280, 1000);
+    c.EditorCoins[0]->_OnScreenSizeChanged();
+    EXPECT_EQ(c.EditorCoins[0]->InspectorRect(), coinRect);
+    engine::Screen::SetSize(640, 960);
+}
