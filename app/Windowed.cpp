@@ -116,6 +116,8 @@ int RunWindowed(const Options& o) {
     if (o.stats) Stats::Start();
     for (int f = 1; (frames < 0 || f <= frames) && !engine::Application::quitRequested(); ++f) {
         engine::Window::PumpEvents();
+        // A tool scene may run at the window's own resolution instead of the letterbox.
+        engine::Window::ApplySceneResolution();
         engine::Window::input().BeginFrame();
         script.Apply(f);
         backend->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),

@@ -31,6 +31,7 @@ void PlayMenuCue(MenuCue cue) {
         case MenuCue::ShopUpgrade: G::PlayShopUpgrade(); break;
         case MenuCue::MissionComplete: G::PlayMissionComplete(); break;
         case MenuCue::StandardUIClick: G::PlayStandardUIClick(); break;
+        case MenuCue::BuyIAP: G::PlayBuyIAP(); break;
     }
 }
 }  // namespace

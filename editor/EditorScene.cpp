@@ -3,6 +3,7 @@
 #include "editor/REMain.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
+#include "engine/physics/ClickPicking.h"
 #include "engine/render/Camera.h"
 #include "engine/window/Window.h"
 
@@ -11,6 +12,8 @@ namespace editor {
 void RegisterEditorScene() {
     // The editor reads the arrows, W, A, S, D and Space itself; as swipes they would click its controls.
     engine::InputBridge::SetKeyboardGestures(kEditorSceneName, false);
+    // Its panels are laid out for a desktop window, not the phone's letterboxed screen.
+    engine::Window::SetSceneUsesWindowResolution(kEditorSceneName, true);
     engine::World::RegisterScene(kEditorSceneName, [](engine::Scene&) {
         auto* camObj = engine::SceneObject::Create("Main Camera");
         camObj->setTag("MainCamera");
@@ -25,6 +28,8 @@ void RegisterEditorScene() {
         auto* root = engine::SceneObject::Create("REMain");
         root->AddComponent<REMain>();
         engine::GUI::InstallHook();
+        // A press on a placed mesh selects the view that placed it.
+        engine::ClickPicking::Install();
     });
 }
 

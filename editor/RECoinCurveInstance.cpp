@@ -43,7 +43,7 @@ int Truncated(float v) {
 RECoinCurveInstance::RECoinCurveInstance(REBaseInstance* parent, std::shared_ptr<RECoinCurveData> data)
     : Data(std::move(data)), Parent(parent) {
     AllViews().push_back(this);
-    m_PositionWidget.OnPositionChanged = [this](const Vector3& p) { SetPosition(p); };
+    m_PositionWidget.OnPositionChanged.push_back([this](const Vector3& p) { SetPosition(p); });
     // The curve does not depend on the global coin settings, but its views answer them as the rows do.
     m_SettingsSubscription = RESettings::SubscribeCoinSettingsChanged([this] {
         if (m_HasMeshes) {
@@ -116,8 +116,7 @@ void RECoinCurveInstance::OnCoinSetDataPositionChanged(const Vector3&) {
 
 // ------------------------------------------------------------------ scene
 
-void RECoinCurveInstance::_AddToScene(REBaseInstance*, const Vector3&) {
-    m_InScene = true;
+void RECoinCurveInstance::_AddToScene(engine::SceneObject*, const Vector3&) {
     const auto coins = Data->CoinPositions();
     m_CoinMeshes.assign(coins.size(), {});
     m_HasMeshes = true;
@@ -141,7 +140,6 @@ void RECoinCurveInstance::_RemoveFromScene() {
     m_CoinMeshes.clear();
     m_HasMeshes = false;
     _PolyCount = 0;
-    m_InScene = false;
 }
 
 Vector3 RECoinCurveInstance::_GetWorldPosition() const {
@@ -175,7 +173,7 @@ std::string RECoinCurveInstance::_GetHeirarchyName() const {
 }
 
 void RECoinCurveInstance::_DrawGUIInHierarchy(int level) {
-    REContent::DrawHierarchyRow(*this, level, false);
+    DrawHierarchyRow(level, false);
 }
 
 void RECoinCurveInstance::_OnClickedInHeirarchy() {
@@ -188,11 +186,11 @@ void RECoinCurveInstance::_OnScreenSizeChanged() {
 }
 
 void RECoinCurveInstance::_UpdateGUIWidgets() {
-    m_PositionWidget.SetPosition(Data->Position());
+    REContent::Show(m_PositionWidget, Data->Position());
     m_CurrentSpeed.SetValue(Data->CurrentSpeed());
     m_MinCoin.SetValue(static_cast<float>(Data->MinCoins()));
     m_MaxCoin.SetValue(static_cast<float>(Data->MaxCoins()));
-    m_JumpTypeDropdown.SetSelected(JumpIndex(Data->JumpType()));
+    m_JumpTypeDropdown.SetSelectedItemIndex(JumpIndex(Data->JumpType()));
 }
 
 bool RECoinCurveInstance::_DrawInspectorWindow() {
@@ -210,7 +208,7 @@ bool RECoinCurveInstance::_DrawInspectorWindow() {
     GUI::Space(8);
     GUI::BeginHorizontal();
     GUI::Label("Type Of Jump:");
-    const int chosen = m_JumpTypeDropdown.List(JumpNames());
+    const int chosen = REContent::List(m_JumpTypeDropdown, JumpNames());
     GUI::EndHorizontal();
     if (chosen != JumpIndex(Data->JumpType())) SetJumpType(JumpAt(chosen));
     GUI::Space(8);

@@ -47,7 +47,7 @@ public:
     std::string _GetHeirarchyName() const override;
     void _UpdateGUIWidgets() override;
     void _OnClickedInHeirarchy() override;
-    void _AddToScene(REBaseInstance* parent, const engine::Vector3& position) override;
+    void _AddToScene(engine::SceneObject* parent, const engine::Vector3& position) override;
     void _SetPosition(const engine::Vector3& position) override;
     void _RemoveFromScene() override;
     void _RefreshPositions() override {}
@@ -63,9 +63,9 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> m_CoinMeshes;
     bool m_HasMeshes = false;
     // The names end in a colon and the field adds its own, so the labels show two.
-    REContent::FloatField m_CurrentSpeed{"Current Speed:", 0}, m_MinCoin{"Min Coins:", 0}, m_MaxCoin{"Max Coins:", 0};
-    REContent::VectorField m_PositionWidget;
-    REContent::DropDown m_JumpTypeDropdown;
+    REGUIFloatWidget m_CurrentSpeed{"Current Speed:", 0}, m_MinCoin{"Min Coins:", 0}, m_MaxCoin{"Max Coins:", 0};
+    REGUIVector3Widget m_PositionWidget;
+    GUIPopup m_JumpTypeDropdown;
     int m_SettingsSubscription = 0;
     static inline engine::Rect m_InspectorWindowRect = REContent::InspectorBodyRect();
 };

@@ -20,8 +20,8 @@ std::vector<RECoinInstance*>& AllViews() {
 RECoinInstance::RECoinInstance(RETileInstance* parent, std::shared_ptr<RECoinData> data)
     : Data(std::move(data)), TileParent(parent), m_InspectorWindowRect(REContent::InspectorBodyRect()) {
     AllViews().push_back(this);
-    m_PositionWidget.SetPosition(Data->Position());
-    m_PositionWidget.OnPositionChanged = [this](const Vector3& p) { SetPosition(p); };
+    REContent::Show(m_PositionWidget, Data->Position());
+    m_PositionWidget.OnPositionChanged.push_back([this](const Vector3& p) { SetPosition(p); });
 }
 
 RECoinInstance::~RECoinInstance() {
@@ -47,10 +47,9 @@ void RECoinInstance::OnCoinDataPositionChanged(const Vector3& position) {
     _UpdateGUIWidgets();
 }
 
-void RECoinInstance::_AddToScene(REBaseInstance*, const Vector3& position) {
+void RECoinInstance::_AddToScene(engine::SceneObject*, const Vector3& position) {
     engine::Log::Info("RECoinInstance._AddToScene");
     _RemoveFromScene();
-    m_InScene = true;
     engine::Transform* parent = TileParent ? TileParent->GetCurrentTransform() : nullptr;
     m_CoinMesh = REContent::PlaceModel("Editor/mesh_pickup_coin", parent, true, false, false);
     if (m_CoinMesh) REContent::ApplySelectors(m_CoinMesh.get(), *this);
@@ -65,7 +64,6 @@ void RECoinInstance::_SetPosition(const Vector3& position) {
 void RECoinInstance::_RemoveFromScene() {
     REContent::Destroy(m_CoinMesh);
     _PolyCount = 0;
-    m_InScene = false;
 }
 
 Vector3 RECoinInstance::_GetWorldPosition() const {
@@ -90,7 +88,7 @@ std::string RECoinInstance::_GetHeirarchyName() const {
 }
 
 void RECoinInstance::_DrawGUIInHierarchy(int level) {
-    REContent::DrawHierarchyRow(*this, level, false);
+    DrawHierarchyRow(level, false);
 }
 
 void RECoinInstance::_OnClickedInHeirarchy() {
@@ -99,7 +97,7 @@ void RECoinInstance::_OnClickedInHeirarchy() {
 }
 
 void RECoinInstance::_UpdateGUIWidgets() {
-    m_PositionWidget.SetPosition(Data->Position());
+    REContent::Show(m_PositionWidget, Data->Position());
 }
 
 bool RECoinInstance::_DrawInspectorWindow() {

@@ -39,7 +39,7 @@ public:
     std::string _GetHeirarchyName() const override;
     void _UpdateGUIWidgets() override;
     void _OnClickedInHeirarchy() override;
-    void _AddToScene(REBaseInstance* parent, const engine::Vector3& position) override;
+    void _AddToScene(engine::SceneObject* parent, const engine::Vector3& position) override;
     void _SetPosition(const engine::Vector3& position) override;
     void _RemoveFromScene() override;
     void _RefreshPositions() override {}
@@ -49,6 +49,6 @@ public:
 
 private:
     engine::Ref<engine::SceneObject> m_CoinMesh;
-    REContent::VectorField m_PositionWidget;
+    REGUIVector3Widget m_PositionWidget;
     engine::Rect m_InspectorWindowRect;
 };

@@ -20,7 +20,7 @@ constexpr const char* kCoinModel = "Powerups/Lumak/Coin";
 
 RECoinSetInstance::RECoinSetInstance(REBaseInstance* parent, RECoinSetData* data) : Data(data), Parent(parent) {
     AllViews().push_back(this);
-    m_PositionWidget.OnPositionChanged = [this](const Vector3& p) { SetPosition(p); };
+    m_PositionWidget.OnPositionChanged.push_back([this](const Vector3& p) { SetPosition(p); });
     m_SettingsSubscription = RESettings::SubscribeCoinSettingsChanged([this] { OnGlobalCoinSettingsChanged(); });
     _UpdateGUIWidgets();
 }
@@ -98,8 +98,7 @@ void RECoinSetInstance::OnGlobalCoinSettingsChanged() {
 
 // ------------------------------------------------------------------ scene
 
-void RECoinSetInstance::_AddToScene(REBaseInstance*, const Vector3&) {
-    m_InScene = true;
+void RECoinSetInstance::_AddToScene(engine::SceneObject*, const Vector3&) {
     const auto coins = Data->CoinPositions();
     m_CoinMeshes.assign(coins.size(), {});
     m_HasMeshes = true;
@@ -124,7 +123,6 @@ void RECoinSetInstance::_RemoveFromScene() {
     m_CoinMeshes.clear();
     m_HasMeshes = false;
     _PolyCount = 0;
-    m_InScene = false;
 }
 
 Vector3 RECoinSetInstance::_GetWorldPosition() const {
@@ -158,7 +156,7 @@ std::string RECoinSetInstance::_GetHeirarchyName() const {
 }
 
 void RECoinSetInstance::_DrawGUIInHierarchy(int level) {
-    REContent::DrawHierarchyRow(*this, level, false);
+    DrawHierarchyRow(level, false);
 }
 
 void RECoinSetInstance::_OnClickedInHeirarchy() {
@@ -171,7 +169,7 @@ void RECoinSetInstance::_OnScreenSizeChanged() {
 }
 
 void RECoinSetInstance::_UpdateGUIWidgets() {
-    m_PositionWidget.SetPosition(Data->Position());
+    REContent::Show(m_PositionWidget, Data->Position());
     m_XOffsetArea.SetValue(Data->XOffset());
     m_YOffsetArea.SetValue(Data->YOffset());
     m_ZOffsetArea.SetValue(Data->ZOffset());

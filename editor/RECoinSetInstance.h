@@ -54,7 +54,7 @@ public:
     std::string _GetHeirarchyName() const override;
     void _UpdateGUIWidgets() override;
     void _OnClickedInHeirarchy() override;
-    void _AddToScene(REBaseInstance* parent, const engine::Vector3& position) override;
+    void _AddToScene(engine::SceneObject* parent, const engine::Vector3& position) override;
     void _SetPosition(const engine::Vector3& position) override;
     void _RemoveFromScene() override;
     void _RefreshPositions() override {}
@@ -67,8 +67,8 @@ private:
 
     std::vector<engine::Ref<engine::SceneObject>> m_CoinMeshes;
     bool m_HasMeshes = false;
-    REContent::VectorField m_PositionWidget;
-    REContent::FloatField m_XOffsetArea{"X Offset", 0}, m_YOffsetArea{"Y Offset", 0}, m_ZOffsetArea{"Z Offset", 0},
+    REGUIVector3Widget m_PositionWidget;
+    REGUIFloatWidget m_XOffsetArea{"X Offset", 0}, m_YOffsetArea{"Y Offset", 0}, m_ZOffsetArea{"Z Offset", 0},
         m_CoinNumOffset{"Coin Num Offset", 0};
     int m_SettingsSubscription = 0;
     static inline engine::Rect m_InspectorWindowRect = REContent::InspectorBodyRect();

@@ -29,10 +29,6 @@ using engine::KeyCode;
 using engine::Rect;
 using engine::Vector3;
 
-void REBaseInstance::_OnClickedInHeirarchy() {
-    REContent::QueueSelect(*this);
-}
-
 namespace REContent {
 
 void Queue(REBaseInstance& view, std::function<void(REBaseInstance&)> act) {
@@ -56,68 +52,16 @@ void QueueUnselect(REBaseInstance& view) {
     });
 }
 
-void DrawHierarchyRow(REBaseInstance& view, int level, bool expandable) {
-    GUI::BeginHorizontal();
-    GUI::Space(static_cast<float>(level * RESettings::HeirarchyTabSize));
-    if (expandable &&
-        GUI::Button(view._Expanded ? "-" : "+", nullptr, {engine::GUIOption::Width(20), engine::GUIOption::Height(20)}))
-        view._Expanded = !view._Expanded;
-    const std::string name = view._GetHeirarchyName();
-    if (view._Selected) {
-        engine::GUIStyle bold = engine::GUIStyle::Bold();
-        GUI::Label(name, &bold);
-    } else {
-        REUtility::Label(name);
-    }
-    GUI::EndHorizontal();
-    // The label's place on screen, from the last pass's control list: the n-th row of this name
-    // drawn in this pass is the n-th label of that name there.
-    static int frame = -1;
-    static std::map<std::string, int> drawn;
-    if (frame != engine::Time::frameCount()) {
-        frame = engine::Time::frameCount();
-        drawn.clear();
-    }
-    // An outlined label is drawn as several copies a pixel apart: they count as one.
-    std::vector<Rect> rows;
-    for (const auto& c : GUI::controls()) {
-        if (c.kind != engine::GUIControl::Kind::Label || c.text != name) continue;
-        bool copy = false;
-        for (const Rect& r : rows) copy = copy || (std::fabs(r.x - c.rect.x) <= 2 && std::fabs(r.y - c.rect.y) <= 2);
-        if (!copy) rows.push_back(c.rect);
-    }
-    const size_t nth = static_cast<size_t>(drawn[name]++);
-    if (nth < rows.size())
-        for (int button = 0; button < 3; ++button)
-            if (engine::Input::GetMouseButtonDown(button) && PointerIn(rows[nth])) view._OnClickedInHeirarchy();
-    if (expandable) view._DrawExpandedGUI(level + 1);
-}
-
-Rect InspectorHeaderRect() {
-    const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
-    const float x = W - static_cast<float>(RESettings::HierarchyWidth + RESettings::InspectorWidth);
-    const float y = std::max(0.0f, H - static_cast<float>(RESettings::InspectorHeight));
-    return Rect(x, y, static_cast<float>(RESettings::InspectorWidth), static_cast<float>(RESettings::WindowHeaderHeight));
-}
-
 Rect InspectorBodyRect() {
-    const float H = static_cast<float>(engine::Screen::height());
-    Rect header = InspectorHeaderRect();
-    const float top = header.y + header.height;
-    return Rect(header.x, top, header.width, std::max(0.0f, H - top));
+    return REBaseInstance::InspectorBodyRect();
 }
 
 void BeginInspector(REBaseInstance& view, const std::string& title, const Rect& body) {
+    view._DrawInspectorHeader(title);
     const engine::GUIStyle box = engine::GUIStyle::Box();
-    GUI::BeginArea(InspectorHeaderRect(), &box);
-    GUI::BeginHorizontal();
-    engine::GUIStyle bold = engine::GUIStyle::Bold();
-    GUI::Label(title, &bold);
-    if (GUI::Button("_", nullptr, {engine::GUIOption::Width(24)})) QueueUnselect(view);
-    GUI::EndHorizontal();
-    GUI::EndArea();
     GUI::BeginArea(body, &box);
-    view._InspectorScrollVector = GUI::BeginScrollView(view._InspectorScrollVector);
+    view._InspectorScrollVector =
+        GUI::BeginScrollView(view._InspectorScrollVector, {engine::GUIOption::Height(body.height - 8)});
 }
 
 bool EndInspector(const Rect& body) {
@@ -139,79 +83,16 @@ std::string VectorText(const Vector3& v) {
     return buf;
 }
 
-// ------------------------------------------------------------------ fields
+// ------------------------------------------------------------------ widgets
 
-namespace {
-// A decimal number with optional white space around it, finite.
-bool TryParse(const std::string& text, float& out) {
-    size_t b = text.find_first_not_of(" \t"), e = text.find_last_not_of(" \t");
-    if (b == std::string::npos) return false;
-    const char* first = text.data() + b;
-    const char* last = text.data() + e + 1;
-    if (*first == '+') ++first;
-    float v = 0.0f;
-    auto [ptr, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || ptr != last || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-}  // namespace
-
-float FloatField::OnDraw() {
-    GUI::BeginHorizontal();
-    GUI::Label(m_Name + ":");
-    m_Text = GUI::TextField(m_Text, {engine::GUIOption::Width(46)});
-    const bool committed = GUI::lastFieldCommitted();
-    GUI::EndHorizontal();
-    if (committed) {
-        float v = 0.0f;
-        if (TryParse(m_Text, v))
-            m_Value = v;
-        else
-            m_Text = REUtility::JSONParsing::FloatText(m_Value);
-    }
-    return m_Value;
+int List(GUIPopup& popup, const std::vector<std::string>& items) {
+    const engine::GUIStyle box = engine::GUIStyle::Box();
+    return popup.List(Rect(0, 0, 100, 16), items, &box, nullptr);
 }
 
-void FloatField::SetValue(float value) {
-    m_Value = value;
-    m_Text = REUtility::JSONParsing::FloatText(value);
-}
-
-void VectorField::OnDraw() {
-    GUI::BeginHorizontal();
-    const float x = m_X.OnDraw(), y = m_Y.OnDraw(), z = m_Z.OnDraw();
-    GUI::EndHorizontal();
-    const Vector3 p(x, y, z);
-    if (!REUtility::JSONParsing::SameVector(p, m_Position)) {
-        m_Position = p;
-        if (OnPositionChanged) OnPositionChanged(p);
-    }
-}
-
-void VectorField::SetPosition(const Vector3& p) {
-    m_Position = p;
-    m_X.SetValue(p.x);
-    m_Y.SetValue(p.y);
-    m_Z.SetValue(p.z);
-}
-
-int DropDown::List(const std::vector<std::string>& items) {
-    if (items.empty()) return m_Selected = 0;
-    m_Selected = std::clamp(m_Selected, 0, static_cast<int>(items.size()) - 1);
-    if (GUI::Button(items[static_cast<size_t>(m_Selected)], nullptr, {engine::GUIOption::Width(100)}))
-        m_Open = !m_Open;
-    if (m_Open) {
-        // One column, also inside a row.
-        GUI::BeginVertical();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (GUI::Button(items[i], nullptr, {engine::GUIOption::Width(100)})) {
-                m_Selected = static_cast<int>(i);
-                m_Open = false;
-            }
-        GUI::EndVertical();
-    }
-    return m_Selected;
+void Show(REGUIVector3Widget& widget, const Vector3& p) {
+    widget.SetPosition(p);
+    widget.UpdateStrings();
 }
 
 // ------------------------------------------------------------------ meshes
@@ -238,37 +119,21 @@ engine::Ref<engine::SceneObject> PlaceModel(const std::string& path, engine::Tra
         }
         r->setSharedMaterials(std::move(flat));
     }
-    if (colliders) {
-        for (engine::MeshFilter* f : mesh->GetComponentsInChildren<engine::MeshFilter>()) {
-            engine::SceneObject* owner = f->sceneObject();
-            if (!f->sharedMesh() || owner->GetComponent<engine::Collider>()) continue;
-            owner->AddComponent<engine::MeshCollider>()->setSharedMesh(
-                engine::ColliderMesh::Create(f->sharedMesh()->vertices(), f->sharedMesh()->triangles()));
-        }
-    }
+    if (colliders) REUtility::ApplyMeshCollidersToGameObject(mesh.get());
     return mesh;
 }
 
 int TriangleCount(engine::SceneObject* go) {
-    if (!go) return 0;
-    int count = 0;
-    for (engine::MeshFilter* f : go->GetComponentsInChildren<engine::MeshFilter>())
-        if (f->sharedMesh()) count += static_cast<int>(f->sharedMesh()->triangles().size() / 3);
-    return count;
+    return REUtility::CalculateObjectTriangleCount(go);
 }
 
 void ColliderBounds(engine::SceneObject* go, Vector3& mn, Vector3& mx) {
-    mn = Vector3(0.0f);
-    mx = Vector3(0.0f);
-    if (!go) return;
-    for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>()) {
-        engine::Bounds b = c->bounds();
-        mn = glm::min(mn, b.min());
-        mx = glm::max(mx, b.max());
-    }
+    REUtility::CalculateColliderBounds(go, mn, mx);
 }
 
-void ApplySelectors(engine::SceneObject* /*go*/, REBaseInstance& /*view*/) {}
+void ApplySelectors(engine::SceneObject* go, REBaseInstance& view) {
+    REUtility::ApplyMouseSelectorsToGameObject(go, view.weak_from_this().lock());
+}
 
 void Destroy(engine::Ref<engine::SceneObject>& obj) {
     if (engine::SceneObject* o = obj.get()) engine::World::Destroy(o);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/GUIPopup.h"
+#include "editor/REGUIFloatWidget.h"
+#include "editor/REGUIVector3Widget.h"
 #include "engine/core/Ref.h"
 #include "engine/maths/Maths.h"
 
@@ -23,12 +26,7 @@ void Queue(REBaseInstance& view, std::function<void(REBaseInstance&)> act);
 void QueueSelect(REBaseInstance& view);
 void QueueUnselect(REBaseInstance& view);
 
-// Indent, the optional "+"/"-" expander, the name (bold while selected) and the mouse-down test
-// over it, which calls view._OnClickedInHeirarchy(); then the expanded children.
-void DrawHierarchyRow(REBaseInstance& view, int level, bool expandable);
-
-// The inspector's place: bottom right, left of the hierarchy panel; never above the top edge.
-engine::Rect InspectorHeaderRect();
+// The inspector's body place: bottom right, left of the hierarchy panel.
 engine::Rect InspectorBodyRect();
 // The header (title and the "_" button that queues unselecting), then the body area with a scroll
 // view at the view's scroll position. EndInspector closes both and tells whether the pointer lies
@@ -40,49 +38,10 @@ bool PointerIn(const engine::Rect& r);
 // The engine's vector text: "(0.0, 0.5, 0.0)".
 std::string VectorText(const engine::Vector3& v);
 
-// A labelled number field that keeps its text between frames and commits it only when the field
-// gives up the keyboard (Return, or a click elsewhere); an unparsable text keeps the value.
-class FloatField {
-public:
-    FloatField(std::string name, float value) : m_Name(std::move(name)) { SetValue(value); }
-    // Draws "name:" and the field; returns the committed value.
-    float OnDraw();
-    void SetValue(float value);
-    float GetValue() const { return m_Value; }
-    const std::string& Text() const { return m_Text; }
-
-private:
-    std::string m_Name;
-    std::string m_Text;
-    float m_Value = 0.0f;
-};
-
-// Three number fields X, Y and Z on one row; a committed component raises OnPositionChanged.
-class VectorField {
-public:
-    VectorField() : m_X("X", 0), m_Y("Y", 0), m_Z("Z", 0) {}
-    void OnDraw();
-    void SetPosition(const engine::Vector3& p);
-    const engine::Vector3& Position() const { return m_Position; }
-    std::function<void(const engine::Vector3&)> OnPositionChanged;
-
-private:
-    FloatField m_X, m_Y, m_Z;
-    engine::Vector3 m_Position{0.0f};
-};
-
-// A drop-down: the chosen item as a button; clicked, a one-column list of every item. Returns the
-// chosen index, always within items (0 for none).
-class DropDown {
-public:
-    int List(const std::vector<std::string>& items);
-    int Selected() const { return m_Selected; }
-    void SetSelected(int i) { m_Selected = i; }
-
-private:
-    int m_Selected = 0;
-    bool m_Open = false;
-};
+// The drop-down of an inspector row (a 100 x 16 box in the skin's box style).
+int List(GUIPopup& popup, const std::vector<std::string>& items);
+// A vector widget shows the position (and its texts) whatever it showed before.
+void Show(REGUIVector3Widget& widget, const engine::Vector3& p);
 
 // Loads and instantiates a model under parent (none: the scene root) and gives it mesh colliders
 // (when asked) and the editor's flat material. None, with a log line naming the path, when the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "editor/EditorDialogs.h"
 #include "editor/REDataStore.h"
 #include "editor/RESettings.h"
 #include "editor/REUtility.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
+#include "engine/physics/ClickPicking.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
@@ -104,11 +106,13 @@ void REMain::Start() {
     }
     InitDebugLogging();
     m_DelvosFace = engine::Resources::Load<engine::Texture2D>("Editor/Art/DelvoFace");
+    RunEdit::BaseWindow::ReportRefreshRequired();
 }
 
 void REMain::OnDestroy() {
     if (Instance == this) Instance = nullptr;
     engine::GUI::RemoveHook();  // the next scene draws no tool GUI
+    engine::ClickPicking::Uninstall();
 }
 
 void REMain::Update() {
@@ -228,6 +232,7 @@ void REMain::CheckScreenSize() {
     m_DelvosFaceRect =
         engine::Rect(size.x - tw - static_cast<float>(RESettings::HierarchyWidth), 0.0f, tw, th);
     for (const auto& obj : std::vector<ObjectPtr>(m_SelectedHierarchyObjects)) obj->_OnScreenSizeChanged();
+    RunEdit::BaseWindow::ReportResolutionChange();
 }
 
 bool REMain::HasUnsavedWork() const {
@@ -342,7 +347,7 @@ void REMain::CreateNewTileInWorkspace(const std::string& name) {
 void REMain::CreateNewTileInSegment(const SegmentPtr& segment, const std::string& name) {
     if (!segment) return;
     TileViewPtr view = CreateNewTile(name);
-    segment->AddTileToSegment(view->data);
+    segment->AddTileToSegment(view);
     segment->_Expanded = true;
 }
 
@@ -631,6 +636,7 @@ void REMain::StartTest() {
     IsIncrementingSpeed = TestingSpeed <= MinTestingSpeed;
     IsInTestingMode = true;
     ++TestRunsStarted;
+    RunEdit::BaseWindow::DestroyAllWindows();
     if (Instance == this) Instance = nullptr;
     m_Leaving = true;
     // Loaded at the end of this frame, so the rest of the frame still sees a whole editor.
@@ -654,6 +660,8 @@ void REMain::DebugLogCallback(const std::string& condition, const std::string& s
     entry.LType = type;
     entry.Message = type == engine::LogType::Exception ? condition + "\n" + stackTrace : condition;
     DebugLogs.push_back(std::move(entry));
+    if ((type == engine::LogType::Error || type == engine::LogType::Exception) && Instance)
+        RunEdit::BaseWindow::GetWindow<RunEdit::DebugLogWindow>()->Open();
     while (DebugLogs.size() > static_cast<size_t>(RESettings::MaxDebugLogs)) DebugLogs.pop_front();
 }
 
@@ -700,7 +708,10 @@ void REMain::OnGUI() {
         DrawQuitQuestion();
         return;
     }
-    DrawPhoneScreen();
+    if (UsesDesktopFrame())
+        DrawDesktopFrame();
+    else
+        DrawPhoneScreen();
     HasInteractedWithGUILastFrame = HasInteractedWithGUILastFrame || engine::GUI::pointerOverGUI();
 }
 

@@ -141,8 +141,17 @@ public:
     csSmoothFollow* SmoothFollow() const;
     engine::SceneObject* CameraTarget() const;
 
-    // Desktop drawing: the inspector of an object (none: nothing) and the polygon-count warning.
+    // Desktop drawing: the toolbox at the left edge and the workspace hierarchy at the right edge
+    // (each true when the pointer is over it), the inspector of an object (none: nothing) and the
+    // polygon-count warning.
+    bool DrawToolbox();
+    bool DrawHierarchy();
     void DrawInspectorWindow(REBaseInstance* obj);
+    // The desktop layout, drawn instead of the phone screen in a landscape window: toolbox,
+    // hierarchy, the inspector of the single selected object, warnings and status, the badge and
+    // the floating windows last.
+    void DrawDesktopFrame();
+    static bool UsesDesktopFrame();
     void DrawPolyCountWarning();
     bool PolyWarning() const { return m_PolyWarning; }
 

@@ -52,10 +52,10 @@ int IndexOf(E value) {
 }
 // The drop-down's row: label and list; a different choice goes to the setter.
 template <class E, class Set>
-void DropDownRow(const char* label, REContent::DropDown& dd, E current, Set&& set) {
+void DropDownRow(const char* label, GUIPopup& dd, E current, Set&& set) {
     GUI::BeginHorizontal();
     GUI::Label(label);
-    const int chosen = dd.List(Names<E>());
+    const int chosen = REContent::List(dd, Names<E>());
     GUI::EndHorizontal();
     if (chosen != IndexOf(current)) set(Values<E>()[static_cast<size_t>(chosen)]);
 }
@@ -69,10 +69,10 @@ const std::vector<std::string>& REObstacleInstance::ObstacleTypeNames() {
 REObstacleInstance::REObstacleInstance(RETileInstance* tile, std::shared_ptr<REObstacleData> data)
     : Data(std::move(data)), TileParent(tile) {
     AllViews().push_back(this);
-    m_StartPositionWidget.OnPositionChanged = [this](const Vector3& p) { SetStartPosition(p); };
-    m_EndPositionWidget.OnPositionChanged = [this](const Vector3& p) { SetEndPosition(p); };
-    m_StartRotationWidget.OnPositionChanged = [this](const Vector3& r) { SetStartRotation(r); };
-    m_EndRotationWidget.OnPositionChanged = [this](const Vector3& r) { SetEndRotation(r); };
+    m_StartPositionWidget.OnPositionChanged.push_back([this](const Vector3& p) { SetStartPosition(p); });
+    m_EndPositionWidget.OnPositionChanged.push_back([this](const Vector3& p) { SetEndPosition(p); });
+    m_StartRotationWidget.OnPositionChanged.push_back([this](const Vector3& r) { SetStartRotation(r); });
+    m_EndRotationWidget.OnPositionChanged.push_back([this](const Vector3& r) { SetEndRotation(r); });
     Names<KDObstacleType>();
     Names<Hit>();
     Names<Idle>();
@@ -240,7 +240,7 @@ std::string REObstacleInstance::_GetHeirarchyName() const {
 }
 
 void REObstacleInstance::_DrawGUIInHierarchy(int level) {
-    REContent::DrawHierarchyRow(*this, level, !EditorCoinSets.empty());
+    DrawHierarchyRow(level, !EditorCoinSets.empty());
 }
 
 void REObstacleInstance::_DrawExpandedGUI(int level) {
@@ -253,18 +253,18 @@ void REObstacleInstance::_OnScreenSizeChanged() {
 }
 
 void REObstacleInstance::_UpdateGUIWidgets() {
-    m_StartPositionWidget.SetPosition(Data->StartPosition());
-    m_EndPositionWidget.SetPosition(Data->EndPosition());
-    m_StartRotationWidget.SetPosition(Data->StartRotation());
-    m_EndRotationWidget.SetPosition(Data->EndRotation());
+    REContent::Show(m_StartPositionWidget, Data->StartPosition());
+    REContent::Show(m_EndPositionWidget, Data->EndPosition());
+    REContent::Show(m_StartRotationWidget, Data->StartRotation());
+    REContent::Show(m_EndRotationWidget, Data->EndRotation());
     m_ActivationDistanceWidget.SetValue(Data->ActivationDistance());
     m_RotationActivationDistanceWidget.SetValue(Data->RotationActivationDistance());
     m_SpeedWidget.SetValue(Data->Speed());
     m_RotationSpeedWidget.SetValue(Data->RotationSpeed());
-    m_TypeDropDown.SetSelected(IndexOf(Data->ObsType()));
-    m_HitSoundDropDown.SetSelected(IndexOf(Data->HitSound()));
-    m_IdleSoundDropDown.SetSelected(IndexOf(Data->IdleSound()));
-    m_AnimationOverrideDropDown.SetSelected(IndexOf(Data->AnimationOverride()));
+    m_TypeDropDown.SetSelectedItemIndex(IndexOf(Data->ObsType()));
+    m_HitSoundDropDown.SetSelectedItemIndex(IndexOf(Data->HitSound()));
+    m_IdleSoundDropDown.SetSelectedItemIndex(IndexOf(Data->IdleSound()));
+    m_AnimationOverrideDropDown.SetSelectedItemIndex(IndexOf(Data->AnimationOverride()));
 }
 
 bool REObstacleInstance::_DrawInspectorWindow() {

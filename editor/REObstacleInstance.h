@@ -91,7 +91,7 @@ public:
     std::string _GetHeirarchyName() const override;
     void _UpdateGUIWidgets() override;
     void _OnLostFocusInHeirarchy() override;
-    void _AddToScene(REBaseInstance* parent, const engine::Vector3& position) override;
+    void _AddToScene(engine::SceneObject* parent, const engine::Vector3& position) override;
     void _SetPosition(const engine::Vector3&) override {}
     void _RemoveFromScene() override;
     void _RefreshPositions() override {}
@@ -107,11 +107,11 @@ private:
     void MarkTileDirty();
     void UpdateEndPreview();
 
-    REContent::VectorField m_StartPositionWidget, m_EndPositionWidget, m_StartRotationWidget, m_EndRotationWidget;
-    REContent::FloatField m_ActivationDistanceWidget{"Activation Distance", 0},
+    REGUIVector3Widget m_StartPositionWidget, m_EndPositionWidget, m_StartRotationWidget, m_EndRotationWidget;
+    REGUIFloatWidget m_ActivationDistanceWidget{"Activation Distance", 0},
         m_RotationActivationDistanceWidget{"Rotation Activation Distance", 0}, m_SpeedWidget{"Speed", 0},
         m_RotationSpeedWidget{"Rotation Speed", 0};
-    REContent::DropDown m_TypeDropDown, m_HitSoundDropDown, m_IdleSoundDropDown, m_AnimationOverrideDropDown;
+    GUIPopup m_TypeDropDown, m_HitSoundDropDown, m_IdleSoundDropDown, m_AnimationOverrideDropDown;
     engine::Ref<engine::SceneObject> m_ObstacleMesh;
     engine::Ref<engine::SceneObject> m_ObstacleEndMesh;
     engine::Vector3 m_BoundsMin{0.0f}, m_BoundsMax{0.0f};

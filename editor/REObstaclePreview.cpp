@@ -74,7 +74,6 @@ void REObstacleInstance::ParentObjectToTile(engine::SceneObject* object, RETileI
 
 void REObstacleInstance::SetMeshFromType(KDObstacleType type) {
     _RemoveFromScene();
-    m_InScene = true;
     m_ObstacleMesh = REContent::PlaceModel(GetMeshResourcePathFromType(static_cast<int>(type)), nullptr, true,
                                            false, false);
     if (!m_ObstacleMesh) return;  // logged by the loader: the obstacle shows no preview
@@ -87,7 +86,7 @@ void REObstacleInstance::SetMeshFromType(KDObstacleType type) {
     _UpdateGUIWidgets();
 }
 
-void REObstacleInstance::_AddToScene(REBaseInstance*, const Vector3&) {
+void REObstacleInstance::_AddToScene(engine::SceneObject*, const Vector3&) {
     SetMeshFromType(Data->ObsType());
     for (const auto& row : EditorCoinSets) row->_AddToScene(nullptr, row->Data->Position());
 }
@@ -98,7 +97,6 @@ void REObstacleInstance::_RemoveFromScene() {
     REContent::Destroy(m_ObstacleMesh);
     REContent::Destroy(m_ObstacleEndMesh);
     _PolyCount = 0;
-    m_InScene = false;
 }
 
 engine::Transform* REObstacleInstance::GetCurrentTransform() const {

@@ -39,8 +39,8 @@ REPowerupInstance::REPowerupInstance(RETileInstance* parent, std::shared_ptr<REP
     : Data(std::move(data)), TileParent(parent) {
     AllViews().push_back(this);
     TypeNames();
-    m_PositionWidget.SetPosition(Data->Position());
-    m_PositionWidget.OnPositionChanged = [this](const Vector3& p) { SetPosition(p); };
+    REContent::Show(m_PositionWidget, Data->Position());
+    m_PositionWidget.OnPositionChanged.push_back([this](const Vector3& p) { SetPosition(p); });
     _UpdateGUIWidgets();
 }
 
@@ -142,8 +142,7 @@ void REPowerupInstance::SetMeshFromType(PowerUpType type) {
     m_PowerupMesh->transform()->setLocalPosition(Data->Position());
 }
 
-void REPowerupInstance::_AddToScene(REBaseInstance*, const Vector3&) {
-    m_InScene = true;
+void REPowerupInstance::_AddToScene(engine::SceneObject*, const Vector3&) {
     SetMeshFromType(Data->PowType());
 }
 
@@ -157,7 +156,6 @@ void REPowerupInstance::_RemoveFromScene() {
         REContent::Destroy(m_PowerupMesh);
     }
     _PolyCount = 0;
-    m_InScene = false;
 }
 
 Vector3 REPowerupInstance::_GetWorldPosition() const {
@@ -182,7 +180,7 @@ std::string REPowerupInstance::_GetHeirarchyName() const {
 }
 
 void REPowerupInstance::_DrawGUIInHierarchy(int level) {
-    REContent::DrawHierarchyRow(*this, level, false);
+    DrawHierarchyRow(level, false);
 }
 
 void REPowerupInstance::_OnClickedInHeirarchy() {
@@ -195,8 +193,8 @@ void REPowerupInstance::_OnScreenSizeChanged() {
 }
 
 void REPowerupInstance::_UpdateGUIWidgets() {
-    m_TypeDropDown.SetSelected(IndexOf(Data->PowType()));
-    m_PositionWidget.SetPosition(Data->Position());
+    m_TypeDropDown.SetSelectedItemIndex(IndexOf(Data->PowType()));
+    REContent::Show(m_PositionWidget, Data->Position());
     m_SpawnChanceStr = REUtility::JSONParsing::FloatText(Data->SpawnChance());
 }
 
@@ -204,7 +202,7 @@ bool REPowerupInstance::_DrawInspectorWindow() {
     REContent::BeginInspector(*this, "Powerup Inspector", m_InspectorWindowRect);
     GUI::BeginHorizontal();
     GUI::Label("Type:");
-    const int chosen = m_TypeDropDown.List(TypeNames());
+    const int chosen = REContent::List(m_TypeDropDown, TypeNames());
     GUI::EndHorizontal();
     if (chosen != IndexOf(Data->PowType()))
         if (auto t = EnumFromName<PowerUpType>(TypeNames()[static_cast<size_t>(chosen)])) SetPowType(*t);

@@ -49,7 +49,7 @@ public:
     void _OnScreenSizeChanged() override;
     std::string _GetHeirarchyName() const override;
     void _UpdateGUIWidgets() override;
-    void _AddToScene(REBaseInstance* parent, const engine::Vector3& position) override;
+    void _AddToScene(engine::SceneObject* parent, const engine::Vector3& position) override;
     void _SetPosition(const engine::Vector3& position) override;
     void _RemoveFromScene() override;
     engine::Vector3 _GetWorldPosition() const override;
@@ -62,8 +62,8 @@ private:
     void MarkTileDirty();
 
     engine::Ref<engine::SceneObject> m_PowerupMesh;
-    REContent::DropDown m_TypeDropDown;
+    GUIPopup m_TypeDropDown;
     std::string m_SpawnChanceStr = "0";
-    REContent::VectorField m_PositionWidget;
+    REGUIVector3Widget m_PositionWidget;
     static inline engine::Rect m_InspectorWindowRect = REContent::InspectorBodyRect();
 };

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/GUIPopup.h"
+#include "editor/REGUIFloatWidget.h"
 #include "editor/REBaseInstance.h"
 #include "editor/RETileData.h"
+#include "editor/RETileInstance.h"
+#include "engine/core/Ref.h"
 #include "run/level/LevelEnums.h"
 
 class RESegmentInstance : public REBaseInstance {
@@ -41,17 +45,57 @@ public:
     void SetIsEditorDevVersion(bool v);
     void SetIsDirty(bool v) { m_IsDirty = v; }
 
-    // The tiles in track order (each a shared tile record).
-    const std::vector<std::shared_ptr<RETileData>>& Tiles() const { return m_Tiles; }
-    void AddTileToSegment(std::shared_ptr<RETileData> tile);
-    // Swap with the neighbour; the first tile cannot go up nor the last down.
+    // Tiles stand this far apart along z, as the run's cells do.
+    static constexpr float TileSpacing = 39.99f;
+
+    // The tile views in track order, one per place of a tile in the segment.
+    const std::vector<std::shared_ptr<RETileInstance>>& TileViews() const { return m_Tiles; }
+    // The records those views show, in the same order.
+    const std::vector<std::shared_ptr<RETileData>>& Tiles() const { return m_TileRecords; }
+    // Appends the view; placed under the segment when asked (and when the segment is placed),
+    // then the tiles are laid out and the segment marked dirty.
+    void AddTileToSegment(std::shared_ptr<RETileInstance> tile, bool addToScene = true);
+    // A new view of the record, appended as above.
+    void AddTileToSegment(std::shared_ptr<RETileData> tile, bool addToScene = true);
+    // Swap with the neighbour; the first tile cannot go up nor the last down. The tiles are laid
+    // out again in every case.
+    void MoveTileUpList(const RETileInstance* tile);
+    void MoveTileDownList(const RETileInstance* tile);
+    // Unselects the view, removes its model and lays out the rest.
+    void RemoveTileFromList(const RETileInstance* tile);
+    // The same on the first view of the record.
     void MoveTileUpList(const RETileData* tile);
     void MoveTileDownList(const RETileData* tile);
     void RemoveTileFromList(const RETileData* tile);
 
+    // The count including children of the tile at the index; 0 outside the list.
+    int GetPolysAtTileIndex(int index) const;
     // The largest polygon count of any n tiles in a row, from the tiles' placed models; -1 while
     // no tile model is placed (nothing is known to count).
-    virtual int GetMaxPolys(int /*n*/) const { return -1; }
+    virtual int GetMaxPolys(int n) const;
+
+    // --- the view
+    engine::SceneObject* RenderParent() const { return m_RenderParent.get(); }
+    std::string _GetHeirarchyName() const override;
+    void _DrawGUIInHierarchy(int level) override;
+    void _DrawExpandedGUI(int level) override;
+    bool _DrawInspectorWindow() override;
+    void _OnScreenSizeChanged() override;
+    void _UpdateGUIWidgets() override;
+    void _OnGainedFocusInHeirarchy() override;
+    void _AddToScene(engine::SceneObject* parent, const engine::Vector3& position) override;
+    void _SetPosition(const engine::Vector3& position) override;
+    void _RemoveFromScene() override;
+    void _RefreshPositions() override;
+    engine::Vector3 _GetWorldPosition() const override;
+    int _GetPolyCountIncludingChildren() const override;
+    void _Refresh() override;
+    static const std::vector<std::string>& LocationDropdownContent();
+
+    RESegmentInstance() = default;
+    ~RESegmentInstance() override;
+    RESegmentInstance(const RESegmentInstance&) = delete;
+    RESegmentInstance& operator=(const RESegmentInstance&) = delete;
 
     // {"Name":"S1","ShouldTest":"False","EditorDev":"False","MaxPolyCount":0,"location":"City",...}
     std::string ConstructJSONString() const;
@@ -64,9 +108,18 @@ public:
 
 private:
     int IndexOf(const RETileData* tile) const;
+    int IndexOf(const RETileInstance* tile) const;
+    void SyncRecords();
+    // Places every tile again under the render parent (a new location gives other models).
+    void PlaceTiles();
 
     std::string m_Name;
-    std::vector<std::shared_ptr<RETileData>> m_Tiles;
+    std::vector<std::shared_ptr<RETileInstance>> m_Tiles;
+    std::vector<std::shared_ptr<RETileData>> m_TileRecords;
+    engine::Ref<engine::SceneObject> m_RenderParent;
+    GUIPopup m_TypeDropDown;
+    // Commit on Return or focus loss, so "0.45" can be typed through "0.".
+    REGUIFloatWidget m_MinSpawnWidget{"Min Spawn", 0.0f}, m_MaxSpawnWidget{"Max Spawn", 0.0f};
     SegmentSpawnLoc m_SegmentLocation = SegmentSpawnLoc::Anywhere;
     float m_MinSpawn = 0.0f;
     float m_MaxSpawn = 0.0f;

@@ -56,3 +56,25 @@ void RESettings::Reset() {
     CoinNumberPerSpawn = 4;
     s_CoinSettingsHandlers.clear();
 }
+
+#include "engine/gui/GUI.h"
+#include "engine/render/Material.h"
+
+const engine::GUIStyle* RESettings::LabelSelectedStyle() {
+    static const engine::GUIStyle style = engine::GUIStyle::Bold();
+    return &style;
+}
+
+const engine::GUIStyle* RESettings::ButtonRedStyle() {
+    static const engine::GUIStyle style = engine::GUIStyle::Colored(engine::Color::Red());
+    return &style;
+}
+
+const std::shared_ptr<engine::Material>& RESettings::LineMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        auto m = std::make_shared<engine::Material>(engine::ShaderKind::UnlitTransparent);
+        m->name = "Lines/Colored Blended";
+        return m;
+    }();
+    return material;
+}

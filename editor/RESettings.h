@@ -3,9 +3,15 @@
 // every coin row is baked with.
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "engine/input/Input.h"
 #include "engine/maths/Maths.h"
+
+namespace engine {
+struct GUIStyle;
+class Material;
+}  // namespace engine
 
 class RESettings {
 public:
@@ -60,6 +66,12 @@ public:
     static int SubscribeCoinSettingsChanged(std::function<void()> handler);
     static void UnsubscribeCoinSettingsChanged(int id);
     static void RaiseCoinSettingsChanged();
+
+    // Made on first use: the bold label of selected rows and titles, the red button of deletes, and
+    // the material of the lines drawn over the scene (vertex colours, alpha blended, no depth writes).
+    static const engine::GUIStyle* LabelSelectedStyle();
+    static const engine::GUIStyle* ButtonRedStyle();
+    static const std::shared_ptr<engine::Material>& LineMaterial();
 
     // The values a process starts with, and no subscribers (for tests and a fresh editor).
     static void Reset();

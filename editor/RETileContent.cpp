@@ -133,7 +133,7 @@ void RETileContent::SelectChildObject(REBaseInstance& child) {
 template <class View>
 void RETileContent::Created(std::vector<std::shared_ptr<View>>& list, std::shared_ptr<View> view) {
     list.push_back(view);
-    if (m_Tile._IsInScene()) view->_AddToScene(nullptr, view->PlacePosition());
+    if (m_Tile.TileMesh()) view->_AddToScene(nullptr, view->PlacePosition());
     if (m_SelectNextCreatedObject) SelectChildObject(*view);
     m_SelectNextCreatedObject = false;
 }

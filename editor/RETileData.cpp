@@ -1,5 +1,7 @@
 #include "editor/RETileData.h"
 
+#include "editor/RETileInstance.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -48,6 +50,8 @@ const nlohmann::json* ArrayOf(const nlohmann::json& node, const char* key) {
 void RETileData::SetType(enCellType type) {
     if (type == m_Type) return;
     m_Type = type;
+    // A view may leave the list while it is told (its removal runs elsewhere): tell a copy.
+    for (RETileInstance* view : std::vector<RETileInstance*>(SubscribedTiles)) view->OnTileTypeChanged(type);
     m_IsDirty = true;
 }
 

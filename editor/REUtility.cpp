@@ -183,3 +183,80 @@ void JP::AppendKeyValueJSONPair(std::string_view key, bool value, std::string& b
     b += ':';
     b += value ? "\"True\"" : "\"False\"";
 }
+
+// ------------------------------------------------------------------ GUI and scene helpers
+
+#include "editor/RESelectableObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "foundation/log/QVDebug.h"
+
+void REUtility::Label(const std::string& text, const engine::GUIStyle* style) {
+    engine::Rect r = engine::GUI::LayoutRect(text, style);
+    engine::GUIStyle shadow = style ? *style : engine::GUIStyle();
+    shadow.hasTextColor = true;
+    shadow.textColor = engine::Color::Black();
+    engine::GUI::Label(engine::Rect(r.x + 1, r.y + 1, r.width + 2, r.height), text, &shadow);
+    engine::GUI::Label(engine::Rect(r.x, r.y, r.width + 2, r.height), text, style);
+}
+
+void REUtility::CheckLastGUIObjectMouseDown(const std::function<void()>& act) {
+    for (int button : engine::GUI::MouseButtonsDownOverLastRect()) {
+        (void)button;
+        if (act) act();
+    }
+}
+
+void REUtility::ApplyMeshCollidersToGameObject(engine::SceneObject* go) {
+    if (!go) {
+        QVDebug::Log("NullRef: ApplyMeshCollidersToGameObject");
+        return;
+    }
+    try {
+        for (engine::MeshFilter* f : go->GetComponentsInChildren<engine::MeshFilter>()) {
+            engine::SceneObject* owner = f->sceneObject();
+            if (!f->sharedMesh() || owner->GetComponent<engine::MeshCollider>()) continue;
+            auto* c = owner->AddComponent<engine::MeshCollider>();
+            c->setSharedMesh(engine::ColliderMesh::Create(f->sharedMesh()->vertices(), f->sharedMesh()->triangles()));
+        }
+    } catch (const std::exception&) {
+        QVDebug::Log("Exception: ApplyMeshCollidersToGameObject");
+    }
+}
+
+void REUtility::ApplyMouseSelectorsToGameObject(engine::SceneObject* go, const std::shared_ptr<REBaseInstance>& obj) {
+    if (!go) {
+        QVDebug::Log("NullRef: ApplyMouseSelectorsToGameObject");
+        return;
+    }
+    try {
+        for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>()) {
+            engine::SceneObject* owner = c->sceneObject();
+            if (owner->GetComponent<RESelectableObject>()) continue;
+            owner->AddComponent<RESelectableObject>()->REObject = obj;
+        }
+    } catch (const std::exception&) {
+        QVDebug::Log("Exception: ApplyMouseSelectorsToGameObject");
+    }
+}
+
+int REUtility::CalculateObjectTriangleCount(engine::SceneObject* go) {
+    if (!go) return 0;
+    int count = 0;
+    for (engine::MeshFilter* f : go->GetComponentsInChildren<engine::MeshFilter>())
+        if (f->sharedMesh()) count += static_cast<int>(f->sharedMesh()->triangles().size() / 3);
+    return count;
+}
+
+void REUtility::CalculateColliderBounds(engine::SceneObject* go, engine::Vector3& minBounds,
+                                        engine::Vector3& maxBounds) {
+    minBounds = engine::Vector3(0.0f);
+    maxBounds = engine::Vector3(0.0f);
+    if (!go) return;
+    for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>()) {
+        engine::Bounds b = c->bounds();
+        minBounds = glm::min(minBounds, b.min());
+        maxBounds = glm::max(maxBounds, b.max());
+    }
+}

@@ -1,19 +1,45 @@
 #pragma once
 // Small helpers of the track editor, and the text routines its record writers and readers share.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "engine/maths/Maths.h"
 
+namespace engine {
+class SceneObject;
+struct GUIStyle;
+}  // namespace engine
+class REBaseInstance;
+
 class REUtility {
 public:
+    // Counts draws of the editor's text widgets, so each names its field uniquely in a pass.
+    static inline int DrawCalls = 0;
     // True while the left or the right Shift key is held down.
     static bool ShiftHeld();
     // True while a Ctrl or a Command key (either side) is held down.
     static bool CommandControlHeld();
     // The text in white outlined in black, in the GUI's automatic layout.
     static void Label(const std::string& text);
+    // The text with a black shadow a pixel down and right, in the style, in the automatic layout.
+    static void Label(const std::string& text, const engine::GUIStyle* style);
+    // For each mouse button (0, 1, 2) that went down this frame over the last laid-out control,
+    // runs the action once.
+    static void CheckLastGUIObjectMouseDown(const std::function<void()>& act);
+
+    // Every mesh filter on the object and its active children gets a mesh collider of its mesh
+    // (when its object has none).
+    static void ApplyMeshCollidersToGameObject(engine::SceneObject* go);
+    // Every collider's object on the object and its active children gets a selector pointing at obj.
+    static void ApplyMouseSelectorsToGameObject(engine::SceneObject* go, const std::shared_ptr<REBaseInstance>& obj);
+    // The triangles of every mesh filter on the object and its active children.
+    static int CalculateObjectTriangleCount(engine::SceneObject* go);
+    // The world bounds of every collider on the object and its active children, together with the
+    // origin (both start at zero).
+    static void CalculateColliderBounds(engine::SceneObject* go, engine::Vector3& minBounds,
+                                        engine::Vector3& maxBounds);
 
     // Records are written by plain concatenation with no white space and "." as the decimal point.
     class JSONParsing {

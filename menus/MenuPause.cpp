@@ -1,10 +1,15 @@
 #include "menus/MenuPause.h"
 
+#include <cctype>
+
 #include "engine/platform/Analytics.h"
 #include "engine/ui/UIItems.h"
+#include "engine/ui/UIWidgets.h"
 #include "foundation/utility/QVUtility.h"
+#include "menus/MissionPanel.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
+#include "player/DailyTaskManager.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "services/AdmoraAds.h"
@@ -12,6 +17,15 @@
 void MenuPause::Start() {
     if (ResumeButton) ResumeButton->onClick.Add([this] { BackButtonOnClick(); }, this);
     if (HomeButton) HomeButton->onClick.Add([this] { MainMenuButtonOnClick(); }, this);
+    if (SettingsButton) SettingsButton->onClick.Add([this] { SettingsButtonOnClick(); }, this);
+    auto rest = [](engine::SceneObject* obj, engine::Vector3& into) {
+        if (obj) into = obj->transform()->localPosition();
+    };
+    rest(ResumeObject, origResumePos);
+    rest(HomeObject, origHomePos);
+    rest(SettingsObject, origSettingsButtonPos);
+    rest(DailyObject, origDailyPos);
+    rest(MissionsObject, origMissionsPos);
     if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
     if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
 }
@@ -30,6 +44,37 @@ void MenuPause::Show() {
     if (bottomPanel) {
         bottomPanel->transform()->setLocalPosition(origBottomPanelPos + DownOffset);
         QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);
+    }
+    if (missionPanel) missionPanel->Show();
+    ShowDailyWord();
+}
+
+namespace {
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+void MenuPause::ShowDailyWord() {
+    if (!DailyTaskManager::WordAvailable()) {
+        if (wordComplete) wordComplete->SetActive(true);
+        if (wordBack) wordBack->sceneObject()->SetActive(false);
+        return;
+    }
+    if (wordComplete) wordComplete->SetActive(false);
+    if (!wordBack) return;
+    wordBack->sceneObject()->SetActive(true);
+    wordBack->setText(Upper(AskHook(RunHooks::GetCurrentWord, std::string())));
+    // Both words start at the same left edge, so the collected letters cover the word's start.
+    auto p = wordBack->transform()->localPosition();
+    wordBack->transform()->setLocalPosition({-wordBack->measuredWidth() * 0.5f, p.y, p.z});
+    if (wordFront) {
+        wordFront->setText(Upper(AskHook(RunHooks::GetCurrentProgress, std::string())));
+        // Over the word, in front of it.
+        auto at = wordBack->transform()->position();
+        at.z = wordFront->transform()->position().z;
+        wordFront->transform()->setPosition(at);
     }
 }
 
@@ -61,6 +106,13 @@ void MenuPause::BackButtonOnClick() {
         manager->PopMenu();
         manager->SetPlayResumeCountdown();
         if (TempData::InvincibilityTimeRemaining > 0.0f) PlayCue(MenuCue::PlayShield);
+    }));
+}
+
+void MenuPause::SettingsButtonOnClick() {
+    if (m_Animating) return;
+    StartRoutine(SlideOut([] {
+        if (auto* manager = NMenuManager::Manager) manager->DisplaySettingsMenu();
     }));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIItems.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/Culture.h"
@@ -17,7 +18,12 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
+#include "run/level/QVTile.h"
+#include "run/stCell.h"
 #include "services/AdmoraAds.h"
+#include "services/PluginInterface.h"
+#include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 
 namespace {
 void SetActive(engine::SceneObject* obj, bool on) {
@@ -25,6 +31,9 @@ void SetActive(engine::SceneObject* obj, bool on) {
 }
 void SetActive(engine::Component* c, bool on) {
     if (c) c->sceneObject()->SetActive(on);
+}
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 template <size_t N>
 float Fraction(float remaining, const std::array<float, N>& lengths, int level) {
@@ -39,6 +48,7 @@ void MenuPlay::Start() {
     if (SuperBoostButton) SuperBoostButton->onClick.Add([this] { SuperBoostButtonOnClick(); }, this);
     if (DeathRocketButton) DeathRocketButton->onClick.Add([this] { DeathRocketButtonOnClick(); }, this);
     if (boostBuy) boostBuy->onClick.Add([this] { Boost(); }, this);
+    if (boostAd) boostAd->onClick.Add([this] { BoostWatchAd(); }, this);
     if (AdLabel) AdLabelStart = AdLabel->transform()->localPosition();
 }
 
@@ -46,10 +56,17 @@ void MenuPlay::Show() {
     IMenu::Show();
     engine::Analytics::Get().LogEvent("Page_View", "inGame", 0LL);
     SetActive(noCoinsBoost, false);
-    if (NotificationObject) NotificationObject->transform()->setLocalPosition(OrigNotificationPos);
+    SetActive(noVideoBoost, false);
+    // A drop-down still in flight is stopped first: two routines must never move the notice.
+    StopRoutine(dropDown_);
+    if (NotificationObject) {
+        if (auto* tween = NotificationObject->GetComponent<engine::TweenPosition>()) tween->setEnabled(false);
+        NotificationObject->transform()->setLocalPosition(OrigNotificationPos);
+    }
     notificationQueue.clear();
     currentlyShowingNotification = false;
     SetActive(boostBuy, true);
+    SetActive(boostAd, true);
     if (TempData::SuperBoostLevel == 0) {
         SetActive(boostArrow, false);
         SetActive(boostBarSprite, false);
@@ -62,8 +79,10 @@ void MenuPlay::Show() {
     if (!SaveData::CompletedTutorial() || TempData::DistanceThisRun > 30) {
         SetActive(SuperBoostButton, false);
         SetActive(boostBuy, false);
+        SetActive(boostAd, false);
     } else {
         SetActive(boostBuy, true);
+        SetActive(boostAd, true);
     }
 }
 
@@ -75,11 +94,16 @@ void MenuPlay::Update() {
             TempData::SuperBoostLevel == 0)
             SetActive(SuperBoostButton, false);
         SetActive(boostBuy, false);
+        SetActive(boostAd, false);
     }
+    UpdatePowerBarRows();
+    UpdateShields();
     if (ScoreText)
         ScoreText->setText(QVUtils::Culture::Integer(static_cast<long long>(TempData::ScoreThisRun), true));
+    UpdateSprintMeter();
     UpdatePowerBars();
     if (AskHook(RunHooks::IsShowingDialog, false)) PauseButtonOnClick();
+    UpdateTutorial();
 }
 
 namespace {
@@ -115,10 +139,190 @@ void MenuPlay::UpdateLayout() {
     // The layout UI's units are a hundredth of the world layout's.
     bool banner = BannerShowing();
     float h = banner ? AskHook(RunHooks::PaddedBannerHeight, 0.0f) / 100.0f : 0.0f;
+    if (tutorial) tutorial->transform()->setLocalPosition({-0.19f, -3.56f - h, 0.0f});
+    if (boostBar) boostBar->transform()->setLocalPosition({0.0f, -0.18f - h, 0.0f});
+    if (CoinBoostTxt) CoinBoostTxt->transform()->setLocalPosition({0.0f, -h, 0.0f});
     if (PauseButton) PauseButton->transform()->setLocalPosition({1.728364f, -1.279631f - h, 0.0f});
     if (scorePanel) scorePanel->transform()->setLocalPosition({-3.118917f, -1.506416f - h, 0.0f});
     NotificationDropDownPos = NotificationDropDownPosNoBanner + engine::Vector3(0.0f, -h, 0.0f);
     if (banner) NotificationDropDownPosBanner = NotificationDropDownPos;
+}
+
+void MenuPlay::UpdatePowerBarRows() {
+    // The rows move down once the starting offers have gone.
+    bool late = TempData::DistanceThisRun >= 30;
+    float upper = late ? 4.18f : 6.55f, lower = late ? 1.81f : 4.18f;
+    auto place = [](PowerBar* bar, float x, float y) {
+        if (bar) bar->transform()->setLocalPosition({x, y, 0.0f});
+    };
+    place(powerBar1, 3.73f, lower);
+    place(powerBar2, 11.2f, lower);
+    place(powerBar3, 3.73f, upper);
+    place(powerBar4, 11.2f, upper);
+}
+
+bool MenuPlay::ShieldVisible(float cooldown) {
+    if (cooldown <= 0.0f) return true;
+    float part = cooldown - std::floor(cooldown);
+    return !(part < 0.25f || (part > 0.5f && part < 0.75f));
+}
+
+void MenuPlay::UpdateShields() {
+    int owned = SaveData::Helmet();
+    if (owned < 1) {
+        SetActive(shields, false);
+        return;
+    }
+    if (shieldTxt) shieldTxt->setText(std::to_string(owned));
+    SetActive(shields, ShieldVisible(TempData::InvincibilityCooldown));
+}
+
+float MenuPlay::SprintFill() {
+    if (TempData::CoinSprintEnabled) {
+        const auto& times = SaveData::CoinBoostTimes;
+        int level = std::clamp(SaveData::CoinBoost(), 0, static_cast<int>(times.size()) - 1);
+        return TempData::CoinSprintTime / times[static_cast<size_t>(level)];
+    }
+    if (TempData::CoinSprintValue == 0) return 0.0f;
+    return static_cast<float>(TempData::CoinSprint) / static_cast<float>(TempData::CoinSprintValue);
+}
+
+void MenuPlay::UpdateSprintMeter() {
+    float fill = SprintFill();
+    if (StarBar) {
+        if (TempData::CoinSprintEnabled) {
+            StarBar->sceneObject()->SetActive(true);
+            if (!StarBar->isPlaying()) StarBar->Play();
+            StarBar->transform()->setLocalScale({1.0f, 1.0f, fill});
+            StarBar->transform()->setLocalPosition({0.0f, 5.0f * fill - 5.0f, 0.0f});
+        } else {
+            if (StarBar->isPlaying()) StarBar->Stop();
+            StarBar->sceneObject()->SetActive(false);
+        }
+    }
+    if (staminaBar) staminaBar->clipRect = engine::Rect(0.0f, 0.0f, 1.0f, fill);
+    SetActive(CoinBoostTxt, TempData::CoinSprintEnabled);
+}
+
+void MenuPlay::UpdateGliderBar() {
+    TempData::GliderPower -= 0.1f * engine::Time::deltaTime();
+    if (TempData::GliderPower * MULTIPLIER_HEIGHT_SCALE <= 0.0f) TempData::GliderPower = 0.0f;
+    if (TempData::GliderPower * MULTIPLIER_HEIGHT_SCALE > MULTIPLIER_HEIGHT_SCALE)
+        TempData::GliderPower = 1.0f;
+}
+
+// --- tutorial prompt
+
+MenuPlay::TutorialPrompt MenuPlay::PromptFor(const std::string& name, float timer) {
+    struct Rule {
+        const char* ending;
+        float minTimer;  // the prompt waits until the runner is this far along the tile
+        const char* text;
+        bool arrow;
+        float angle;
+        engine::Vector3 offset;
+        bool tap;
+    };
+    static const Rule kRules[] = {
+        {"Introduction", -1.0f, "Let's run!", false, 0.0f, {}, false},
+        {"Swipe Left", -1.0f, "Swipe Left To Move!", true, 90.0f, {1, 0, 0}, false},
+        {"Swipe Right", -1.0f, "Swipe Right!", true, -90.0f, {-1, 0, 0}, false},
+        {"Jumping", 0.25f, "Swipe Up To\nJump!", true, 0.0f, {0, -1, 0}, false},
+        {"Jumping 2", 0.25f, "Swipe Up!", true, 0.0f, {0, -1, 0}, false},
+        {"Swipe Left 2", -1.0f, "Swipe Left!", true, 90.0f, {1, 0, 0}, false},
+        {"Sliding", 0.2f, "Swipe Down To Slide!", true, 180.0f, {0, 1, 0}, false},
+        {"Sliding 2", 0.2f, "Swipe Down!", true, 180.0f, {0, 1, 0}, false},
+        {"Coins", -1.0f, "Collect Coins!", false, 0.0f, {}, false},
+        {"Invincibility", -1.0f, "Double Tap For Rainbow Shield!", false, 0.0f, {}, true},
+        {"End", -1.0f, "Great! Let's Keep Running!", false, 0.0f, {}, false},
+    };
+    TutorialPrompt out;
+    for (const Rule& r : kRules) {
+        if (!EndsWith(name, r.ending)) continue;
+        if (timer <= r.minTimer) return out;  // not yet: the prompt is off
+        out.show = true;
+        out.text = r.text;
+        out.arrow = r.arrow;
+        out.angle = r.angle;
+        out.offset = r.offset;
+        out.tap = r.tap;
+        return out;
+    }
+    if (name.find("FreeMove fill") != std::string::npos) return out;
+    out.show = true;
+    out.hideArrow = true;
+    return out;
+}
+
+void MenuPlay::UpdateTutorial() {
+    if (TempData::ShowEndTutorial && endTutorialTime > 0.0f) {
+        SetActive(tutorial, true);
+        if (tutorialText) tutorialText->setText("Great! Let's Keep Running!");
+        endTutorialTime -= engine::Time::deltaTime();
+        return;
+    }
+    SetActive(tutorial, false);
+    const auto& cell = TempData::PlayerCurrentCell;
+    if (!cell || !cell->TileDefinition) return;
+    const std::string& name = cell->TileDefinition->Name;
+    if (name.rfind("Tutorial", 0) != 0) {
+        SetActive(tutorial, false);
+        SetActive(tutArrow, false);
+        return;
+    }
+    SetActive(tutorial, true);
+    SetActive(tapClip, false);
+    TutorialPrompt prompt = PromptFor(name, TempData::PlayerTimer);
+    if (!prompt.show) {
+        SetActive(tutorial, false);
+        return;
+    }
+    if (!prompt.text.empty() && tutorialText) tutorialText->setText(prompt.text);
+    if (prompt.tap) SetActive(tapClip, true);
+    if (prompt.arrow) ShowTutArrow(prompt.angle, prompt.offset);
+    if (prompt.hideArrow) SetActive(tutArrow, false);
+}
+
+void MenuPlay::ShowTutArrow(float angle, engine::Vector3 offset) {
+    if (!tutArrow) return;
+    // Asked again for the arrow already showing: nothing. A tile asking for another direction
+    // shows it afresh (tutorial tiles follow one another with no gap to hide the arrow).
+    bool same = angle == arrowAngle_ && offset == arrowOffset_;
+    if (tutArrow->sceneObject()->activeSelf() && same) return;
+    arrowAngle_ = angle;
+    arrowOffset_ = offset;
+    StopRoutine(arrowFade_);
+    StopRoutine(arrowSlide_);
+    engine::Log::Info("ShowTutArrow");
+    auto* arrow = tutArrow->sceneObject();
+    arrow->SetActive(true);
+    arrow->transform()->setLocalEulerAngles({0.0f, 0.0f, angle});
+    arrow->transform()->setLocalPosition(offset * 4.0f);
+    arrowFade_ = StartRoutine(FadeInArrow());
+    arrowSlide_ = StartRoutine(SlideArrow(offset));
+}
+
+engine::Routine MenuPlay::FadeInArrow() {
+    tutArrow->color.a = 0.0f;
+    while (tutArrow->color.a < 1.0f) {
+        co_await engine::NextFrame();
+        tutArrow->color.a = std::min(1.0f, tutArrow->color.a + 5.0f * engine::Time::deltaTime());
+    }
+}
+
+engine::Routine MenuPlay::SlideArrow(engine::Vector3 offset) {
+    auto* arrow = tutArrow->transform();
+    while (true) {
+        co_await engine::NextFrame();
+        if (offset.x * offset.x + offset.y * offset.y + offset.z * offset.z <= 0.01f) {
+            arrow->setLocalPosition(engine::Vector3(0.0f));
+            co_return;
+        }
+        float step = 3.0f * engine::Time::deltaTime();
+        for (float* c : {&offset.x, &offset.y, &offset.z})
+            if (std::fabs(*c) > 0.3f) *c -= std::copysign(std::min(step, std::fabs(*c)), *c);
+        arrow->setLocalPosition(offset * 4.0f);
+    }
 }
 
 std::array<float, 4> MenuPlay::PowerFractions() {
@@ -188,7 +392,7 @@ void MenuPlay::DisplayLetterNotification() {
 
 void MenuPlay::Enqueue(Notification notice) {
     notificationQueue.push_back(std::move(notice));
-    if (!currentlyShowingNotification) StartRoutine(DropDown());
+    if (!currentlyShowingNotification) dropDown_ = StartRoutine(DropDown());
 }
 
 engine::Routine MenuPlay::DropDown() {
@@ -249,6 +453,8 @@ engine::Routine MenuPlay::WaitForPauseResume() {
             label->transform()->setLocalScale(engine::Vector3(0.0f));
             auto* grow = engine::TweenScale::Begin(label, 0.6f, engine::Vector3(1.0f));
             grow->ease = engine::TweenEase::EaseInOut;
+            StopRoutine(numberFade_);
+            numberFade_ = StartRoutine(NumberFade());
         }
         co_await engine::Seconds(0.7f);
     }
@@ -259,6 +465,16 @@ engine::Routine MenuPlay::WaitForPauseResume() {
     TempData::GameState = GameState::Playing;
     CallHook(RunHooks::ResumeAllSounds);
     CallHook(RunHooks::PauseObstacleAudio, false);
+}
+
+engine::Routine MenuPlay::NumberFade() {
+    auto* label = ResumeCountdownLabel;
+    label->color.a = 1.0f;
+    co_await engine::Seconds(0.5f);
+    while (label->color.a > 0.0f) {
+        co_await engine::NextFrame();
+        label->color.a = std::max(0.0f, label->color.a - engine::Time::deltaTime() / 0.18f);
+    }
 }
 
 void MenuPlay::InstantPauseResume() {
@@ -299,6 +515,17 @@ void MenuPlay::Boost() {
     SaveData::SetCoins(SaveData::Coins() - kBoostCoinPrice);
 }
 
+void MenuPlay::BoostWatchAd() {
+    auto* videos = PluginInterface::VendraAdsInstance();
+    if (videos && videos->VideoAvailable()) {
+        // The rewarded-video flow marks the video as watched for a boost and calls BoostAd
+        // with its result.
+        if (auto* helper = VideoRewardHelper::Instance()) helper->WatchVideoBoost();
+        return;
+    }
+    StartRoutine(ShowForOneSecond(noVideoBoost));
+}
+
 void MenuPlay::BoostAd() {
     if (TempData::IsSuperBoosting) return;
     TakeBoostLevel(BoostWay::Video);
@@ -311,7 +538,11 @@ void MenuPlay::TakeBoostLevel(BoostWay way) {
     SetActive(boostBarSprite, true);
     SetActive(boostArrow, true);
     SetActive(boostTxt, true);
-    if (way == BoostWay::Video) SetActive(boostBuy, false);
+    if (way == BoostWay::Coins) SetActive(boostAd, false);
+    if (way == BoostWay::Video) {
+        SetActive(boostBuy, false);
+        SetActive(boostAd, false);
+    }
     if (boostArrow) {
         auto* arrow = boostArrow->transform();
         auto p = arrow->localPosition();
@@ -326,9 +557,11 @@ void MenuPlay::TakeBoostLevel(BoostWay way) {
     if (way == BoostWay::Coins && level >= 3) SetActive(boostBuy, false);
     if (boostBarSprite)
         if (auto* sprite = boostBarSprite->GetComponent<engine::UISprite>(); sprite && sprite->spriteSet())
-            sprite->setSpriteName("boost" + std::to_string(level));
+            // The strip has three steps; levels above three (mixed ways) show it full.
+            sprite->setSpriteName("boost" + std::to_string(std::min(level, 3)));
     if (way == BoostWay::Consumable && (level == 3 || SaveData::SuperBoost() <= 0))
         SetActive(SuperBoostButton, false);
+    if (m_Smoke) m_Smoke->Play();
     StartRoutine(SetSuperBoostingAfterDelay());
 }
 
@@ -345,6 +578,7 @@ engine::Routine MenuPlay::RemovalWatch() {
     SetActive(boostTxt, false);
     SetActive(SuperBoostButton, false);
     SetActive(boostBuy, false);
+    SetActive(boostAd, false);
 }
 
 engine::Routine MenuPlay::ShowForOneSecond(engine::SceneObject* obj) {
@@ -358,4 +592,19 @@ void MenuPlay::DeathRocketButtonOnClick() {
     if (SaveData::DeathRocket() <= 0 || TempData::ShouldDeathRocket) return;
     SaveData::SetDeathRocket(SaveData::DeathRocket() - 1);
     TempData::ShouldDeathRocket = true;
+}
+
+void MenuPlay::ShowPowerups() {
+    SetActive(PauseButton, false);
+    SetActive(DeathRocketButtonObject, true);
+    SetActive(SuperBoostButton, true);
+}
+
+void MenuPlay::OnRunStart() {
+    // Each run begins pausable, with the pause button shown whatever the last run left, and
+    // with the starting consumables offered while one is owned: the head-start button (after
+    // the tutorial only) and the death rocket. The show and frame rules take them from there.
+    SetActive(PauseButton, true);
+    SetActive(SuperBoostButton, SaveData::SuperBoost() > 0 && SaveData::CompletedTutorial());
+    SetActive(DeathRocketButtonObject, SaveData::DeathRocket() > 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The HUD shown while a run is in play: run coins, multiplier, power-up bars,
-// drop-down notices, the pause button and its resume countdown, the super boost
-// and the death-rocket button.
+// The HUD shown while a run is in play: score, run coins, multiplier, power-up bars,
+// the coin-sprint meter, the shield counter, drop-down notices, the tutorial prompt,
+// the pause button and its resume countdown, the super boost and the death-rocket button.
 #include <array>
 #include <deque>
 #include <string>
@@ -14,6 +14,7 @@ namespace engine {
 class UILabel;
 class UIButton;
 class UISprite;
+class UIParticles;
 }  // namespace engine
 
 class MenuPlay : public IMenu {
@@ -25,9 +26,18 @@ public:
         std::string WordOfTheDayWhite;
     };
 
+    static constexpr float MULTIPLIER_HEIGHT_DAMPING = 3.0f;
+    static constexpr float MULTIPLIER_HEIGHT_SCALE = 370.0f;
+    static constexpr float POSITION_TWEEN_TIME = 0.5f;
     static constexpr float ACHIEVEMENT_HOLD_TIME = 3.0f;
     static constexpr int kBoostCoinPrice = 2000;
 
+    engine::SceneObject* tutorial = nullptr;
+    engine::UILabel* tutorialText = nullptr;
+    engine::UISprite* tutArrow = nullptr;
+    engine::SceneObject* tapClip = nullptr;
+    engine::UIParticles* m_Smoke = nullptr;
+    engine::UIParticles* StarBar = nullptr;
     engine::SceneObject* NotificationObject = nullptr;
     engine::UILabel* NotificationTitle = nullptr;
     engine::UILabel* NotificationDescription = nullptr;
@@ -44,17 +54,29 @@ public:
     engine::UILabel* ScoreText = nullptr;
     engine::UILabel* CoinText = nullptr;
     engine::UILabel* ScoreMultiplierText = nullptr;
+    engine::SceneObject* DeathRocketButtonObject = nullptr;
     engine::UIButton* DeathRocketButton = nullptr;
     engine::UIButton* SuperBoostButton = nullptr;
+    engine::Vector3 BottomRightButton1Pos{-0.22f, 0.09f, 1.0f};
+    engine::Vector3 BottomRightButton2Pos{-0.22f, 0.35f, 1.0f};
     PowerBar* powerBar1 = nullptr;
     PowerBar* powerBar2 = nullptr;
     PowerBar* powerBar3 = nullptr;
     PowerBar* powerBar4 = nullptr;
+    engine::SceneObject* staminaBarHolder = nullptr;
+    engine::UISprite* staminaBar = nullptr;
+    engine::SceneObject* CoinBoostTxt = nullptr;
+    float endTutorialTime = 2.0f;
     engine::SceneObject* boostBarSprite = nullptr;
     engine::SceneObject* boostArrow = nullptr;
     engine::SceneObject* boostTxt = nullptr;
+    engine::SceneObject* boostBar = nullptr;
+    engine::SceneObject* shields = nullptr;
+    engine::UILabel* shieldTxt = nullptr;
     engine::UIButton* boostBuy = nullptr;
+    engine::UIButton* boostAd = nullptr;
     engine::SceneObject* noCoinsBoost = nullptr;
+    engine::SceneObject* noVideoBoost = nullptr;
     engine::SceneObject* scorePanel = nullptr;
     bool watchingAd = false;
     bool assignedPos = false;
@@ -73,6 +95,7 @@ public:
     void UpdateMultiplier();
     void ShowNotification(const std::string& title, const std::string& description);
     void DisplayLetterNotification();
+    void UpdateGliderBar();
 
     void PauseButtonOnClick();
     void ShowPause();
@@ -81,9 +104,34 @@ public:
     void InstantPauseResume();
     void SuperBoostButtonOnClick();
     void Boost();
+    // A boost for a rewarded video, or the no-video notice for a second.
+    void BoostWatchAd();
     // A boost video ended: one level.
     void BoostAd();
     void DeathRocketButtonOnClick();
+    // Pause button off, the death rocket and the head start on (nothing calls it; a scene
+    // control may).
+    void ShowPowerups();
+    // A new run begins: the buttons take their run-start visibility.
+    void OnRunStart();
+
+    // The tutorial prompt for a tile name and how far along the tile the runner is: its text
+    // (empty: the prompt is off), the arrow (angle about z in degrees and start offset) or
+    // none, whether the arrow is hidden, and the double-tap hint.
+    struct TutorialPrompt {
+        bool show = false;
+        std::string text;
+        bool arrow = false;
+        float angle = 0.0f;
+        engine::Vector3 offset{0.0f};
+        bool hideArrow = false;
+        bool tap = false;
+    };
+    static TutorialPrompt PromptFor(const std::string& tileName, float playerTimer);
+    // The coin-sprint meter's fill of this frame.
+    static float SprintFill();
+    // Whether the shield icon shows for a cool-down time left (it blinks twice a second).
+    static bool ShieldVisible(float cooldown);
 
     // The four power-up fractions of this frame, in the order magnet, double jump,
     // shield, score doubler.
@@ -95,10 +143,24 @@ private:
     void UpdateBannerArea();
     void UpdateLayout();
     void UpdatePowerBars();
+    void UpdatePowerBarRows();
+    void UpdateShields();
+    void UpdateSprintMeter();
+    void UpdateTutorial();
+    void ShowTutArrow(float angle, engine::Vector3 offset);
+    engine::Routine FadeInArrow();
+    engine::Routine SlideArrow(engine::Vector3 offset);
+    engine::Routine NumberFade();
     void Enqueue(Notification notice);
     engine::Routine DropDown();
     engine::Routine SetSuperBoostingAfterDelay();
     engine::Routine RemovalWatch();
     engine::Routine ShowForOneSecond(engine::SceneObject* obj);
     static double GetTime();
+    engine::RoutineHandle dropDown_;
+    engine::RoutineHandle arrowFade_;
+    engine::RoutineHandle arrowSlide_;
+    float arrowAngle_ = 0.0f;
+    engine::Vector3 arrowOffset_{0.0f};
+    engine::RoutineHandle numberFade_;
 };

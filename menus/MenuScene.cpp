@@ -7,6 +7,7 @@
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -14,11 +15,21 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/Menu12DaysLayout.h"
+#include "menus/layout/MenuFreeCoinGemLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
+#include "menus/layout/MenuNotEnoughLayout.h"
+#include "menus/layout/MenuPurchasesLayout.h"
+#include "menus/layout/MenuShopLayout.h"
+#include "menus/layout/MenuMain2Layout.h"
+#include "menus/layout/MenuMainLayout.h"
+#include "menus/layout/MenuMissionsLayout.h"
+#include "menus/layout/MenuOptionsLayout.h"
 #include "menus/layout/MenuPauseLayout.h"
 #include "menus/layout/MenuPlayLayout.h"
 #include "menus/layout/MenuResurrectionLayout.h"
 #include "menus/layout/MenuTopBarLayout.h"
+#include "menus/layout/MissionCompleteMenuLayout.h"
 #include "menus/layout/QVMsgBoxLayout.h"
 #include "menus/layout/UILayout.h"
 #include "services/OstrelMoreGamesLayout.h"
@@ -52,18 +63,31 @@ NMenuManager* BuildMenuObjects() {
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);
-    auto* title = layout::Menu<MenuMain2>(root, "MenuMain2", bar, engine::UIDepth::Menus);
-    title->showTopBar = true;
+    layout::BuildMenuMain2(root, bar);
+    layout::BuildMenuMain(root, bar);
+    layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
-    layout::BuildMenuPause(root, bar);
+    MenuPause* pause = layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);
     auto* death = layout::Menu<MenuDeath>(root, "MenuDeath", bar, engine::UIDepth::Menus);
     death->showTopBar = true;
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
+    layout::BuildMenuMissions(root, bar);
+    layout::BuildMenu12Days(root, bar);
+    layout::BuildMissionCompleteMenu(root, bar);
     services::BuildOstrelMoreGamesLayout(
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
     services::BuildConsentFormLayout(root, bar);
+
+    layout::BuildMenuShop(root, bar);
+    layout::BuildMenuPurchases(root, bar);
+    layout::BuildMenuFreeCoinGem(root, bar);
+    layout::BuildMenuFreeGemsInfoPanel(root, bar);
+    layout::BuildMenuPrizes(root, bar);
+    // The pause menu's resume closes an open coins prompt first.
+    pause->notEnoughCoinsMenu = layout::BuildMenuNotEnoughCoins(root, bar)->Panel;
+    layout::BuildMenuNotEnoughGems(root, bar);
 
     layout::BuildQVMsgBox(root);
 

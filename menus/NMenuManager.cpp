@@ -8,9 +8,18 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
+#include "menus/Menu12Days.h"
 #include "menus/MenuDeath.h"
+#include "menus/MenuFreeCoinGem.h"
+#include "menus/MenuNotEnoughGems.h"
+#include "menus/MenuPrizes.h"
+#include "menus/MenuPurchases.h"
+#include "menus/MenuShop.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuMissions.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -30,13 +39,23 @@ void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
+    m_MenuMain = engine::FindObjectOfType<MenuMain>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
+    m_MenuSettings = engine::FindObjectOfType<MenuOptions>();
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
+    m_MenuMissions = engine::FindObjectOfType<MenuMissions>();
+    m_Menu12Days = engine::FindObjectOfType<Menu12Days>();
     m_MoreGames = engine::FindObjectOfType<OstrelMoreGamesManager>();
+    m_MenuShop = engine::FindObjectOfType<MenuShop>();
+    if (!m_MenuNotEnoughGems) m_MenuNotEnoughGems = engine::FindObjectOfType<MenuNotEnoughGems>();
+    if (!m_MenuNotEnoughCoins) m_MenuNotEnoughCoins = engine::FindObjectOfType<MenuNotEnoughCoins>();
+    m_MenuFreeCoinGem = engine::FindObjectOfType<MenuFreeCoinGem>();
+    m_MenuPurchases = engine::FindObjectOfType<MenuPurchases>();
+    m_MenuPrizes = engine::FindObjectOfType<MenuPrizes>();
     m_ConsentForm = engine::FindObjectOfType<QVConsentForm>();
     // No menu may be visible before the first push. Only the menus' own panels go off: panels
     // inside a screen (a sub-area with its own alpha or depth) keep their state.
@@ -73,7 +92,16 @@ void NMenuManager::Update() {
     if (IMenu* top = Top()) top->OnBackButtonPressed();
 }
 
+// The engine flushes the preferences after these; a coin rise still in memory goes first.
+void NMenuManager::OnApplicationPause(bool paused) {
+    if (paused) SaveData::SaveCoins();
+}
+void NMenuManager::OnApplicationQuit() {
+    SaveData::SaveCoins();
+}
+
 void NMenuManager::OnApplicationFocus(bool focused) {
+    if (!focused) SaveData::SaveCoins();
     bool watchingAd = m_MenuPlay && m_MenuPlay->watchingAd;
     if (!focused) {
         if (TempData::GameState != GameState::Playing || watchingAd) return;
@@ -122,6 +150,8 @@ void NMenuManager::PopMenu(bool showNextMenu) {
     top->Hide();
     if (!showNextMenu) return;
     if (MenuStack.empty()) {
+        SaveData::SaveCoins();
+        SaveData::SaveAll();
         engine::Application::Quit();
         return;
     }
@@ -158,26 +188,26 @@ void NMenuManager::DisplayCharacterSelect() {
     NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
 }
 void NMenuManager::DisplaySettingsMenu() {
-    NotBuilt("DisplaySettingsMenu", "MenuOptions");
+    PushMenu(m_MenuSettings);
 }
 void NMenuManager::DisplayEventMenu() {
-    NotBuilt("DisplayEventMenu", "Menu12Days");
+    PushMenu(m_Menu12Days);
 }
 void NMenuManager::DisplayMissionsMenu() {
-    NotBuilt("DisplayMissionsMenu", "MenuMissions");
+    PushMenu(m_MenuMissions);
 }
 void NMenuManager::DisplayShopMenu() {
-    NotBuilt("DisplayShopMenu", "MenuShop");
+    PushMenu(m_MenuShop);
 }
 void NMenuManager::DisplayPrizeMenu() {
-    NotBuilt("DisplayPrizeMenu", "MenuPrizes");
+    PushMenu(m_MenuPrizes);
 }
 void NMenuManager::DisplayPurchaseMenu(const std::string& prevMenu) {
     PrevMenu = prevMenu;
-    NotBuilt("DisplayPurchaseMenu", "MenuPurchases");
+    PushMenu(m_MenuPurchases);
 }
 void NMenuManager::DisplayFreeCoinsGemsMenu() {
-    NotBuilt("DisplayFreeCoinsGemsMenu", "MenuFreeCoinGem");
+    PushMenu(m_MenuFreeCoinGem);
 }
 
 void NMenuManager::DisplayLevelEndMenu() {
@@ -208,17 +238,17 @@ void NMenuManager::DisplayPlayMenu() {
 
 // --- overlays
 
-void NMenuManager::DisplayNotEnoughGemsMenu(int) {
-    NotBuilt("DisplayNotEnoughGemsMenu", "MenuNotEnoughGems");
+void NMenuManager::DisplayNotEnoughGemsMenu(int cost) {
+    if (m_MenuNotEnoughGems) m_MenuNotEnoughGems->Show(cost);
 }
 void NMenuManager::HideNotEnoughGemsMenu() {
-    NotBuilt("HideNotEnoughGemsMenu", "MenuNotEnoughGems");
+    if (m_MenuNotEnoughGems) m_MenuNotEnoughGems->Hide();
 }
-void NMenuManager::DisplayNotEnoughCoinsMenu(int) {
-    NotBuilt("DisplayNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+void NMenuManager::DisplayNotEnoughCoinsMenu(int cost) {
+    if (m_MenuNotEnoughCoins) m_MenuNotEnoughCoins->Show(cost);
 }
 void NMenuManager::HideNotEnoughCoinsMenu() {
-    NotBuilt("HideNotEnoughCoinsMenu", "MenuNotEnoughCoins");
+    if (m_MenuNotEnoughCoins) m_MenuNotEnoughCoins->Hide();
     // The overlay took the top bar; it follows the menu in front again.
     if (IMenu* top = Top()) top->ResetTopBar();
 }
@@ -279,12 +309,14 @@ void NMenuManager::SaveGameData() {
 void NMenuManager::PlayGame() {
     LoadGameData();
     CallHook(RunHooks::StartNewGame);
+    if (m_MenuPlay) m_MenuPlay->OnRunStart();
     DisplayPlayMenu();
 }
 
 void NMenuManager::RestartGame() {
     LoadGameData();
     CallHook(RunHooks::RunAgain);
+    if (m_MenuPlay) m_MenuPlay->OnRunStart();
 }
 
 void NMenuManager::EndGame() {

@@ -11,13 +11,23 @@
 
 class IMenu;
 class MenuDeath;
+class MenuMain;
 class MenuMain2;
+class MenuOptions;
 class MenuPause;
 class MenuPlay;
 class MenuResurrection;
 class MenuGiftBox;
 class MenuMegaGiftBox;
+class MenuMissions;
+class Menu12Days;
 class OstrelMoreGamesManager;
+class MenuPurchases;
+class MenuPrizes;
+class MenuNotEnoughGems;
+class MenuNotEnoughCoins;
+class MenuShop;
+class MenuFreeCoinGem;
 namespace engine {
 class AudioLowPassFilter;
 }
@@ -30,13 +40,23 @@ public:
     static NMenuManager* Manager;
     std::vector<IMenu*> MenuStack;  // back = top
     MenuDeath* m_MenuDeath = nullptr;
+    MenuMain* m_MenuMain = nullptr;
     MenuMain2* m_MenuMain2 = nullptr;
+    MenuOptions* m_MenuSettings = nullptr;
     MenuPause* m_MenuPause = nullptr;
     MenuPlay* m_MenuPlay = nullptr;
     MenuResurrection* m_MenuResurrection = nullptr;
     MenuGiftBox* m_MenuGiftBox = nullptr;
     MenuMegaGiftBox* m_MenuMegaGiftBox = nullptr;
+    MenuMissions* m_MenuMissions = nullptr;
+    Menu12Days* m_Menu12Days = nullptr;
     OstrelMoreGamesManager* m_MoreGames = nullptr;
+    MenuPurchases* m_MenuPurchases = nullptr;
+    MenuPrizes* m_MenuPrizes = nullptr;
+    MenuNotEnoughGems* m_MenuNotEnoughGems = nullptr;
+    MenuNotEnoughCoins* m_MenuNotEnoughCoins = nullptr;
+    MenuShop* m_MenuShop = nullptr;
+    MenuFreeCoinGem* m_MenuFreeCoinGem = nullptr;
     IMenu* m_ConsentForm = nullptr;
     engine::SceneObject* ShadowBackgroundObject = nullptr;
     engine::SceneObject* ResurrectionWhiteBack = nullptr;
@@ -118,6 +138,8 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:

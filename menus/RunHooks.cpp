@@ -49,6 +49,8 @@ const char* MenuCueName(MenuCue cue) {
             return "MissionComplete";
         case MenuCue::StandardUIClick:
             return "StandardUIClick";
+        case MenuCue::BuyIAP:
+            return "BuyIAP";
     }
     return "?";
 }

@@ -22,6 +22,7 @@ enum class MenuCue {
     ShopUpgrade,
     MissionComplete,
     StandardUIClick,
+    BuyIAP,
 };
 const char* MenuCueName(MenuCue cue);
 

@@ -2,9 +2,11 @@
 
 using engine::Vector3;
 
-CutsceneCameraTransform CutsceneCameraTransform::KDQ2_MAINMENU{Vector3(2, 0.86f, -6.2f), Vector3(10, 280, 0), 45};
-CutsceneCameraTransform CutsceneCameraTransform::MAIN_MENU_FIRST_PLAY{Vector3(2, 0.86f, -6.2f), Vector3(10, 280, 0),
-                                                                      45};
+// The title camera stands behind the start line, over the road: the title cat in front of it
+// and the track running on behind the cat.
+CutsceneCameraTransform CutsceneCameraTransform::KDQ2_MAINMENU{Vector3(2.2f, 3.4f, -18.0f), Vector3(10, 352, 0), 45};
+CutsceneCameraTransform CutsceneCameraTransform::MAIN_MENU_FIRST_PLAY{Vector3(2.2f, 3.4f, -18.0f),
+                                                                      Vector3(10, 352, 0), 45};
 CutsceneCameraTransform CutsceneCameraTransform::KDQ2_STORE{Vector3(0.23f, 0.58f, -1.5f), Vector3(17, 134, 0), 34.71f};
 CutsceneCameraTransform CutsceneCameraTransform::KDQ2_MORECOINS{Vector3(0, 0, 0), Vector3(0, 0, 0), 34.71f};
 CutsceneCameraTransform CutsceneCameraTransform::KDQ2_OPTIONS{Vector3(0.1f, 0.71f, 0.33f), Vector3(14, 180, 0), 34.71f};

@@ -31,6 +31,7 @@ int TempData::CoinSprintValue = 200;
 float TempData::CoinSprintTime = 0.0f;
 bool TempData::CoinSprintEnabled = false;
 bool TempData::ShowEndTutorial = false;
+float TempData::GliderPower = 0.0f;
 float TempData::MagnetTimeRemaining = -10000.0f;
 float TempData::ScoreMultiplierTimeRemaining = -10000.0f;
 float TempData::DoubleJumpTimeRemaining = -1000.0f;

@@ -65,6 +65,8 @@ public:
     static float CoinSprintTime;
     static bool CoinSprintEnabled;
     static bool ShowEndTutorial;
+    // The glider bar's fill (0 to 1); the HUD's glider step decays it.
+    static float GliderPower;
 
     // --- power-up and head-start timers (seconds)
     static float MagnetTimeRemaining;

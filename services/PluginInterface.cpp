@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "services/AdmoraAds.h"
+#include "services/IAPPurchaser.h"
 #include "services/InternetConnectionHandler.h"
 #include "services/NativeManager.h"
 #include "services/NotificationsManager.h"
@@ -28,6 +29,7 @@ engine::Ref<PluginInterface::AdmoraAds> s_Admora;
 engine::Ref<PluginInterface::QVHouseAdManager> s_HouseAds;
 engine::Ref<PluginInterface::VendraAdsManager> s_Vendra;
 engine::Ref<PluginInterface::NativeManager> s_Native;
+engine::Ref<PluginInterface::IAPPurchaser> s_Purchaser;
 
 // Returns the stored service, or makes a new object for it; created says which.
 template <class T, class Made = T>
@@ -121,6 +123,13 @@ PluginInterface::NativeManager* PluginInterface::NativeInstance() {
     return manager;
 }
 
+PluginInterface::IAPPurchaser* PluginInterface::PurchaserInstance() {
+    bool created;
+    auto* purchaser = Obtain(s_Purchaser, "IAPManager", created);
+    NameAndKeep(purchaser, "IAPManager");
+    return purchaser;
+}
+
 PluginInterface::AdmoraAds* PluginInterface::ExistingAdmoraAds() {
     AdmoraAds* ads = s_Admora.get();
     return ads && !ads->sceneObject()->pendingDestroy() ? ads : nullptr;
@@ -137,6 +146,8 @@ void PluginInterface::Reset() {
     s_HouseAds.reset();
     s_Vendra.reset();
     s_Native.reset();
+    s_Purchaser.reset();
+    IAPPurchaser::ResetStatics();
     AdmoraAds::AdsCreated = false;
     VendraAdsManager::ResetStatics();
     QVConsentForm::ResetStatics();

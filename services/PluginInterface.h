@@ -4,6 +4,7 @@
 // every scene reaches the same instance. Also reads the key file "Keys".
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
@@ -13,6 +14,12 @@ public:
     class QVHouseAdManager;
     class VendraAdsManager;
     class NativeManager;
+    class IAPPurchaser;
+    struct QVIAP;
+
+    // The store products, filled once per process by the store page; the index is the
+    // product number (0 to 5 coin packs, 6 to 9 gem packs, 10 the resource pack).
+    static std::vector<QVIAP> products;
     class NativeManagerAndroid;
     class OXCheckInstalledPackages;
 
@@ -31,6 +38,7 @@ public:
     static QVHouseAdManager* HouseAdInstance();
     static VendraAdsManager* VendraAdsInstance();
     static NativeManager* NativeInstance();
+    static IAPPurchaser* PurchaserInstance();
     // The service when it exists already; none otherwise (nothing is created).
     static AdmoraAds* ExistingAdmoraAds();
     static VendraAdsManager* ExistingVendraAds();

@@ -27,6 +27,8 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnGUI() {}
     virtual void OnPostRender() {}
+    // The pointer was pressed on a collider of this object (click picking, when installed).
+    virtual void OnMouseDown() {}
 
     bool started() const { return started_; }
 

@@ -4,6 +4,8 @@
 #include <imgui/imgui_internal.h>
 #include <imgui/imgui_stdlib.h>
 
+#include <GL/glew.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/window/Window.h"
 
 // The OpenGL 3 renderer backend ships compiled in the ImGui library.
@@ -316,12 +319,45 @@ void GUI::Shutdown() {
     s = State{};
 }
 
+namespace {
+// GL copies of the textures the GUI draws, by texture id; replaced when the pixels change.
+struct GLTexture {
+    GLuint name = 0;
+    uint64_t version = 0;
+};
+std::map<uint64_t, GLTexture>& GLTextures() {
+    static std::map<uint64_t, GLTexture> t;
+    return t;
+}
+
+GLuint Upload(const Texture2D& tex) {
+    GLTexture& g = GLTextures()[tex.id()];
+    if (g.name != 0 && g.version == tex.version()) return g.name;
+    if (g.name == 0) glGenTextures(1, &g.name);
+    glBindTexture(GL_TEXTURE_2D, g.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 tex.pixels().data());
+    g.version = tex.version();
+    return g.name;
+}
+void ForgetGLTextures() {
+    for (auto& [id, g] : GLTextures())
+        if (g.name != 0) glDeleteTextures(1, &g.name);
+    GLTextures().clear();
+}
+}  // namespace
+
 void GUI::SetGLEnabled(bool enabled) {
     State& s = S();
     s.gl = enabled;
     Renderer::RemoveOverlayPass(s.overlay);
     s.overlay = enabled ? Renderer::AddOverlayPass(DrawOverlay) : 0;
     if (!enabled && s.glReady) {
+        ForgetGLTextures();
         ImGui_ImplOpenGL3_Shutdown();
         s.glReady = false;
     }
@@ -508,9 +544,14 @@ void GUI::EndScrollView() {
     PostItem();
 }
 
-Rect GUI::LayoutRect(const std::string& text) {
+Rect GUI::LayoutRect(const std::string& text, const GUIStyle* style) {
     PreItem();
-    ImGui::Dummy(ImGui::CalcTextSize(text.c_str()));
+    // Measured in the font the text will be drawn in (a bold text is wider).
+    const bool bold = style && style->bold && S().bold;
+    if (bold) ImGui::PushFont(S().bold);
+    ImVec2 size = ImGui::CalcTextSize(text.c_str());
+    if (bold) ImGui::PopFont();
+    ImGui::Dummy(size);
     PostItem();
     return S().lastRect;
 }
@@ -748,6 +789,53 @@ bool GUI::FindControl(const std::string& text, Vector2& centre) {
     }
     if (!best) return false;
     centre = Vector2(best->rect.x + best->rect.width * 0.5f, best->rect.y + best->rect.height * 0.5f);
+    return true;
+}
+
+bool GUI::ranThisFrame() {
+    return S().ctx && S().frameRun == Time::frameCount();
+}
+
+std::vector<int> GUI::MouseButtonsDownOverLastRect() {
+    std::vector<int> out;
+    Rect r = S().lastRect;
+    Vector2 m = currentEvent().mousePosition;
+    if (m.x < r.x || m.y < r.y || m.x >= r.x + r.width || m.y >= r.y + r.height) return out;
+    for (int b = 0; b < 3; ++b)
+        if (Input::GetMouseButtonDown(b)) out.push_back(b);
+    return out;
+}
+
+void GUI::DrawTexture(const Rect& rect, const std::shared_ptr<Texture2D>& texture) {
+    State& s = S();
+    CursorKeeper keep;
+    ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
+    ImVec2 size(std::max(1.0f, rect.width), std::max(1.0f, rect.height));
+    bool drawable = texture && texture->width() > 0 && texture->height() > 0 &&
+                    texture->pixels().size() >= static_cast<size_t>(texture->width() * texture->height() * 4);
+    if (s.glReady && drawable) {
+        // Rows are stored bottom first: flip the texture coordinates.
+        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(Upload(*texture))), size,
+                     ImVec2(0, 1), ImVec2(1, 0));
+    } else {
+        ImGui::Dummy(size);
+    }
+    PostItem();
+    Record(GUIControl::Kind::Label, texture ? texture->name : std::string());
+}
+
+GUIListClipper::GUIListClipper(int count) : clipper_(new ImGuiListClipper()) {
+    clipper_->Begin(std::max(0, count));
+}
+
+GUIListClipper::~GUIListClipper() {
+    delete clipper_;
+}
+
+bool GUIListClipper::Step() {
+    if (!clipper_->Step()) return false;
+    DisplayStart = clipper_->DisplayStart;
+    DisplayEnd = clipper_->DisplayEnd;
     return true;
 }
 

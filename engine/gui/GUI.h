@@ -6,6 +6,7 @@
 // and the frame's draw data is rendered (by GL when a window exists; headless
 // runs build the same frame and draw nothing).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@
 #include "engine/maths/Maths.h"
 
 struct ImDrawData;
+struct ImGuiListClipper;
 
 namespace engine {
+
+class Texture2D;
 
 struct GUIStyle {
     bool hasTextColor = false;
@@ -113,7 +117,7 @@ public:
     static void Space(float pixels);
     // Takes a place in the layout the size of the text drawn plainly and returns it (window
     // coordinates), for code that draws the text itself there.
-    static Rect LayoutRect(const std::string& text);
+    static Rect LayoutRect(const std::string& text, const GUIStyle* style = nullptr);
 
     // --- laid-out controls
     static void Label(const std::string& text, const GUIStyle* style = nullptr,
@@ -161,7 +165,33 @@ public:
     // a clickable one first, exact text before a text that starts with it. False when none.
     static bool FindControl(const std::string& text, Vector2& centre);
 
+    // True when a GUI frame ran during this engine frame (its hover state is this frame's).
+    static bool ranThisFrame();
+    // The mouse buttons (0, 1, 2, in that order) that went down this frame while the pointer lay
+    // inside the last control's rectangle.
+    static std::vector<int> MouseButtonsDownOverLastRect();
+    // A texture stretched over a rectangle (coordinates of the current window or area); a texture
+    // without pixels, or a headless frame, takes the place and draws nothing.
+    static void DrawTexture(const Rect& rect, const std::shared_ptr<Texture2D>& texture);
+
     static void Reset();
+};
+
+// Draws only the visible rows of a long list of equal-height rows inside a scroll view:
+//   GUIListClipper clip(count);
+//   while (clip.Step()) for (int i = clip.DisplayStart; i < clip.DisplayEnd; ++i) draw row i;
+class GUIListClipper {
+public:
+    explicit GUIListClipper(int count);
+    ~GUIListClipper();
+    GUIListClipper(const GUIListClipper&) = delete;
+    GUIListClipper& operator=(const GUIListClipper&) = delete;
+    bool Step();
+    int DisplayStart = 0;
+    int DisplayEnd = 0;
+
+private:
+    ImGuiListClipper* clipper_;
 };
 
 }  // namespace engine

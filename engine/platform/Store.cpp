@@ -1,6 +1,8 @@
 #include "engine/platform/Store.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -13,6 +15,15 @@ std::unique_ptr<Store>& Backend() {
     return b;
 }
 }  // namespace
+
+// Transaction ids must not repeat across launches (a game may remember the ones it has
+// handled), so each stand-in session gets a random prefix.
+static std::string NewSessionTag() {
+    std::random_device rd;
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%08x%08x", rd(), rd());
+    return tag;
+}
 
 const char* InitializationFailureReasonName(InitializationFailureReason r) {
     switch (r) {
@@ -132,7 +143,7 @@ void StoreStandIn::InitiatePurchase(const std::string& id) {
     OpenDialog(id);
 }
 
-StoreStandIn::StoreStandIn() {
+StoreStandIn::StoreStandIn() : session_(NewSessionTag()) {
     ServiceOverlays::AddSource([this](std::vector<ServiceOverlay>& out) { Overlays(out); },
                                [this](ServiceOverlay::Kind kind, const std::string& button) {
                                    if (kind != ServiceOverlay::Kind::StoreDialog) return;
@@ -218,7 +229,7 @@ void StoreStandIn::Deliver(const std::string& id) {
     if (!p) return;
     Product product = *p;  // the listener may re-initialise and replace the list
     if (product.type == ProductType::NonConsumable) owned_.insert(id);
-    std::string transaction = "standin-" + std::to_string(nextTransaction_++);
+    std::string transaction = "standin-" + session_ + "-" + std::to_string(nextTransaction_++);
     PurchaseProcessingResult result = PurchaseProcessingResult::Pending;
     if (listener_.processPurchase) result = listener_.processPurchase(product, transaction);
     if (result == PurchaseProcessingResult::Pending) pending_.push_back(id);
@@ -256,6 +267,7 @@ void StoreStandIn::Reset() {
     owned_.clear();
     pending_.clear();
     nextTransaction_ = 1;
+    session_ = NewSessionTag();
     dialogs_.clear();
     nextDialog_ = 1;
     life_ = std::make_shared<int>(0);

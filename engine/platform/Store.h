@@ -136,6 +136,7 @@ private:
     std::set<std::string> owned_;       // non-consumables bought
     std::vector<std::string> pending_;  // purchases the game left pending
     int nextTransaction_ = 1;
+    std::string session_;  // makes transaction ids unique across launches
     std::deque<Dialog> dialogs_;  // the front one is on screen
     int nextDialog_ = 1;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

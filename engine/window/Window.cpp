@@ -2,7 +2,12 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
 
 #include "engine/core/Log.h"
 
@@ -16,6 +21,7 @@ struct State {
     WindowOptions options;
     int drawableW = 0, drawableH = 0;
     Rect viewport;
+    int logicalW = 0, logicalH = 0;  // the logical screen in use (0: the options' size)
     std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners;
     int nextListener = 1;
 };
@@ -24,13 +30,25 @@ State& S() {
     return s;
 }
 
+std::set<std::string>& NativeScenes() {
+    static std::set<std::string> scenes;
+    return scenes;
+}
+
+int LogicalW() {
+    return S().logicalW > 0 ? S().logicalW : S().options.logicalWidth;
+}
+int LogicalH() {
+    return S().logicalH > 0 ? S().logicalH : S().options.logicalHeight;
+}
+
 void Measure() {
     State& s = S();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(s.window, &ww, &wh);
     SDL_GL_GetDrawableSize(s.window, &s.drawableW, &s.drawableH);
-    s.viewport = FitLetterbox(s.drawableW, s.drawableH, s.options.logicalWidth, s.options.logicalHeight);
-    s.input.SetMapping(ww, wh, s.options.logicalWidth, s.options.logicalHeight);
+    s.viewport = FitLetterbox(s.drawableW, s.drawableH, LogicalW(), LogicalH());
+    s.input.SetMapping(ww, wh, LogicalW(), LogicalH());
 }
 }  // namespace
 
@@ -110,6 +128,39 @@ void Window::PumpEvents() {
 
 void Window::Swap() {
     if (S().window) SDL_GL_SwapWindow(S().window);
+}
+
+void Window::SetSceneUsesWindowResolution(const std::string& scene, bool on) {
+    if (on)
+        NativeScenes().insert(scene);
+    else
+        NativeScenes().erase(scene);
+}
+
+bool Window::SceneUsesWindowResolution(const std::string& scene) {
+    return NativeScenes().count(scene) != 0;
+}
+
+void Window::ApplySceneResolution() {
+    State& s = S();
+    if (!s.window) return;
+    int w = s.options.logicalWidth, h = s.options.logicalHeight;
+    if (SceneUsesWindowResolution(World::ActiveScene().name())) {
+        w = std::max(1, s.drawableW);
+        h = std::max(1, s.drawableH);
+    }
+    if (w == LogicalW() && h == LogicalH() && Screen::width() == w && Screen::height() == h) return;
+    s.logicalW = w;
+    s.logicalH = h;
+    Screen::SetSize(w, h);
+    Measure();
+}
+
+int Window::logicalWidth() {
+    return LogicalW();
+}
+int Window::logicalHeight() {
+    return LogicalH();
 }
 
 InputBridge& Window::input() {

@@ -88,6 +88,17 @@ public:
     // Sees every SDL event before the input bridge (the immediate-mode GUI's platform layer needs them).
     static int AddEventListener(std::function<void(const SDL_Event&)> listener);
     static void RemoveEventListener(int id);
+
+    // Scenes that run at the window's own resolution (tools laid out for a desktop) instead of the
+    // letterboxed logical screen.
+    static void SetSceneUsesWindowResolution(const std::string& scene, bool on);
+    static bool SceneUsesWindowResolution(const std::string& scene);
+    // The logical screen the active scene asks for: the window's drawable size for the scenes
+    // above, else the size the window was opened with. Sets Screen's size and the input mapping
+    // when it changes; call once before every frame.
+    static void ApplySceneResolution();
+    static int logicalWidth();
+    static int logicalHeight();
 };
 
 }  // namespace engine

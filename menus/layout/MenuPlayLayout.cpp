@@ -4,6 +4,7 @@
 
 #include "engine/ui/UIDepth.h"
 #include "engine/ui/UIRect.h"
+#include "menus/EffectWidgets.h"
 #include "menus/MenuPlay.h"
 #include "menus/PowerBar.h"
 #include "menus/layout/UILayout.h"
@@ -52,6 +53,10 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
                           engine::UITextAlignment::Left);
     hud->ScoreMultiplierText = Label(hud->scorePanel, "Multiplier", "X2", Vector3(0.2f, -0.85f, 0.0f), 0.4f,
                                      engine::Color(1.0f, 0.85f, 0.2f, 1.0f), engine::UITextAlignment::Left);
+    // The multiplier pulses while the score doubler runs.
+    auto* pulse = hud->ScoreMultiplierText->sceneObject()->AddComponent<TextPulse>();
+    pulse->textMesh = engine::Ref<engine::UILabel>(hud->ScoreMultiplierText);
+    pulse->pulseColor = engine::Color(1.0f, 0.45f, 0.1f, 1.0f);
 
     hud->PauseButton =
         Button(top, "PauseButton", "btn_pause", Vector3(1.728364f, -1.279631f, 0.0f), Vector2(0.9f));
@@ -74,6 +79,7 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
 
     // Super boost: the level strip under the top edge, the offers in the lower right.
     auto* boost = Object(top, "BoostBar", Vector3(0.0f, -0.18f, 0.0f));
+    hud->boostBar = boost;
     hud->boostBarSprite =
         Sprite(boost, "BoostBarSprite", "boost1", Vector3(0.0f, -0.3f, 0.0f))->sceneObject();
     auto* arrows = Object(boost, "BoostArrows", Vector3(0.0f, -0.75f, 0.0f));
@@ -82,17 +88,71 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
         Sprite(arrows, "BoostArrow", "arrow", Vector3(hud->arrowPositions[0], 0.0f, 0.0f))->sceneObject();
     hud->boostTxt =
         Label(boost, "BoostText", "BOOST!", Vector3(0.0f, -1.2f, 0.0f), 0.3f, Paper())->sceneObject();
+    hud->m_Smoke = Particles(boost, "m_Smoke", Vector3(0.0f, -0.3f, -0.02f), 0.35f,
+                             engine::Color(0.85f, 0.85f, 0.9f, 0.8f));
     hud->SuperBoostButton =
-        Button(p, "SuperBoostButton", "store_boosterArrow", Vector3(2.55f, -2.9f, 0.0f), Vector2(0.9f));
-    hud->boostBuy = Button(p, "BoostBuy", "small_orange_btn", Vector3(2.2f, -3.85f, 0.0f),
+        Button(p, "SuperBoostButton", "store_boosterArrow", Vector3(2.6f, -2.25f, 0.0f), Vector2(0.9f));
+    hud->boostAd = Button(p, "boostAd", "btn_video", Vector3(2.2f, -3.15f, 0.0f), Vector2(1.6f, 0.64f),
+                          "FREE BOOST", 0.2f);
+    hud->boostBuy = Button(p, "BoostBuy", "small_orange_btn", Vector3(2.2f, -3.9f, 0.0f),
                            Vector2(1.6f, 0.64f), "BOOST 2000", 0.2f);
-    hud->DeathRocketButton =
-        Button(p, "DeathRocketButton", "btn_rocket", Vector3(-2.3f, -3.85f, 0.0f), Vector2(1.4f, 0.7f));
-    hud->DeathRocketButton->sceneObject()->SetActive(false);
+    // The death rocket sits on the left, above the power-up bars.
+    hud->DeathRocketButtonObject = Object(p, "DeathRocketButtonObject", Vector3(-2.4f, -2.3f, 0.0f));
+    hud->DeathRocketButton = Button(hud->DeathRocketButtonObject, "DeathRocketButton", "btn_rocket",
+                                    Vector3(0.0f), Vector2(1.4f, 0.7f));
+    hud->DeathRocketButtonObject->SetActive(false);
     hud->noCoinsBoost =
         Label(p, "NoCoinsBoost", "Not enough coins!", Vector3(0.0f, -2.6f, 0.0f), 0.34f, Paper())
             ->sceneObject();
     hud->noCoinsBoost->SetActive(false);
+    hud->noVideoBoost =
+        Label(p, "noVideoBoost", "No video available!", Vector3(0.0f, -2.6f, 0.0f), 0.34f, Paper())
+            ->sceneObject();
+    hud->noVideoBoost->SetActive(false);
+
+    // The shield counter beside the pause button; it blinks while the shield cools down.
+    hud->shields = Object(top, "shields", Vector3(2.78f, -1.2f, 0.0f));
+    Sprite(hud->shields, "Icon", "shield", Vector3(0.0f), Vector2(0.56f));
+    hud->shieldTxt = Label(hud->shields, "shieldTxt", "0", Vector3(0.0f, -0.45f, 0.0f), 0.26f, Paper());
+    hud->shields->SetActive(false);
+
+    // The coin-sprint meter on the left edge: it fills with sprint coins, then empties over the
+    // sprint while the stars ride its top. The star track's 10 units (-5 to 5) span the meter.
+    hud->staminaBarHolder = Object(p, "staminaBarHolder", Vector3(-2.85f, 0.6f, 0.0f));
+    Box(hud->staminaBarHolder, "Back", Vector3(0.0f, 0.0f, 0.02f), Vector2(0.38f, 2.8f),
+        engine::Color(0.1f, 0.1f, 0.15f, 0.75f));
+    hud->staminaBar = Box(hud->staminaBarHolder, "staminaBar", Vector3(0.0f, 0.0f, 0.01f),
+                          Vector2(0.26f, 2.7f), engine::Color(1.0f, 0.8f, 0.15f, 1.0f));
+    hud->staminaBar->clipRect = engine::Rect(0.0f, 0.0f, 1.0f, 0.0f);
+    Sprite(hud->staminaBarHolder, "CoinIcon", "fennic_coin", Vector3(0.0f, 1.65f, 0.0f), Vector2(0.42f));
+    auto* track = Object(hud->staminaBarHolder, "StarTrack", Vector3(0.0f, 1.35f, -0.01f));
+    track->transform()->setLocalScale(Vector3(0.54f, 0.54f, 1.0f));
+    hud->StarBar =
+        Particles(track, "StarBar", Vector3(0.0f, -5.0f, 0.0f), 0.3f, engine::Color(1.0f, 0.95f, 0.5f, 1.0f));
+    hud->StarBar->sceneObject()->SetActive(false);
+    hud->CoinBoostTxt = Object(top, "CoinBoostTxt");
+    Label(hud->CoinBoostTxt, "Text", "COIN SPRINT!", Vector3(0.0f, -2.35f, 0.0f), 0.44f,
+          engine::Color(1.0f, 0.85f, 0.2f, 1.0f));
+    hud->CoinBoostTxt->SetActive(false);
+
+    // The tutorial prompt: its text, the arrow that slides in the swipe's direction and the
+    // double-tap hint. The arrow's holder is scaled so its four-unit start offset lands 1.2
+    // units out.
+    hud->tutorial = Object(top, "tutorial", Vector3(-0.19f, -3.56f, 0.0f));
+    Box(hud->tutorial, "Back", Vector3(0.19f, 0.0f, 0.02f), Vector2(5.4f, 0.9f),
+        engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    hud->tutorialText = Label(hud->tutorial, "tutorialText", "", Vector3(0.19f, 0.0f, 0.0f), 0.42f, Paper());
+    hud->tutorialText->maxWidth = 5.2f;
+    auto* arrowHolder = Object(hud->tutorial, "ArrowHolder", Vector3(0.19f, -1.6f, 0.0f));
+    arrowHolder->transform()->setLocalScale(Vector3(0.3f, 0.3f, 1.0f));
+    hud->tutArrow = Sprite(arrowHolder, "tutArrow", "arrow", Vector3(0.0f), Vector2(2.4f, 3.6f));
+    hud->tutArrow->sceneObject()->SetActive(false);
+    hud->tapClip = Object(hud->tutorial, "tapClip", Vector3(0.19f, -1.5f, 0.0f));
+    auto* hint = Sprite(hud->tapClip, "Hint", "tap_hint", Vector3(0.0f, 0.0f, 0.01f), Vector2(0.9f));
+    hud->tapClip->AddComponent<FadeColour>()->spriteToFade = engine::Ref<engine::UISprite>(hint);
+    Sprite(hud->tapClip, "Hand", "hand", Vector3(0.25f, -0.3f, 0.0f), Vector2(0.7f));
+    hud->tapClip->SetActive(false);
+    hud->tutorial->SetActive(false);
 
     auto* bars = Object(p, "PowerBars", Vector3(kLeft, kBottom, 0.0f));
     bars->transform()->setLocalScale(Vector3(0.25f, 0.25f, 1.0f));

@@ -1,9 +1,13 @@
 # Plays the game headless from a fresh data folder with an input script and checks its summary line.
 #   -DGAME=<game> -DRESOURCES=<dir> -DDATA=<scratch dir> -DSCRIPT=<file> -DFRAMES=<n> -DEXPECT=<regex>
-#   [-DFLAGS=<extra flags, ;-separated>]
+#   [-DFLAGS=<extra flags, ;-separated>] [-DAUTOPLAY=OFF: the script starts the run itself]
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
-execute_process(COMMAND ${GAME} --headless --autoplay --frames ${FRAMES} --script ${SCRIPT}
+set(autoplay --autoplay)
+if(DEFINED AUTOPLAY AND NOT AUTOPLAY)
+  set(autoplay)
+endif()
+execute_process(COMMAND ${GAME} --headless ${autoplay} --frames ${FRAMES} --script ${SCRIPT}
                         --resources ${RESOURCES} --data-dir ${DATA} ${FLAGS}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -17,6 +17,19 @@ function(headless_script_test name script frames expect)
 endfunction()
 if(TARGET game)
   headless_script_test(app_tap_pause_by_name tap_pause.txt 200 " state=Pause .* menu=MenuPause ")
+  # The game opens on its title; a tap on the tap-to-play area, by name, starts the run.
+  add_test(NAME app_title_tap_to_play
+           COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:game> -DRESOURCES=${PROJECT_SOURCE_DIR}/resources
+                   -DDATA=${CMAKE_CURRENT_BINARY_DIR}/app_title_tap_to_play-data
+                   -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/scripts/title_tap_to_play.txt -DFRAMES=120 -DAUTOPLAY=OFF
+                   "-DEXPECT= state=Playing .* menu=MenuPlay " -P ${CMAKE_CURRENT_LIST_DIR}/HeadlessScript.cmake)
+  set_tests_properties(app_title_tap_to_play PROPERTIES LABELS app TIMEOUT 120
+    ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+endif()
+# Tests that run the game's executable (a restart is a second process on the same data folder).
+if(TARGET app_tests AND TARGET game)
+  add_dependencies(app_tests game)
+  target_compile_definitions(app_tests PRIVATE GAME_PATH="$<TARGET_FILE:game>")
 endif()
 
 # The HUD of a run in a real window under a virtual X server (one xvfb test at a time).
@@ -38,4 +51,22 @@ endif()
 # The loading scene's start-up is tested against the loopback test server.
 if(TARGET app_tests AND TARGET testserver)
   target_link_libraries(app_tests PRIVATE testserver)
+endif()
+
+# The title with its cat, and the options menu, in a real window under a virtual X server.
+if(XVFB_RUN AND TARGET app_tests)
+  add_test(NAME app_title_screenshot
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=TitleScreenshot.*)
+  set_tests_properties(app_title_screenshot PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
+endif()
+
+# The in-run HUD (tutorial prompt, coin sprint) and the pause menu in a real window.
+if(XVFB_RUN AND TARGET app_tests)
+  add_test(NAME app_inrun_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=InRunScreenshot.*)
+  set_tests_properties(app_inrun_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 180)
 endif()

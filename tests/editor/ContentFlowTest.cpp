@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
-#include "editor/REContentCommon.h"
 #include "editor/REDataStore.h"
 #include "editor/REMain.h"
 #include "editor/REObstacleInstance.h"
@@ -42,34 +41,6 @@ TEST_RESET_HOOK(ResetEditorContentFlow) {
 namespace {
 
 const std::string kToken = "Editor_token-for-the-tests-56789";  // 32 characters
-
-// The workspace rows of the tiles' content and the selection's inspector (the tile's "+" buttons
-// for a tile), drawn over the phone screen while on.
-class ContentPanels : public engine::Behaviour {
-public:
-    bool on = true;
-    void OnGUI() override {
-        REMain* m = REMain::Instance;
-        if (!on || !m) return;
-        const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
-        GUI::BeginArea(engine::Rect(W - RESettings::HierarchyWidth, 0, RESettings::HierarchyWidth, H));
-        for (const auto& t : m->GetWorkspaceTileList()) {
-            t->_Expanded = true;
-            t->_DrawExpandedGUI(1);
-        }
-        GUI::EndArea();
-        for (const auto& sel : std::vector<REMain::ObjectPtr>(m->SelectedObjects())) {
-            if (auto* tile = dynamic_cast<RETileInstance*>(sel.get())) {
-                GUI::BeginArea(REContent::InspectorBodyRect());
-                GUI::Label("Tile Inspector");
-                tile->Content.DrawButtons();
-                GUI::EndArea();
-            } else {
-                m->DrawInspectorWindow(sel.get());
-            }
-        }
-    }
-};
 
 void Frames(int n) {
     test::StepFrames(n);
@@ -138,7 +109,9 @@ TEST(ContentFlowTest, AnObstacleAddedTypedMovedAndSavedReachesTheServerAndTheRun
     REMain* m = REMain::Instance;
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(nettest::StepUntil([] { return REDataStore::RequestsInProgress == 0 && !REDataStore::IsDownloadingNewData; }, 20.0));
-    auto* panels = engine::SceneObject::Create("Panels")->AddComponent<ContentPanels>();
+    // A desktop window: toolbox, hierarchy and inspector.
+    engine::Screen::SetSize(1600, 1000);
+    Frames(2);
 
     // A tile of the first segment, loose in the workspace and selected.
     ASSERT_FALSE(m->GetMasterSegmentList().empty());
@@ -147,6 +120,7 @@ TEST(ContentFlowTest, AnObstacleAddedTypedMovedAndSavedReachesTheServerAndTheRun
     const size_t obstaclesBefore = record->Obstacles.size();
     m->AddToWorkspace(record);
     Frames(2);
+    ASSERT_TRUE(Drawn("Tile Inspector"));
     Click("+ Obstacle");
     ASSERT_EQ(record->Obstacles.size(), obstaclesBefore + 1);
     EXPECT_TRUE(record->IsDirty());
@@ -154,8 +128,9 @@ TEST(ContentFlowTest, AnObstacleAddedTypedMovedAndSavedReachesTheServerAndTheRun
     auto obstacle = tile->Content.EditorObstacles.back();
     EXPECT_EQ(obstacle->Data->ObsType(), KDObstacleType::BARRICADE);
 
-    // Its row selects it; its inspector shows the record's own values.
+    // Its row, under the expanded tile, selects it.
     Frames(1);
+    Click("+");
     Click("Obstacle: BARRICADE");
     ASSERT_TRUE(obstacle->_Selected);
     Frames(1);
@@ -185,7 +160,7 @@ TEST(ContentFlowTest, AnObstacleAddedTypedMovedAndSavedReachesTheServerAndTheRun
     EXPECT_NEAR(obstacle->Data->EndPosition().z, 8.0f, 2e-3f);
     EXPECT_FLOAT_EQ(obstacle->Data->StartPosition().x, 1.5f);
 
-    m->Save(REMain::TempFileName);
+    Click("Save");
     ASSERT_TRUE(nettest::StepUntil([] { return REDataStore::RequestsInProgress == 0; }, 20.0));
     EXPECT_EQ(REMain::FailedUploads, 0);
     EXPECT_FALSE(record->IsDirty());
@@ -202,9 +177,9 @@ TEST(ContentFlowTest, AnObstacleAddedTypedMovedAndSavedReachesTheServerAndTheRun
     EXPECT_EQ(o["locationNodes"][1], "1.50,0.00,8.00");
 
     // "Play! " hands the track over: the game scene's tile holds the obstacle where it was put.
-    panels->on = false;
-    m->UnselectAllObjects();
-    Frames(1);
+    // On a phone's upright screen the editor shows its three controls.
+    engine::Screen::SetSize(640, 960);
+    Frames(2);
     Click("Play!");
     ASSERT_TRUE(REMain::IsInTestingMode);
     ASSERT_EQ(engine::World::ActiveScene().name(), "main");

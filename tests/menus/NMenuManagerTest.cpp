@@ -161,9 +161,6 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
 TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"DisplayCharacterSelect - MenuCharacterSelect", [&] { manager->DisplayCharacterSelect(); }},
-        {"DisplaySettingsMenu - MenuOptions", [&] { manager->DisplaySettingsMenu(); }},
-        {"DisplayShopMenu - MenuShop", [&] { manager->DisplayShopMenu(); }},
-        {"DisplayNotEnoughGemsMenu - MenuNotEnoughGems", [&] { manager->DisplayNotEnoughGemsMenu(5); }},
     };
     for (const auto& [text, push] : cases) {
         engine::LogCapture log;

@@ -7,3 +7,20 @@ if(XVFB_RUN AND TARGET menus_tests)
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 120)
 endif()
+# The rewards screen, the twelve-day card and the mission-complete screen in a real window.
+if(XVFB_RUN AND TARGET menus_tests)
+  add_test(NAME menus_rewards_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=RewardsScreenshot.*)
+  set_tests_properties(menus_rewards_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
+endif()
+
+# The store page, the shop and the not-enough prompts in a real window.
+if(XVFB_RUN AND TARGET menus_tests)
+  add_test(NAME menus_store_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=StoreScreens.*)
+  set_tests_properties(menus_store_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 120)
+endif()

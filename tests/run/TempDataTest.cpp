@@ -67,8 +67,8 @@ TEST(TempDataTest, CameraPresetsAreSeparateRecords) {
     CutsceneCameraTransform saved = CutsceneCameraTransform::MAIN_MENU_FIRST_PLAY;
     EXPECT_EQ(CutsceneCameraTransform::KDQ2_MAINMENU.CamPosition, saved.CamPosition);
     CutsceneCameraTransform::KDQ2_MAINMENU.CamPosition.x = 99.0f;
-    EXPECT_FLOAT_EQ(CutsceneCameraTransform::MAIN_MENU_FIRST_PLAY.CamPosition.x, 2.0f);
-    CutsceneCameraTransform::KDQ2_MAINMENU.CamPosition.x = 2.0f;
+    EXPECT_FLOAT_EQ(CutsceneCameraTransform::MAIN_MENU_FIRST_PLAY.CamPosition.x, saved.CamPosition.x);
+    CutsceneCameraTransform::KDQ2_MAINMENU.CamPosition.x = saved.CamPosition.x;
     EXPECT_FLOAT_EQ(CutsceneCameraTransform().CamFOV, 34.71f);
 }
 

@@ -15,9 +15,8 @@ public:
     // path: relative to the resources folder, with its extension.
     void Write(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& what);
     void Write(const std::string& path, const std::string& text, const std::string& what);
-    void Model(const std::string& path, const GltfBuilder& model, const std::string& what) {
-        Write(path + ".gltf", model.Write(), what);
-    }
+    // path.gltf with its buffer in a side file path.bin.
+    void Model(const std::string& path, const GltfBuilder& model, const std::string& what);
     // resources/CONTENT.md: the manifest, sorted by path.
     void WriteManifest();
     bool ok() const { return ok_; }
@@ -41,6 +40,7 @@ void WriteSounds(Output& out);
 void WriteUiSets(Output& out);  // tools/content/UiSets.cpp
 void WriteAdvertSample(Output& out);
 void WriteEffects(Output& out);
+void WriteEditorModels(Output& out);  // tools/content/EditorModels.cpp
 void WriteEditorPreviewModels(Output& out);  // tools/content/EditorPreviewModels.cpp
 
 // The placeholder house-advert video: MP4 bytes, the same on every run.

@@ -296,7 +296,7 @@ private:
 };
 }  // namespace
 
-std::string GltfBuilder::Write() const {
+std::string GltfBuilder::Write(const std::string& binUri, std::vector<uint8_t>* binOut) const {
     Json doc;
     doc["asset"] = {{"version", "2.0"}, {"generator", "content_gen"}};
     doc["scene"] = 0;
@@ -411,9 +411,9 @@ std::string GltfBuilder::Write() const {
     if (!buf.bytes.empty()) {
         doc["accessors"] = buf.accessors;
         doc["bufferViews"] = buf.views;
-        doc["buffers"] =
-            Json::array({{{"byteLength", buf.bytes.size()},
-                          {"uri", "data:application/octet-stream;base64," + Base64(buf.bytes)}}});
+        std::string uri = binOut ? binUri : "data:application/octet-stream;base64," + Base64(buf.bytes);
+        doc["buffers"] = Json::array({{{"byteLength", buf.bytes.size()}, {"uri", uri}}});
+        if (binOut) *binOut = buf.bytes;
     }
     return doc.dump(1) + "\n";
 }

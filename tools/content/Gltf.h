@@ -79,7 +79,9 @@ public:
     int AddAnimation(const std::string& name, const std::string& wrapMode);
     void AddChannel(int animation, int node, const std::string& path, const std::vector<Key>& keys);
 
-    std::string Write() const;
+    // The glTF JSON. With binOut, the buffer goes there and the JSON names it by binUri (a side
+    // ".bin" file, which loads without base64 decoding); without, it is embedded as base64.
+    std::string Write(const std::string& binUri = "", std::vector<uint8_t>* binOut = nullptr) const;
 
 private:
     struct Node {

@@ -26,6 +26,14 @@ void Output::Write(const std::string& path, const std::string& text, const std::
     Write(path, std::vector<uint8_t>(text.begin(), text.end()), what);
 }
 
+void Output::Model(const std::string& path, const GltfBuilder& model, const std::string& what) {
+    std::vector<uint8_t> bin;
+    std::string name = std::filesystem::path(path).filename().string() + ".bin";
+    std::string json = model.Write(name, &bin);
+    Write(path + ".gltf", json, what);
+    if (!bin.empty()) Write(path + ".bin", bin, "the buffer of " + path + ".gltf");
+}
+
 void Output::WriteManifest() {
     std::vector<Entry> sorted = entries_;
     std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
     content::WriteUiSets(out);
     content::WriteAdvertSample(out);
     content::WriteEffects(out);
+    content::WriteEditorModels(out);
     content::WriteEditorPreviewModels(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;

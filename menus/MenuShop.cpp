@@ -1,0 +1,154 @@
+#include "menus/MenuShop.h"
+
+#include "engine/platform/Analytics.h"
+#include "engine/ui/UIItems.h"
+#include "engine/ui/UIWidgets.h"
+#include "menus/NMenuManager.h"
+#include "menus/ShopPowerUpPanel.h"
+#include "player/Mission.h"
+#include "player/SaveData.h"
+#include "services/VideoRewardHelper.h"
+
+void MenuShop::Start() {
+    // The rewarded-video result box is the video helper's.
+    if (!videoWatchedObject && VideoRewardHelper::InstanceExists())
+        videoWatchedObject = VideoRewardHelper::Instance()->videoWatchedObject.get();
+    if (Back) Back->onClick.Add([this] { BackButtonOnClick(); }, this);
+    SetPanelTypes();
+    if (Characters) Characters->onClick.Add([this] { CharactersClick(); }, this);
+    if (MoreCoins) MoreCoins->onClick.Add([this] { MoreCoinsClick(); }, this);
+    if (FreeCoins) FreeCoins->onClick.Add([this] { FreeCoinsClick(); }, this);
+    if (PrizeViewBtn) PrizeViewBtn->onClick.Add([this] { PrizeClick(); }, this);
+    if (PrizeBuyBtn) PrizeBuyBtn->onClick.Add([this] { PrizeBuyClick(); }, this);
+    slide_.Capture(mainPanel, bottomPanel);
+    if (UpArrow) UpArrow->onClick.Add([this] { UpArrowClick(); }, this);
+    if (DownArrow) DownArrow->onClick.Add([this] { DownArrowClick(); }, this);
+    if (freeCoinsButton)
+        freeCoinsButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoCoins(); }, this);
+    if (freeGemButton) freeGemButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoGems(); }, this);
+}
+
+void MenuShop::SetPanelTypes() {
+    if (booster1) booster1->SetType(ItemType::RainbowShield);
+    if (booster2) booster2->SetType(ItemType::SuperBoost);
+    if (powerUp1) powerUp1->SetType(PowerUpType::Magnet);
+    if (powerUp2) powerUp2->SetType(PowerUpType::DoubleJump);
+    if (powerUp3) powerUp3->SetType(PowerUpType::DoubleScore);
+    if (powerUp4) powerUp4->SetType(PowerUpType::CoinBoost);
+}
+
+void MenuShop::Show() {
+    IMenu::Show();
+    // Counts and levels may have changed elsewhere (a gift box, the store).
+    SetPanelTypes();
+    engine::Analytics::Get().LogEvent("Page_View", "Shop", 0LL);
+    UpdateCoinGem();
+    slide_.In();
+}
+
+void MenuShop::UpdateCoinGem() {
+    if (CoinAmount) CoinAmount->setText("Coins: " + std::to_string(SaveData::Coins()));
+    if (GemAmount) GemAmount->setText("Gems: " + std::to_string(SaveData::Gems()));
+}
+
+void MenuShop::Navigate(std::function<void()> then) {
+    if (m_Animating) return;
+    StartRoutine(slide_.Out(m_Animating, std::move(then)));
+}
+
+void MenuShop::GemClick() {
+    MoreCoinsClick();
+}
+void MenuShop::CoinClick() {
+    MoreCoinsClick();
+}
+void MenuShop::MoreCoinsClick() {
+    Navigate([] {
+        if (NMenuManager::Manager) NMenuManager::Manager->DisplayPurchaseMenu("Shop");
+    });
+}
+void MenuShop::FreeCoinsClick() {
+    Navigate([] {
+        if (NMenuManager::Manager) NMenuManager::Manager->DisplayFreeCoinsGemsMenu();
+    });
+}
+void MenuShop::PrizeClick() {
+    Navigate([] {
+        if (NMenuManager::Manager) NMenuManager::Manager->DisplayPrizeMenu();
+    });
+}
+void MenuShop::CharactersClick() {
+    Navigate([] {
+        if (NMenuManager::Manager) NMenuManager::Manager->DisplayCharacterSelect();
+    });
+}
+
+void MenuShop::PrizeBuyClick() {
+    if (m_Animating) return;
+    if (SaveData::Coins() < SaveData::GiftBoxCost) {
+        MoreCoinsClick();
+        return;
+    }
+    SaveData::SetCoins(SaveData::Coins() - SaveData::GiftBoxCost);
+    // The box is the player's from now on: saved with the payment, before the slide, so
+    // neither leaving the box menu unopened nor a kill during the slide loses it. The box
+    // menu takes it off the count when it pays.
+    SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() + 1);
+    Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1.0f);
+    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
+    SaveData::SaveCoins();
+    SaveData::SaveAll();
+    Navigate([] {
+        if (NMenuManager::Manager) NMenuManager::Manager->DisplayGiftBoxMenu();
+    });
+}
+
+void MenuShop::UpArrowClick() {
+    if (scroll) scroll->setPosition(scroll->position() - 0.1f);
+}
+void MenuShop::DownArrowClick() {
+    if (scroll) scroll->setPosition(scroll->position() + 0.1f);
+}
+
+void MenuShop::BackButtonOnClick() {
+    if (videoWatchedObject && videoWatchedObject->activeSelf()) {
+        videoWatchedObject->SetActive(false);
+        return;
+    }
+    Navigate([] {
+        if (NMenuManager::Manager) NMenuManager::Manager->ClearToMainMenu();
+    });
+}
+
+void MenuShop::OnBackButtonPressed() {
+    if (ConsentFormShowing()) return;
+    BackButtonOnClick();
+}
+
+void MenuShop::PurchaseItem(ItemType type) {
+    if (type == ItemType::RainbowShield && SaveData::Coins() >= SaveData::RainbowShieldPrice) {
+        SaveData::SetCoins(SaveData::Coins() - SaveData::RainbowShieldPrice);
+        SaveData::SetHelmet(SaveData::Helmet() + 1);
+    } else if (type == ItemType::SuperBoost && SaveData::Coins() >= SaveData::SuperBoostPrice) {
+        SaveData::SetCoins(SaveData::Coins() - SaveData::SuperBoostPrice);
+        SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
+    }
+    UpdateCoinGem();
+}
+
+void ShopBannerHeadLimit::Start() {
+    origLocalY = transform()->localPosition().y;
+}
+
+void ShopBannerHeadLimit::LateUpdate() {
+    engine::Vector3 local = transform()->localPosition();
+    local.y = origLocalY;
+    transform()->setLocalPosition(local);
+    if (!yLimit) return;
+    float limit = yLimit->transform()->position().y;
+    engine::Vector3 world = transform()->position();
+    if (world.y > limit) {
+        world.y = limit;
+        transform()->setPosition(world);
+    }
+}
