@@ -15,6 +15,7 @@
 #include "engine/ui/UICamera.h"
 #include "foundation/audio/AudioManager.h"
 #include "menus/IMenu.h"
+#include "menus/MenuDeath.h"
 #include "menus/MenuScene.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -249,8 +250,11 @@ void BuildMainScene(engine::Scene&) {
     // The menus: the menu stack's creation also readies the tile model catalogue.
     NMenuManager* menus = menus::BuildMenuObjects();
     engine::UIRoot* canvas = menus::LayoutCanvas();
-    if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr)
-        BuildVideoRewardHelper(menuRoot);
+    if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr) {
+        VideoRewardHelper* videos = BuildVideoRewardHelper(menuRoot);
+        // The run-end menu's back key closes the video result box first.
+        if (MenuDeath* death = menus->GetDeathMenu()) death->videoWatchedObject = videos->videoWatchedObject.get();
+    }
     // Until a loading scene starts the services, the game scene starts the display
     // adverts, so the banner shows where the menus ask for it.
     PluginInterface::AdmoraAdsInstance()->Create();
@@ -298,8 +302,15 @@ void BuildMainScene(engine::Scene&) {
     MakeRunnerEffects(*player);
     player->MagnetHelmetPrefab = TemplateRef("Powerups/MagnetHelmet");
     // The rating prompt the runner shows after a new best score.
-    if (SceneObject* menuRoot = engine::World::Find("Menus"))
-        player->Rate1 = Ref<SceneObject>(services::BuildRatePromptsLayout(menuRoot)->sceneObject());
+    if (SceneObject* menuRoot = engine::World::Find("Menus")) {
+        Rate1* rate = services::BuildRatePromptsLayout(menuRoot);
+        player->Rate1 = Ref<SceneObject>(rate->sceneObject());
+        // The run-end menu shows the same prompt on the third run and closes it by the back key.
+        if (MenuDeath* death = menus->GetDeathMenu()) {
+            death->Rate1 = rate->sceneObject();
+            death->rate2 = rate->rate2;
+        }
+    }
     // The cat models carry no magnet component of their own; the helmet needs one.
     for (const char* path : ZibBikeCharacterPrefabPaths::Models)
         if (SceneObject* cat = Template(path); cat && !cat->GetComponent<MagnetController>())

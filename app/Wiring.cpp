@@ -31,6 +31,15 @@ void PlayMenuCue(MenuCue cue) {
         case MenuCue::ShopUpgrade: G::PlayShopUpgrade(); break;
         case MenuCue::MissionComplete: G::PlayMissionComplete(); break;
         case MenuCue::StandardUIClick: G::PlayStandardUIClick(); break;
+        case MenuCue::OpenGiftBox: G::PlayOpenGiftBox(); break;
+        case MenuCue::ScoreTally: G::PlayScoreTally(); break;
+        case MenuCue::StopScoreTally: G::StopScoreTally(); break;
+        case MenuCue::TryAgain:
+            if (AudioManager* sound = AudioManager::Manager.get())
+                if (GameAudioController* g = G::Instance.get()) sound->PlaySound(g->MenuBongoTry);
+            break;
+        case MenuCue::Equip: G::PlayEquip(); break;
+        case MenuCue::MainMusic: G::PlayMainMusic(); break;
         case MenuCue::BuyIAP: G::PlayBuyIAP(); break;
     }
 }

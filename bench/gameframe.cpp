@@ -11,9 +11,12 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UICamera.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
@@ -111,10 +114,19 @@ bool RunnerIsRunning() {
 
 // Empty when the run is under way; otherwise what is wrong.
 std::string StartRun(const std::string& dataDir) {
+    // Every repetition starts from the same state as the first, whatever the last one left behind.
     engine::World::Reset();
+    engine::Time::Reset();
+    engine::Random::Seed(12345);
+    engine::Input::Reset();
+    engine::UISystem::Reset();
+    TempData::ResetToProcessStart();
+    SaveData::Reset();
     engine::Log::SetEcho(false);
     app::Options o;
     o.dataDir = dataDir;
+    // The resources of this source tree, wherever the benchmark is started from.
+    o.resourcesDir = GAME_RESOURCES_DIR;
     o.headless = true;
     o.autoplay = true;
     o.bot = true;

@@ -1,9 +1,26 @@
-// One rendered frame at 640 x 960 through OpenGL: a camera, a ground and 7 tile-sized boxes.
+// One rendered frame at 640 x 960 through OpenGL: a synthetic scene (a camera, a ground and 7
+// tile-sized boxes), and the game scene itself during a bot-steered run with its menus and UI.
 // Needs a display (run it under xvfb-run); without one it says so and measures nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Game.h"
+#include "app/MainScene.h"
+#include "app/Options.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIRenderGL.h"
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "run/runner/GamePlayer.h"
+#include "tools/bot/TrackView.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -54,6 +71,83 @@ void BM_RenderFrame(benchmark::State& state) {
     engine::World::Reset();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+
+constexpr float kStep = 1.0f / 60.0f;
+
+void StepGame(int frames, const app::Options& o, int& frame) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Time::SetRealtime(engine::Time::realtimeSinceStartup() + kStep);
+        engine::World::Step(kStep);
+        engine::Window::Swap();
+        app::AfterFrame(o, ++frame);
+    }
+}
+
+// A frame of the game scene as a player sees it: the track, the cat, the HUD over them.
+void BM_GameSceneRenderFrame(benchmark::State& state) {
+    char dataDir[] = "/tmp/bench_render_XXXXXX";
+    if (!mkdtemp(dataDir)) {
+        state.SkipWithError("cannot make a data folder");
+        return;
+    }
+    engine::World::Reset();
+    engine::Time::Reset();
+    engine::Random::Seed(12345);
+    engine::Input::Reset();
+    engine::UISystem::Reset();
+    TempData::ResetToProcessStart();
+    SaveData::Reset();
+    app::Options o;
+    o.dataDir = dataDir;
+    o.resourcesDir = GAME_RESOURCES_DIR;
+    o.autoplay = true;
+    o.bot = true;
+    app::Configure(o);
+    // Nothing but the picture: no sound device, no network.
+    engine::Settings::Set("audio.backend", "silent");
+    engine::Settings::Set("net.offline", "true");
+    engine::Screen::SetSize(640, 960);
+    auto gl = std::make_unique<engine::GLBackend>();
+    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
+                       engine::Window::viewport());
+    engine::Renderer::Install(std::move(gl));
+    engine::UIRenderGL::Enable();
+    app::RegisterScenes();
+    SaveData::SetCompletedTutorial(true);
+    engine::World::LoadSceneImmediate(app::kMainSceneName);
+    bot::Attach();
+    engine::Time::SetRealtime(0.0);
+    int frame = 0;
+    StepGame(300, o, frame);
+    GamePlayer* runner = GamePlayer::m_GamePlayer.get();
+    const bool running = runner && TempData::GameState == GameState::Playing &&
+                         runner->currentPlayerState == PlayerState::Running;
+    if (!running) {
+        state.SkipWithError("the runner is not running after the warm-up");
+    } else {
+        long long draws = 0, triangles = 0;
+        for (auto _ : state) {
+            engine::Time::SetRealtime(engine::Time::realtimeSinceStartup() + kStep);
+            engine::World::Step(kStep);
+            engine::Window::Swap();
+            app::AfterFrame(o, ++frame);
+            draws += engine::Renderer::stats().drawCalls;
+            triangles += engine::Renderer::stats().triangles;
+        }
+        state.counters["draws"] =
+            benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
+        state.counters["triangles"] =
+            benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kAvgIterations);
+        state.counters["ui_quads"] = static_cast<double>(engine::UISystem::drawList().quads.size());
+    }
+    engine::UIRenderGL::Disable();
+    engine::Renderer::Uninstall();
+    engine::World::Reset();
+    engine::Prefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_GameSceneRenderFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -345,8 +345,9 @@ void MenuPlay::UpdatePowerBars() {
                                                                 {PowerBar::PowerType::DoubleJump, f[1]},
                                                                 {PowerBar::PowerType::Shield, f[2]},
                                                                 {PowerBar::PowerType::X2, f[3]}}};
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Insertion sort: stable, and without the scratch buffer std::stable_sort takes every frame.
+    for (size_t i = 1; i < pairs.size(); ++i)
+        for (size_t j = i; j > 0 && pairs[j].second < pairs[j - 1].second; --j) std::swap(pairs[j], pairs[j - 1]);
     PowerBar* bars[4] = {powerBar4, powerBar3, powerBar2, powerBar1};
     for (int i = 0; i < 4; ++i)
         if (bars[i])

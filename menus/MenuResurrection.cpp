@@ -9,6 +9,9 @@
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/Culture.h"
+#include "menus/GiftBoxRewards.h"
+#include "menus/MenuBuyLastChar.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
@@ -32,6 +35,12 @@ void MenuResurrection::Start() {
     if (ButtonSaveMe) ButtonSaveMe->onClick.Add([this] { ButtonSaveMeOnClick(); }, this);
     if (ButtonSaveMeBig) ButtonSaveMeBig->onClick.Add([this] { ButtonSaveMeOnClick(); }, this);
     if (ButtonWatchVid) ButtonWatchVid->onClick.Add([this] { WatchVidPressed(); }, this);
+    if (ButtonVideoBig) ButtonVideoBig->onClick.Add([this] { WatchVidPressed(); }, this);
+    if (ButtonBuyLastChar) ButtonBuyLastChar->onClick.Add([this] { BuyLastChar(); }, this);
+    if (SpeedUp) {
+        SpeedUp->onPress.Add([this] { SpeedPressed(); }, this);
+        SpeedUp->onRelease.Add([this] { SpeedReleased(); }, this);
+    }
     PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { VideoWatched(played); },
                                                           this);
 }
@@ -52,15 +61,25 @@ void MenuResurrection::Show() {
     if (GemsCostTextFront) GemsCostTextFront->setText(price);
     if (GemsCostTextFront2) GemsCostTextFront2->setText(price);
     m_Showing = true;
+    videoInFlight = false;
+    watchingVideo = false;
+    speedPressed = false;
     if (CurrentGems) CurrentGems->setText(std::to_string(SaveData::Gems()));
+    if (CountdownRing) CountdownRing->setFillAmount(1.0f);
+    if (CountdownHand) CountdownHand->transform()->setLocalEulerAngles({0.0f, 0.0f, 270.0f});
     StartRoutine(AnimatedShow());
     SetActive(ButtonSaveMe, bought == 0);
     SetActive(ButtonWatchVid, bought == 0);
     SetActive(ButtonSaveMeBig, bought > 0);
+    SetActive(ButtonVideoBig, false);
+    SetActive(ButtonBuyLastChar, false);
+    SetActive(currentGemsObj, true);
+    if (ButtonSaveMe) ButtonSaveMe->setEnabled(true);
     SetActive(timer, true);
     SetActive(GemsCostTextFront, true);
     SetActive(GemsCostTextFront2, true);
     SetActive(tapAnim, false);
+    isGermany = RefreshRegionalFlag();
     if (!SaveData::CompletedResTutorial()) {
         SetActive(GemsCostTextFront, false);
         SetActive(GemsCostTextFront2, false);
@@ -68,14 +87,44 @@ void MenuResurrection::Show() {
         resurrectionCost = 0;
         SetActive(ButtonSaveMe, false);
         SetActive(ButtonWatchVid, false);
+        SetActive(ButtonVideoBig, false);
+        SetActive(ButtonBuyLastChar, false);
         SetActive(ButtonSaveMeBig, true);
         SetActive(tapAnim, true);
+        if (isGermany) SetActive(currentGemsObj, false);
+    } else if (isGermany) {
+        // Revives are by video only here: no gem button on any revive of the run.
+        if (ButtonSaveMe) ButtonSaveMe->setEnabled(false);
+        SetActive(ButtonSaveMe, false);
+        SetActive(ButtonWatchVid, true);
+        SetActive(ButtonSaveMeBig, false);
+        SetActive(ButtonVideoBig, false);
+        SetActive(ButtonBuyLastChar, true);
+        SetActive(currentGemsObj, false);
     }
 }
 
-bool MenuResurrection::Dialogs() const {
-    return (notEnoughGemsOverlay && notEnoughGemsOverlay->activeInHierarchy()) || watchingVideo ||
-           AskHook(RunHooks::IsShowingDialog, false);
+bool MenuResurrection::GemsPromptShowing() {
+    auto* manager = NMenuManager::Manager;
+    return manager && manager->m_MenuNotEnoughGems && manager->m_MenuNotEnoughGems->IsPanelShowing();
+}
+
+bool MenuResurrection::BuyLastCharShowing() {
+    auto* manager = NMenuManager::Manager;
+    return manager && manager->m_BuyLastChar && manager->m_BuyLastChar->IsPanelShowing();
+}
+
+bool MenuResurrection::CountdownHeld() const {
+    return GemsPromptShowing() || watchingVideo || videoInFlight || AskHook(RunHooks::IsShowingDialog, false) ||
+           BuyLastCharShowing();
+}
+
+void MenuResurrection::StopOffer() {
+    StopRoutine(countdown_);
+    for (const auto& wait : gemWaits_) StopRoutine(wait);
+    gemWaits_.clear();
+    videoInFlight = false;
+    PlayCue(MenuCue::StopSaveMeCountdown);
 }
 
 engine::Routine MenuResurrection::AnimatedShow() {
@@ -86,7 +135,10 @@ engine::Routine MenuResurrection::AnimatedShow() {
         grow->ease = engine::TweenEase::EaseInOut;
     }
     co_await engine::Seconds(0.3f);
-    if (SaveData::CompletedResTutorial()) StartRoutine(CountdownMenu());
+    if (SaveData::CompletedResTutorial()) {
+        StopRoutine(countdown_);
+        countdown_ = StartRoutine(CountdownMenu());
+    }
     m_Animating = false;
 }
 
@@ -98,7 +150,7 @@ engine::Routine MenuResurrection::CountdownMenu() {
             if (m_Showing) BackButtonOnClick();
             co_return;
         }
-        if (Dialogs()) continue;
+        if (CountdownHeld()) continue;
         timeInCountdown = speedPressed ? 2.9999f : timeInCountdown + engine::Time::deltaTime();
         float left = 1.0f - timeInCountdown / TIME_ALLOWED;
         if (CountdownRing) CountdownRing->setFillAmount(left);
@@ -109,8 +161,10 @@ engine::Routine MenuResurrection::CountdownMenu() {
 }
 
 void MenuResurrection::ButtonSaveMeOnClick() {
-    if (SaveData::Gems() < resurrectionCost) SetActive(notEnoughGemsOverlay, true);
-    StartRoutine(WaitOnGemsPurchased());
+    if (!m_Showing) return;
+    if (SaveData::Gems() < resurrectionCost && NMenuManager::Manager)
+        NMenuManager::Manager->DisplayNotEnoughGemsMenu(resurrectionCost);
+    gemWaits_.push_back(StartRoutine(WaitOnGemsPurchased()));
 }
 
 engine::Routine MenuResurrection::WaitOnGemsPurchased() {
@@ -126,13 +180,18 @@ engine::Routine MenuResurrection::WaitOnGemsPurchased() {
     TempData::BoughtResurrectionsThisRun += 1;
     CallHook(RunHooks::OnMenuResurrect);
     InResMenu = false;
+    // This wait is among those stopped: the pop below must still run, so clear the list first.
+    gemWaits_.clear();
+    StopOffer();
     if (NMenuManager::Manager) NMenuManager::Manager->PopMenu();
 }
 
 void MenuResurrection::WatchVidPressed() {
+    if (!m_Showing || videoInFlight) return;
     auto* videos = PluginInterface::VendraAdsInstance();
     if (videos->VideoAvailable()) {
         watchingVideo = true;
+        videoInFlight = true;
         PlayCue(MenuCue::StopSaveMeCountdown);
         videos->ShowVideo(RewardType::Resurrection);
         StartRoutine(AutoDisableWatchVideo());
@@ -149,23 +208,27 @@ engine::Routine MenuResurrection::AutoDisableWatchVideo() {
 
 void MenuResurrection::VideoWatched(bool played) {
     if (VideoRewardHelper::lastVideoRewardType != RewardType::Resurrection) return;
+    // A result for an offer that has closed (given up, or revived another way) changes nothing.
+    if (!m_Showing || !videoInFlight) return;
+    videoInFlight = false;
+    watchingVideo = false;
     // Like the other video rewards, a video not watched to the end pays nothing:
     // the offer stays open and its countdown goes on.
     if (!played) {
-        watchingVideo = false;
+        PlayCue(MenuCue::SaveMeCountdown);
         return;
     }
     engine::Log::Info("Video Watched: Resurrection");
     StartRoutine(FreeRevive());
     TempData::BoughtResurrectionsThisRun += 1;
     StartRoutine(ResumeGame());
-    watchingVideo = false;
 }
 
 engine::Routine MenuResurrection::FreeRevive() {
     while (AskHook(RunHooks::IsShowingDialog, false)) co_await engine::NextFrame();
     if (!m_Showing) co_return;
     m_Showing = false;
+    StopOffer();
     CallHook(RunHooks::OnMenuResurrect);
     InResMenu = false;
 }
@@ -175,6 +238,10 @@ engine::Routine MenuResurrection::ResumeGame() {
     if (NMenuManager::Manager) NMenuManager::Manager->DisplayPlayMenu();
 }
 
+void MenuResurrection::BuyLastChar() {
+    if (NMenuManager::Manager) NMenuManager::Manager->DisplayMenuBuyLastChar();
+}
+
 void MenuResurrection::OnBackButtonPressed() {
     if (ConsentFormShowing()) return;
     BackButtonOnClick();
@@ -182,10 +249,10 @@ void MenuResurrection::OnBackButtonPressed() {
 
 void MenuResurrection::BackButtonOnClick() {
     if (PluginInterface::AdmoraAds::AdsCreated) PluginInterface::AdmoraAdsInstance()->HideBanner();
-    if ((notEnoughGemsOverlay && notEnoughGemsOverlay->activeInHierarchy()) || watchingVideo ||
-        !SaveData::CompletedResTutorial() || m_Animating)
+    if (GemsPromptShowing() || watchingVideo || videoInFlight || !SaveData::CompletedResTutorial() ||
+        m_Animating || !m_Showing)
         return;
-    PlayCue(MenuCue::StopSaveMeCountdown);
+    StopOffer();
     StopAllRoutines();
     InResMenu = false;
     m_Showing = false;

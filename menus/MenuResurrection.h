@@ -2,6 +2,8 @@
 // The revive offer after a crash: pay gems (1, 2, 4 ... per revive of the run),
 // watch a video on the first revive of a run, or give up. A 3 s countdown gives up
 // for the player; the first revive ever is free and has no countdown.
+#include <vector>
+
 #include "menus/IMenu.h"
 
 namespace engine {
@@ -19,17 +21,22 @@ public:
     engine::UIButton* ButtonSaveMe = nullptr;
     engine::UIButton* ButtonWatchVid = nullptr;
     engine::UIButton* ButtonSaveMeBig = nullptr;
+    // Never shown by the menu; wired like ButtonWatchVid.
+    engine::UIButton* ButtonVideoBig = nullptr;
+    // Offers the twelfth cat; the regional variant only.
+    engine::UIButton* ButtonBuyLastChar = nullptr;
+    // Held down, the countdown skips to its end.
+    engine::UIButton* SpeedUp = nullptr;
     engine::UILabel* GemsCostTextFront = nullptr;
     engine::UILabel* GemsCostTextFront2 = nullptr;
     engine::UILabel* CurrentGems = nullptr;
+    engine::SceneObject* currentGemsObj = nullptr;
     engine::SceneObject* ScaleParent = nullptr;
     engine::SceneObject* timer = nullptr;
-    // The countdown ring (its radial fill is the time left) and the hand turned about z.
+    // The countdown ring: its radial fill is the ring's "_Cutoff", the fraction of time left.
     engine::UISprite* CountdownRing = nullptr;
     engine::SceneObject* CountdownHand = nullptr;
     engine::SceneObject* tapAnim = nullptr;
-    // Open while the player is short of gems; the countdown stands still meanwhile.
-    engine::SceneObject* notEnoughGemsOverlay = nullptr;
 
     int resurrectionCost = 1;
     float timeInCountdown = 0.0f;
@@ -37,6 +44,9 @@ public:
     bool m_Animating = false;
     bool speedPressed = false;
     bool watchingVideo = false;
+    // A revive video was started and its result has not arrived: the countdown holds.
+    bool videoInFlight = false;
+    bool isGermany = false;
 
     void Start() override;
     void Show() override;
@@ -47,11 +57,20 @@ public:
     void VideoWatched(bool played);
     void SpeedPressed() { speedPressed = true; }
     void SpeedReleased() { speedPressed = false; }
+    void BuyLastChar();
     // The give-up.
     void BackButtonOnClick();
 
+    // The not-enough-gems prompt is on screen.
+    static bool GemsPromptShowing();
+    static bool BuyLastCharShowing();
+
 private:
-    bool Dialogs() const;
+    bool CountdownHeld() const;
+    // Stops the countdown and every gem wait: a revive or the give-up has been taken.
+    void StopOffer();
+    engine::RoutineHandle countdown_;
+    std::vector<engine::RoutineHandle> gemWaits_;
     engine::Routine AnimatedShow();
     engine::Routine CountdownMenu();
     engine::Routine WaitOnGemsPurchased();

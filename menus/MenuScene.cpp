@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIDepth.h"
+#include "menus/MenuCharacterSelect.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain2.h"
@@ -15,6 +16,9 @@
 #include "menus/NMenuManager.h"
 #include "menus/ResolutionManager.h"
 #include "menus/layout/BackdropsLayout.h"
+#include "menus/layout/MenuBuyLastCharLayout.h"
+#include "menus/layout/MenuDeathLayout.h"
+#include "menus/layout/MenuCharacterSelectLayout.h"
 #include "menus/layout/Menu12DaysLayout.h"
 #include "menus/layout/MenuFreeCoinGemLayout.h"
 #include "menus/layout/MenuGiftBoxLayout.h"
@@ -63,14 +67,14 @@ NMenuManager* BuildMenuObjects() {
 
     // One layout function per screen (menus/layout/<Menu>Layout.cpp).
     MenuTopBar* bar = layout::BuildMenuTopBar(root);
-    layout::BuildMenuMain2(root, bar);
+    MenuMain2* title = layout::BuildMenuMain2(root, bar);
     layout::BuildMenuMain(root, bar);
     layout::BuildMenuOptions(root, bar);
     layout::BuildMenuPlay(root, layout, bar);
     MenuPause* pause = layout::BuildMenuPause(root, bar);
     layout::BuildMenuResurrection(root, bar);
-    auto* death = layout::Menu<MenuDeath>(root, "MenuDeath", bar, engine::UIDepth::Menus);
-    death->showTopBar = true;
+    layout::BuildMenuDeath(root, bar);
+    layout::BuildMenuCharacterSelect(root, bar, title->CharacterBikeManager);
     layout::BuildMenuGiftBox(root, bar);
     layout::BuildMenuMegaGiftBox(root, bar);
     layout::BuildMenuMissions(root, bar);
@@ -80,6 +84,7 @@ NMenuManager* BuildMenuObjects() {
         *layout::Menu<OstrelMoreGamesManager>(root, "OstrelMoreGamesManager", bar, engine::UIDepth::Menus));
     services::BuildConsentFormLayout(root, bar);
 
+    layout::BuildMenuBuyLastChar(root, bar);
     layout::BuildMenuShop(root, bar);
     layout::BuildMenuPurchases(root, bar);
     layout::BuildMenuFreeCoinGem(root, bar);

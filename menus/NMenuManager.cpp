@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
+#include "menus/MenuBuyLastChar.h"
+#include "menus/MenuCharacterSelect.h"
 #include "menus/Menu12Days.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuFreeCoinGem.h"
@@ -38,6 +40,7 @@ std::string NMenuManager::PrevMenu;
 void NMenuManager::Awake() {
     Manager = this;
     DrawingSettings::DetectDimensions();
+    m_MenuCharacterSelect = engine::FindObjectOfType<MenuCharacterSelect>();
     m_MenuDeath = engine::FindObjectOfType<MenuDeath>();
     m_MenuMain = engine::FindObjectOfType<MenuMain>();
     m_MenuMain2 = engine::FindObjectOfType<MenuMain2>();
@@ -45,6 +48,7 @@ void NMenuManager::Awake() {
     m_MenuPlay = engine::FindObjectOfType<MenuPlay>();
     m_MenuPause = engine::FindObjectOfType<MenuPause>();
     m_MenuResurrection = engine::FindObjectOfType<MenuResurrection>();
+    if (!m_BuyLastChar) m_BuyLastChar = engine::FindObjectOfType<MenuBuyLastChar>();
     m_MenuGiftBox = engine::FindObjectOfType<MenuGiftBox>();
     m_MenuMegaGiftBox = engine::FindObjectOfType<MenuMegaGiftBox>();
     m_MenuMissions = engine::FindObjectOfType<MenuMissions>();
@@ -185,7 +189,7 @@ void NMenuManager::NotBuilt(const char* operation, const char* menu) {
 }
 
 void NMenuManager::DisplayCharacterSelect() {
-    NotBuilt("DisplayCharacterSelect", "MenuCharacterSelect");
+    PushMenu(m_MenuCharacterSelect);
 }
 void NMenuManager::DisplaySettingsMenu() {
     PushMenu(m_MenuSettings);
@@ -253,10 +257,10 @@ void NMenuManager::HideNotEnoughCoinsMenu() {
     if (IMenu* top = Top()) top->ResetTopBar();
 }
 void NMenuManager::DisplayMenuBuyLastChar() {
-    NotBuilt("DisplayMenuBuyLastChar", "MenuBuyLastChar");
+    if (m_BuyLastChar) m_BuyLastChar->Show();
 }
 void NMenuManager::HideMenuBuyLastChar() {
-    NotBuilt("HideMenuBuyLastChar", "MenuBuyLastChar");
+    if (m_BuyLastChar) m_BuyLastChar->Hide();
 }
 // The consent form is an overlay beside the stack: shown over whatever menu is up.
 void NMenuManager::DisplayConsentForm() {

@@ -10,6 +10,7 @@
 #include "menus/IMenuManager.h"
 
 class IMenu;
+class MenuCharacterSelect;
 class MenuDeath;
 class MenuMain;
 class MenuMain2;
@@ -19,6 +20,7 @@ class MenuPlay;
 class MenuResurrection;
 class MenuGiftBox;
 class MenuMegaGiftBox;
+class MenuBuyLastChar;
 class MenuMissions;
 class Menu12Days;
 class OstrelMoreGamesManager;
@@ -39,6 +41,7 @@ public:
     engine::AudioLowPassFilter* lowPassFilter = nullptr;
     static NMenuManager* Manager;
     std::vector<IMenu*> MenuStack;  // back = top
+    MenuCharacterSelect* m_MenuCharacterSelect = nullptr;
     MenuDeath* m_MenuDeath = nullptr;
     MenuMain* m_MenuMain = nullptr;
     MenuMain2* m_MenuMain2 = nullptr;
@@ -58,6 +61,7 @@ public:
     MenuShop* m_MenuShop = nullptr;
     MenuFreeCoinGem* m_MenuFreeCoinGem = nullptr;
     IMenu* m_ConsentForm = nullptr;
+    MenuBuyLastChar* m_BuyLastChar = nullptr;  // may be set on the scene object
     engine::SceneObject* ShadowBackgroundObject = nullptr;
     engine::SceneObject* ResurrectionWhiteBack = nullptr;
     // The page that last opened the store page; the store reports it with a purchase.

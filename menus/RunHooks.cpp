@@ -49,6 +49,18 @@ const char* MenuCueName(MenuCue cue) {
             return "MissionComplete";
         case MenuCue::StandardUIClick:
             return "StandardUIClick";
+        case MenuCue::OpenGiftBox:
+            return "OpenGiftBox";
+        case MenuCue::ScoreTally:
+            return "ScoreTally";
+        case MenuCue::StopScoreTally:
+            return "StopScoreTally";
+        case MenuCue::TryAgain:
+            return "TryAgain";
+        case MenuCue::Equip:
+            return "Equip";
+        case MenuCue::MainMusic:
+            return "MainMusic";
         case MenuCue::BuyIAP:
             return "BuyIAP";
     }

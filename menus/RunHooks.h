@@ -22,6 +22,12 @@ enum class MenuCue {
     ShopUpgrade,
     MissionComplete,
     StandardUIClick,
+    OpenGiftBox,
+    ScoreTally,
+    StopScoreTally,
+    TryAgain,
+    Equip,
+    MainMusic,
     BuyIAP,
 };
 const char* MenuCueName(MenuCue cue);

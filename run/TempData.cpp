@@ -53,6 +53,8 @@ int TempData::ChavsSpawned = 0;
 int TempData::CharacterUsedOnRun = 0;
 int TempData::CharacterCostumeUsedOnRun = 0;
 bool TempData::HasSeenDeathScreenThisRun = false;
+bool TempData::CoinsClaimedThisRun = false;
+bool TempData::RunEndCountedThisRun = false;
 int TempData::InnerScoreMultiplier = 1;
 
 const char* GameStateName(GameState state) {
@@ -93,6 +95,8 @@ void TempData::ResetData() {
     CoinsCollectedOnRun = 0;
     PowerupsCollected = 0;
     HasSeenDeathScreenThisRun = false;
+    CoinsClaimedThisRun = false;
+    RunEndCountedThisRun = false;
     HasDoubleCoinsUpgrade = SaveData::CoinDoubler() == 1;
     PlayerRunSpeed = 0.3f;
     DistanceThisRun = 0;
@@ -164,6 +168,8 @@ void TempData::ResetToProcessStart() {
     OptionSensitivity = OptionMusicVolume = OptionSoundVolume = 0.0f;
     CurrentCharacterCostume = CharacterUsedOnRun = CharacterCostumeUsedOnRun = 0;
     HasSeenDeathScreenThisRun = false;
+    CoinsClaimedThisRun = false;
+    RunEndCountedThisRun = false;
     ChavsAboutToSpawn = ChavsSpawned = 0;
     InnerScoreMultiplier = 1;
 }

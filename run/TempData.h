@@ -92,6 +92,10 @@ public:
     static int CharacterUsedOnRun;
     static int CharacterCostumeUsedOnRun;
     static bool HasSeenDeathScreenThisRun;
+    // The run's coins were paid (collected or multiplied): the run-end menu pays a run once.
+    static bool CoinsClaimedThisRun;
+    // The run-end menu counted this run (total runs, advert and rating cadence).
+    static bool RunEndCountedThisRun;
 
     // --- pedestrians (counted only)
     static int ChavsAboutToSpawn;

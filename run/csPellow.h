@@ -48,6 +48,8 @@ public:
     static engine::Ref<csPellow> Instance;
 
     std::vector<std::shared_ptr<stCell>> m_cells;
+    // The cells as the frame began, kept between frames so that updating them allocates nothing.
+    std::vector<std::shared_ptr<stCell>> m_cellsUpdating;
     bool spawnedStartingSet = false;
     PellowObstacles Obstacles;
     Powerups PowerupPrefabs;

@@ -142,8 +142,9 @@ void csPellow::Update() {
     if (!TempData::IsPaused) {
         if (GamePlayer* player = m_GamePlayer.get()) player->OnUpdate();
         // A copy: a cell's update may release cells or rebuild the chain.
-        auto cells = m_cells;
-        for (auto& cell : cells) cell->OnUpdate();
+        m_cellsUpdating.assign(m_cells.begin(), m_cells.end());
+        for (size_t i = 0; i < m_cellsUpdating.size(); ++i) m_cellsUpdating[i]->OnUpdate();
+        m_cellsUpdating.clear();
         KDTrashDumperManager::OnUpdate();
     }
     if (GameCoinManager* coins = m_CoinManager.get()) coins->OnUpdate();

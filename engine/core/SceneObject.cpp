@@ -67,6 +67,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         w.RemoveRoot(owner_);
     }
     parent_ = newParent;
+    World::StructureChanged();
     Touch();
     if (parent_) {
         parent_->children_.push_back(this);
@@ -204,6 +205,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    World::StructureChanged();
     if (!isTemplate_) World::Get().OnComponentAttached(raw);
 }
 

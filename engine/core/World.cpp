@@ -31,6 +31,7 @@ World& World::Get() {
 
 void World::Reset(bool keepBuilders) {
     World& w = Get();
+    StructureChanged();
     for (auto& e : w.routines_) {
         e->stopped = true;
         if (e->running) *e->running = false;
@@ -58,6 +59,7 @@ void World::Reset(bool keepBuilders) {
     w.active_ = std::make_unique<Scene>();
     w.persistent_ = std::make_unique<Scene>();
     w.persistent_->name_ = "DontDestroyOnLoad";
+    StructureChanged();
     w.persistent_->persistent_ = true;
     if (!keepBuilders) w.builders_.clear();
 }
@@ -114,6 +116,7 @@ void World::BuildScene(const std::string& name) {
     ProcessDestroys();
     active_ = std::make_unique<Scene>();
     active_->name_ = name;
+    StructureChanged();
     ++deferAwake_;
     SceneBuilder builder = it->second;  // the builder may register scenes
     builder(*active_);
@@ -148,10 +151,12 @@ void World::ProcessSceneLoad() {
 void World::AddRoot(SceneObject* obj, Scene* scene) {
     if (!scene) return;
     scene->roots_.push_back(obj);
+    StructureChanged();
     obj->scene_ = scene;
 }
 
 void World::RemoveRoot(SceneObject* obj) {
+    StructureChanged();
     if (Scene* s = obj->scene_) {
         auto& r = s->roots_;
         r.erase(std::remove(r.begin(), r.end(), obj), r.end());
@@ -276,6 +281,7 @@ void World::Destroy(SceneObject* obj) {
         const_cast<SceneObject*>(o)->pendingDestroy_ = true;
         return true;
     });
+    StructureChanged();
     w.destroyQueue_.emplace_back(obj, obj->lifeToken());
 }
 
@@ -304,6 +310,7 @@ void World::DestroyNow(SceneObject* obj) {
         return true;
     });
     for (SceneObject* o : tree) o->pendingDestroy_ = true;
+    StructureChanged();
     if (!obj->isTemplate()) {
         for (SceneObject* o : tree) {
             for (auto& c : o->components_) {
@@ -339,6 +346,7 @@ void World::DestroyNow(SceneObject* obj) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    StructureChanged();
     SceneObject* o = c->owner_;
     if (auto* b = ComponentCast<Behaviour>(c)) StopRoutines(b);
     if (c->enabledCalled_) {

@@ -109,6 +109,10 @@ public:
     static SceneObject* Find(const std::string& name);
     static std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag);
     static size_t LiveObjectCount();
+    // Changes whenever an object or component joins or leaves a scene, is re-parented or is marked
+    // for destruction: what a scene walk finds can only differ once it has moved.
+    static uint64_t structureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
 
     // --- frame
     // One frame: time -> input -> start -> update -> routines -> late update -> render
@@ -228,6 +232,7 @@ private:
     int nextHookId_ = 1;
     bool inRoutineTick_ = false;
     static inline TimingProbe timingProbe_ = nullptr;
+    static inline uint64_t structureVersion_ = 1;
     friend class SceneObject;
 };
 

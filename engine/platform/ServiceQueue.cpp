@@ -22,6 +22,9 @@ struct State {
     std::vector<Entry> entries;
     long nextOrder = 0;
     std::vector<std::function<void()>> tickers;
+    // The tickers as a drain began, kept between frames so that a frame allocates nothing.
+    std::vector<std::function<void()>> ticking;
+    bool draining = false;
     std::vector<std::pair<ServiceOverlays::Source, ServiceOverlays::PressHandler>> sources;
     ServiceOverlays::Presenter presenter;
     // Alive while our frame hooks are registered; a world reset drops them and this expires.
@@ -63,20 +66,31 @@ void ServiceQueue::Drain() {
     State& s = S();
     int now = Time::frameCount();
     // Take what is due first: callbacks may post more, which wait for their own frame.
-    std::vector<Entry> due;
-    auto it = std::stable_partition(s.entries.begin(), s.entries.end(),
-                                    [now](const Entry& e) { return e.frame > now; });
-    due.assign(std::make_move_iterator(it), std::make_move_iterator(s.entries.end()));
-    s.entries.erase(it, s.entries.end());
-    std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
-    });
-    for (auto& e : due) {
-        if (e.tokened && e.token.expired()) continue;
-        e.fn();
+    if (std::any_of(s.entries.begin(), s.entries.end(), [now](const Entry& e) { return e.frame <= now; })) {
+        std::vector<Entry> due;
+        auto it = std::stable_partition(s.entries.begin(), s.entries.end(),
+                                        [now](const Entry& e) { return e.frame > now; });
+        due.assign(std::make_move_iterator(it), std::make_move_iterator(s.entries.end()));
+        s.entries.erase(it, s.entries.end());
+        std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
+            return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+        });
+        for (auto& e : due) {
+            if (e.tokened && e.token.expired()) continue;
+            e.fn();
+        }
     }
-    auto tickers = s.tickers;
-    for (auto& t : tickers) t();
+    // A copy: a ticker may add tickers. A drain from inside a ticker takes its own copy.
+    if (s.draining) {
+        auto tickers = s.tickers;
+        for (auto& t : tickers) t();
+        return;
+    }
+    s.draining = true;
+    s.ticking.assign(s.tickers.begin(), s.tickers.end());
+    for (auto& t : s.ticking) t();
+    s.ticking.clear();
+    s.draining = false;
 }
 
 int ServiceQueue::AddTicker(std::function<void()> tick) {

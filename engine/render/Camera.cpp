@@ -92,8 +92,8 @@ Camera* Camera::main() {
     Camera* found = nullptr;
     World::Get().VisitScenes(false, [&](SceneObject* o) {
         if (o->CompareTag("MainCamera"))
-            for (Camera* c : o->GetComponents<Camera>())
-                if (c->enabled()) {
+            for (const auto& component : o->components())
+                if (Camera* c = ComponentCast<Camera>(component.get()); c && component->alive() && c->enabled()) {
                     found = c;
                     return false;
                 }
@@ -104,11 +104,17 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : World::FindObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    allCameras(out);
     return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
+    World::FindObjectsOfType(out);
+    std::erase_if(out, [](const Camera* c) { return !c->enabled(); });
+    // Insertion sort: stable like std::stable_sort, without its scratch buffer; there are few cameras.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine

@@ -60,6 +60,8 @@ public:
     static Camera* main();
     // Every enabled camera in an active object, in ascending depth (scene order on ties).
     static std::vector<Camera*> allCameras();
+    // The same into a buffer the caller keeps (cleared first), so a frame allocates nothing.
+    static void allCameras(std::vector<Camera*>& out);
 };
 
 }  // namespace engine

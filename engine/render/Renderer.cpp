@@ -29,6 +29,12 @@ struct State {
     size_t scratchUsed = 0;
     std::shared_ptr<Material> effectMaterial;
     std::vector<std::string> captures;
+    // What a frame draws, found again each frame into buffers kept between frames.
+    std::vector<Camera*> cameras;
+    std::vector<Camera*> lineCameras;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<TrailRenderer*> trails;
+    std::vector<ParticleSystem*> systems;
 };
 State& S() {
     static State s;
@@ -239,14 +245,24 @@ void Renderer::RenderFrame() {
     s.stats = {};
     s.scratchUsed = 0;
     s.backend->BeginFrame();
-    auto cameras = Camera::allCameras();
-    // Offscreen pictures first, so that whatever shows them this frame shows this frame's picture.
-    std::stable_partition(cameras.begin(), cameras.end(),
-                          [](const Camera* c) { return c->targetTexture != nullptr; });
-    auto renderers = World::FindObjectsOfType<MeshRenderer>();
-    auto trails = World::FindObjectsOfType<TrailRenderer>();
-    auto systems = World::FindObjectsOfType<ParticleSystem>();
-    for (Camera* cam : cameras) RenderCamera(*cam, renderers, trails, systems);
+    std::vector<Camera*>& cameras = s.cameras;
+    Camera::allCameras(cameras);
+    // Offscreen pictures first, so that whatever shows them this frame shows this frame's picture
+    // (stable; an in-place rotation per camera, without std::stable_partition's scratch buffer).
+    for (size_t i = 0, placed = 0; i < cameras.size(); ++i)
+        if (cameras[i]->targetTexture != nullptr) {
+            std::rotate(cameras.begin() + static_cast<std::ptrdiff_t>(placed),
+                        cameras.begin() + static_cast<std::ptrdiff_t>(i),
+                        cameras.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            ++placed;
+        }
+    s.renderers.clear();
+    s.trails.clear();
+    s.systems.clear();
+    World::FindObjectsOfType(s.renderers);
+    World::FindObjectsOfType(s.trails);
+    World::FindObjectsOfType(s.systems);
+    for (Camera* cam : cameras) RenderCamera(*cam, s.renderers, s.trails, s.systems);
 
     // Behaviours add their lines after the scene is drawn (the editor's grids and selections).
     World::SendPostRender();
@@ -256,7 +272,8 @@ void Renderer::RenderFrame() {
         Camera* cam = Camera::main();
         if (!cam || cam->targetTexture) {
             cam = nullptr;
-            for (Camera* c : Camera::allCameras())
+            Camera::allCameras(s.lineCameras);
+            for (Camera* c : s.lineCameras)
                 if (!c->targetTexture) cam = c;
         }
         if (cam) {

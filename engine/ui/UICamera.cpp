@@ -57,19 +57,66 @@ Vector2 UICamera::ScreenToLogical(const Vector2& s) {
 
 namespace {
 
-std::vector<UICamera*> Cameras() {
-    std::vector<UICamera*> cams;
-    for (UICamera* c : World::FindObjectsOfType<UICamera>())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](UICamera* a, UICamera* b) { return a->depth < b->depth; });
-    return cams;
+// The UI components of the loaded scenes, in scene order, found by one walk and kept until the
+// hierarchy changes. Whether each is active and enabled is asked at use, so enabling, disabling and
+// activating cost nothing here.
+struct UIRegistry {
+    uint64_t version = 0;
+    std::vector<UICamera*> cameras;
+    std::vector<UIRoot*> roots;
+    std::vector<UIGrid*> grids;
+    std::vector<UIWidget*> widgets;
+    std::vector<UIItem*> items;
+};
+
+UIRegistry& Registry() {
+    static UIRegistry r;
+    uint64_t now = World::structureVersion();
+    if (r.version != now) {
+        r.version = now;
+        r.cameras.clear();
+        r.roots.clear();
+        r.grids.clear();
+        r.widgets.clear();
+        r.items.clear();
+        World::Get().VisitScenes(true, [&](SceneObject* o) {
+            o->GetComponents(r.cameras);
+            o->GetComponents(r.roots);
+            o->GetComponents(r.grids);
+            o->GetComponents(r.widgets);
+            o->GetComponents(r.items);
+            return true;
+        });
+    }
+    return r;
+}
+
+// Active cameras by ascending depth, scene order among equals, into a buffer the caller keeps.
+void Cameras(std::vector<UICamera*>& cams) {
+    cams.clear();
+    for (UICamera* c : Registry().cameras) {
+        if (!c->isActiveAndEnabled()) continue;
+        // Insertion keeps equal depths in scene order, like a stable sort, without a scratch buffer.
+        auto at = std::upper_bound(cams.begin(), cams.end(), c,
+                                   [](UICamera* a, UICamera* b) { return a->depth < b->depth; });
+        cams.insert(at, c);
+    }
+}
+
+// The first of the lowest depth (drawsFirst) or the last of the highest depth that sees the layer.
+UICamera* CameraSeeing(int layer, bool drawsFirst) {
+    UICamera* best = nullptr;
+    for (UICamera* c : Registry().cameras) {
+        if (!c->isActiveAndEnabled() || !c->Sees(layer)) continue;
+        if (!best || (drawsFirst ? c->depth < best->depth : c->depth >= best->depth)) best = c;
+    }
+    return best;
 }
 
 }  // namespace
 
 Rect UICamera::ScreenWorldRect(int layer) {
-    for (UICamera* c : Cameras())
-        if (c->Sees(layer)) return c->worldRect();
+    if (UICamera* c = CameraSeeing(layer, true)) return c->worldRect();
     return Rect(-kLogicalWidth * 0.5f, -kLogicalHeight * 0.5f, kLogicalWidth, kLogicalHeight);
 }
 
@@ -77,7 +124,8 @@ void UIRoot::ApplyScale() {
     if (manualHeight <= 0) return;
     float s = UICamera::ScreenWorldRect(sceneObject()->layer()).height / static_cast<float>(manualHeight);
     // A parent's scale would apply on top; the root is meant to sit at the top of the UI tree.
-    transform()->setLocalScale(Vector3(s));
+    // Unchanged, it is left alone, so what caches the world transforms below stays valid.
+    if (transform()->localScale() != Vector3(s)) transform()->setLocalScale(Vector3(s));
 }
 
 // ---------------------------------------------------------------- system
@@ -100,7 +148,12 @@ struct SystemState {
     int renderHook = 0;
     UIDrawList list;
     int listFrame = -1;
+    int layoutFrame = -1;
     std::map<int, Capture> captures;
+    // Kept between frames so that drawing and hit tests allocate nothing once warm.
+    std::vector<UICamera*> drawCameras;
+    std::vector<UICamera*> hitCameras;
+    std::vector<std::pair<std::tuple<int, int, float, size_t>, UIWidget*>> order;
 };
 
 SystemState& S() {
@@ -155,10 +208,7 @@ UIScrollArea* ScrollAreaAt(const UICamera& cam, UIItem* hit, Vector2 p) {
 }
 
 UICamera* CameraFor(const SceneObject* o) {
-    auto cams = Cameras();
-    for (auto it = cams.rbegin(); it != cams.rend(); ++it)
-        if ((*it)->Sees(o->layer())) return *it;
-    return nullptr;
+    return CameraSeeing(o->layer(), false);
 }
 
 void OnPointer(int finger, TouchPhase phase, Vector2 screen) {
@@ -221,12 +271,13 @@ void UISystem::EnsureInstalled() {
             World::Phase::PreUpdate, [] { ProcessInput(); }, World::Subsystem::UI);
     if (s.renderHook == 0 || !World::HasFrameHook(s.renderHook))
         s.renderHook = World::AddFrameHook(
-            World::Phase::Render, [] { FrameDrawList(); }, World::Subsystem::UI);
+            World::Phase::Render, [] { LayOutFrame(); }, World::Subsystem::UI);
 }
 
 UIItem* UISystem::HitTest(Vector2 p) {
-    auto cams = Cameras();
-    auto items = World::FindObjectsOfType<UIItem>();
+    std::vector<UICamera*>& cams = S().hitCameras;
+    Cameras(cams);
+    const std::vector<UIItem*>& items = Registry().items;
     for (auto ci = cams.rbegin(); ci != cams.rend(); ++ci) {
         UICamera& cam = **ci;
         UIItem* best = nullptr;
@@ -260,7 +311,7 @@ std::string PathOf(const SceneObject* o) {
 UIItem* UISystem::FindItem(const std::string& target) {
     if (target.empty()) return nullptr;
     bool byPath = target.find('/') != std::string::npos;
-    for (UIItem* item : World::FindObjectsOfType<UIItem>()) {
+    for (UIItem* item : Registry().items) {
         if (!item->isActiveAndEnabled()) continue;
         const SceneObject* o = item->sceneObject();
         if (!byPath) {
@@ -316,17 +367,36 @@ const UIDrawList& UISystem::FrameDrawList() {
     return s.list;
 }
 
+namespace {
+void LayOut() {
+    S().layoutFrame = Time::frameCount();
+    UIRegistry& r = Registry();
+    for (size_t i = 0; i < r.roots.size(); ++i)
+        if (r.roots[i]->isActiveAndEnabled()) r.roots[i]->ApplyScale();
+    for (size_t i = 0; i < r.grids.size(); ++i) {
+        UIGrid* g = r.grids[i];
+        if (g->isActiveAndEnabled()) g->Reposition();
+    }
+}
+}  // namespace
+
+void UISystem::LayOutFrame() {
+    SystemState& s = S();
+    // Items are laid out every frame, drawn or not, so taps find them where they would be seen; the
+    // draw list itself is only built for whoever reads it.
+    if (s.listFrame != Time::frameCount() && s.layoutFrame != Time::frameCount()) LayOut();
+}
+
 const UIDrawList& UISystem::BuildDrawList() {
     SystemState& s = S();
     s.listFrame = Time::frameCount();
     s.list.Clear();
-    for (UIRoot* r : World::FindObjectsOfType<UIRoot>())
-        if (r->isActiveAndEnabled()) r->ApplyScale();
-    for (UIGrid* g : World::FindObjectsOfType<UIGrid>())
-        if (g->isActiveAndEnabled()) g->Reposition();
-    auto widgets = World::FindObjectsOfType<UIWidget>();
-    for (UICamera* cam : Cameras()) {
-        std::vector<std::pair<OrderKey, UIWidget*>> order;
+    LayOut();
+    const std::vector<UIWidget*>& widgets = Registry().widgets;
+    Cameras(s.drawCameras);
+    for (UICamera* cam : s.drawCameras) {
+        auto& order = s.order;
+        order.clear();
         for (size_t i = 0; i < widgets.size(); ++i) {
             UIWidget* w = widgets[i];
             if (w->isActiveAndEnabled() && cam->Sees(w->sceneObject()->layer()))
@@ -357,6 +427,7 @@ void UISystem::Reset() {
     s.captures.clear();
     s.list.Clear();
     s.listFrame = -1;
+    s.layoutFrame = -1;
     s.inputHook = s.renderHook = 0;
 }
 

@@ -63,6 +63,9 @@ public:
     // whichever comes first).
     static const UIDrawList& FrameDrawList();
     static const UIDrawList& drawList();
+    // Lays out roots and grids once this frame unless the draw list was already built; the render
+    // step does it every frame.
+    static void LayOutFrame();
     // Routes this frame's touches and mouse to items; the input step does it every frame.
     static void ProcessInput();
     // The topmost touchable item at a logical point.

@@ -42,16 +42,23 @@ MenuResurrection* BuildMenuResurrection(engine::SceneObject* root, MenuTopBar* b
         Button(sp, "ButtonWatchVid", "btn_video", Vector3(1.25f, -0.7f, 0.0f), Vector2(2.2f, 0.9f));
     revive->ButtonSaveMeBig = GemButton(sp, "ButtonSaveMeBig", Vector3(0.0f, -0.7f, 0.0f),
                                         Vector2(3.2f, 1.1f), revive->GemsCostTextFront2);
+    revive->ButtonVideoBig =
+        Button(sp, "ButtonVideoBig", "btn_video", Vector3(0.0f, -0.7f, 0.0f), Vector2(3.2f, 1.1f));
+    revive->ButtonVideoBig->sceneObject()->SetActive(false);
+    revive->ButtonBuyLastChar = Button(sp, "ButtonBuyLastChar", "small_orange_btn", Vector3(-1.25f, -0.7f, 0.0f),
+                                       Vector2(2.2f, 0.9f), "Princess", 0.3f);
+    revive->ButtonBuyLastChar->sceneObject()->SetActive(false);
+    // Press and hold over the ring to skip the countdown.
+    revive->SpeedUp = Button(revive->timer, "SpeedUp", "white", Vector3(0.0f, 0.0f, -0.03f), Vector2(1.6f));
+    revive->SpeedUp->sceneObject()->GetComponent<engine::UISprite>()->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
     revive->tapAnim =
         Sprite(sp, "TapHint", "tap_hint", Vector3(1.3f, -1.1f, -0.02f), Vector2(0.8f))->sceneObject();
 
-    auto* gems = Object(sp, "CurrentGemsObj", Vector3(0.0f, -1.9f, 0.0f));
+    auto* gems = Object(sp, "currentGemsObj", Vector3(0.0f, -1.9f, 0.0f));
+    revive->currentGemsObj = gems;
     Sprite(gems, "GemIcon", "fennic_gem", Vector3(-0.5f, 0.0f, 0.0f), Vector2(0.45f));
     revive->CurrentGems = Label(gems, "CurrentGems", "0", Vector3(-0.15f, 0.0f, 0.0f), 0.36f, Ink(),
                                 engine::UITextAlignment::Left);
-
-    revive->notEnoughGemsOverlay = Object(root, "NotEnoughGems");
-    revive->notEnoughGemsOverlay->SetActive(false);
     return revive;
 }
 

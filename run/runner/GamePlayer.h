@@ -166,8 +166,9 @@ public:
     bool CheckFutureGrind();
 
     // The current cell's tile name as the controls see it: empty once this cell's
-    // tutorial step is done, without touching the shared tile definition.
-    std::string CurrentTileName() const;
+    // tutorial step is done, without touching the shared tile definition. It refers to the tile
+    // definition's own name, so it is read every frame without a copy.
+    const std::string& CurrentTileName() const;
     // Allowed swipe directions (Up, Down, Left, Right) on the current tile.
     struct Allowed {
         bool up = false, down = false, left = false, right = false;

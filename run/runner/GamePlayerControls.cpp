@@ -37,15 +37,16 @@ bool IsTutorialName(std::string_view n) {
 }
 }  // namespace
 
-std::string GamePlayer::CurrentTileName() const {
+const std::string& GamePlayer::CurrentTileName() const {
+    static const std::string kNone;
     const std::shared_ptr<stCell>& cell = TempData::PlayerCurrentCell;
-    if (!cell || !cell->TileDefinition) return {};
-    if (!m_TutorialDoneCell.expired() && m_TutorialDoneCell.lock() == cell) return {};
+    if (!cell || !cell->TileDefinition) return kNone;
+    if (!m_TutorialDoneCell.expired() && m_TutorialDoneCell.lock() == cell) return kNone;
     return cell->TileDefinition->Name;
 }
 
 void GamePlayer::TutorialStepDone(std::initializer_list<const char*> endings) {
-    const std::string name = CurrentTileName();
+    const std::string& name = CurrentTileName();
     if (StartsWith(name, "Tutorial") && EndsWithAny(name, endings))
         m_TutorialDoneCell = TempData::PlayerCurrentCell;
 }
@@ -54,7 +55,7 @@ GamePlayer::Allowed GamePlayer::AllowedDirections() const {
     Allowed all{true, true, true, true};
     if (SaveData::CompletedTutorial() || TempData::CoinSprintTime > 0.0f) return all;
     Allowed a;
-    const std::string name = CurrentTileName();
+    const std::string& name = CurrentTileName();
     const float t = TempData::PlayerTimer;
     if (IsTutorialName(name) && EndsWithAny(name, {"Swipe Left", "Swipe Left 2"}))
         a.left = true;
@@ -231,7 +232,7 @@ void GamePlayer::CheckRight(const Vector3& pos) {
 }
 
 void GamePlayer::UpdateTutorial() {
-    const std::string name = CurrentTileName();
+    const std::string& name = CurrentTileName();
     if (StartsWith(name, "Tutorial Slow")) {
         const float t = TempData::PlayerTimer;
         float stop = 0.4f, start = 0.2f, k = 5.0f;
@@ -258,7 +259,7 @@ void GamePlayer::OnDoubleTap(InputManager*, const engine::Touch&) {
 
 void GamePlayer::StartRainbow() {
     if (TempData::InvincibilityTimeRemaining > 0.0f || TempData::SuperBoostTime > 0.0f || !Alive()) return;
-    const std::string name = CurrentTileName();
+    const std::string& name = CurrentTileName();
     if (StartsWith(name, "Tutorial")) {
         if (name.ends_with("Invincibility")) {
             m_TutorialDoneCell = TempData::PlayerCurrentCell;

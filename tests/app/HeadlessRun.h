@@ -15,7 +15,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIItems.h"
+#include "menus/MenuDeath.h"
 #include "menus/MenuResurrection.h"
 #include "menus/NMenuManager.h"
 #include "player/SaveData.h"
@@ -116,8 +118,8 @@ inline Outcome Play(const RunSetup& setup, int frames, const std::function<void(
 
 // What a player does where a run stops: at the revival prompt a tap on "ButtonSaveMeBig" or
 // "ButtonSaveMe" when the gems pay for it (the first revive ever is free), else the countdown gives
-// up, and the back key when nothing happened; at the run-end menu the next run, as its play button
-// starts it.
+// up, and the back key when nothing happened; at the run end it closes what covers the run-end menu,
+// opens the gift boxes, collects the coins and taps the run-end menu's play button.
 class PlayerAnswers {
 public:
     // Once per frame, after it ran; true while the player is answering (the runner is not running).
@@ -126,9 +128,20 @@ public:
         if (TempData::GameState == GameState::Death) {
             waited_ += dt;
             if (waited_ >= 1.0f && NMenuManager::Manager) {
-                NMenuManager::Manager->PlayGame();
-                ++restarts;
-                Clear();
+                // What covers the run-end menu first: an interstitial, the rating prompt, the gift boxes.
+                waited_ = 0.5f;
+                for (const char* name : {"ServiceOverlays/Interstitial/Close", "NotNowBtn", "Stars14Btn", "tapBtn",
+                                         "ContinueButton"})
+                    if (Tap(name)) return true;
+                MenuDeath* death = NMenuManager::Manager->GetDeathMenu();
+                if (death && !death->coinsClaimed && Tap("collectCoinsBtn")) return true;
+                if (Tap("PlayButton")) {
+                    // The play button leads to character select; while that screen is not in the game,
+                    // the run starts as its play button would start it.
+                    if (TempData::GameState == GameState::MainMenu) NMenuManager::Manager->PlayGame();
+                    ++restarts;
+                    Clear();
+                }
             }
             return true;
         }
@@ -158,6 +171,13 @@ public:
     int revives = 0, restarts = 0;
 
 private:
+    // A tap on the item of that name (or path) when it is on screen and takes taps.
+    static bool Tap(const std::string& name) {
+        engine::UIItem* item = engine::UISystem::FindItem(name);
+        if (!item || !item->isTouchable()) return false;
+        item->onClick.Invoke();
+        return true;
+    }
     static engine::UIButton* ActiveButton(const std::string& name) {
         engine::SceneObject* o = engine::World::Find(name);
         return o && o->activeInHierarchy() ? o->GetComponent<engine::UIButton>() : nullptr;

@@ -155,9 +155,13 @@ TEST_F(GameSceneMenusTest, AfterTwoReloadsOnlyTheLiveMenusHearWhatOutlivesTheSce
     EXPECT_EQ(PluginInterface::VendraAdsManager::OnVideoWatched.size(), videoListeners);
     auto* revive = Menus().m_MenuResurrection;
     revive->watchingVideo = true;
+    revive->videoInFlight = true;
+    revive->m_Showing = true;
     VideoRewardHelper::lastVideoRewardType = RewardType::Resurrection;
     PluginInterface::VendraAdsManager::OnVideoWatched.Invoke(false);
     EXPECT_FALSE(revive->watchingVideo);
+    EXPECT_FALSE(revive->videoInFlight);
+    revive->m_Showing = false;
 
     // Mission notices reach the new HUD.
     Menus().PlayGame();

@@ -3,8 +3,12 @@
 #include "engine/platform/VideoAds.h"
 #include "engine/ui/UIWidgets.h"
 #include "menus/MenuResurrection.h"
+#include "engine/prefs/Prefs.h"
+#include "menus/MenuBuyLastChar.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "player/SaveData.h"
 #include "services/VendraAdsManager.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/menus/MenuTestFixture.h"
 
 class ReviveTest : public MenuTest {
@@ -90,60 +94,107 @@ TEST_F(ReviveTest, FirstReviveEverIsFreeWithoutCountdownAndCannotBeDeclined) {
     EXPECT_TRUE(Showing(play));
 }
 
-TEST_F(ReviveTest, PayingWaitsForTheGemsWithTheCountdownHeld) {
+TEST_F(ReviveTest, ShortOfGemsTheGemsPromptHoldsTheOfferAndClosingItNeverHangsTheRun) {
     SaveData::SetGems(0);
     TempData::BoughtResurrectionsThisRun = 1;  // price 2
     Crash();
     test::StepFrames(20);
     revive->ButtonSaveMeBig->onClick.Invoke();
-    EXPECT_TRUE(revive->notEnoughGemsOverlay->activeSelf());
-    test::StepFrames(60 * 5);  // the overlay holds the countdown
+    MenuNotEnoughGems* prompt = manager->m_MenuNotEnoughGems;
+    ASSERT_TRUE(prompt && prompt->IsPanelShowing()) << "the gems prompt for the price";
+    test::StepFrames(60 * 5);  // the prompt holds the countdown
     EXPECT_EQ(Ends(), 0);
-    revive->BackButtonOnClick();  // refused while the overlay shows
+    revive->BackButtonOnClick();  // refused while it shows
     EXPECT_EQ(Ends(), 0);
-
-    SaveData::SetGems(3);  // bought in the overlay
+    SaveData::SetGems(3);  // bought in the prompt
     test::StepFrames(2);
     EXPECT_EQ(Count("OnMenuResurrect"), 1);
     EXPECT_EQ(SaveData::Gems(), 1);
     EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 2);
     EXPECT_EQ(manager->Top(), play);
     EXPECT_FALSE(MenuResurrection::InResMenu);
-}
+    manager->HideNotEnoughGemsMenu();
+    test::StepFrames(60 * 4);
+    EXPECT_EQ(Ends(), 1) << "the revive stopped the countdown";
 
-TEST_F(ReviveTest, AWatchedVideoRevivesAndPutsTheHudBackOnTop) {
-    auto& videos = engine::VideoAds::StandIn();
-    PluginInterface::VendraAdsInstance();
-    test::StepFrames(2);
-    videos.SetReady(true);
+    // Closed without a purchase: the countdown goes on and gives up; the run never hangs.
+    SaveData::SetGems(0);
     Crash();
     test::StepFrames(20);
-    videos.SetNextResult(engine::ShowResult::Finished);
-    revive->ButtonWatchVid->onClick.Invoke();
-    EXPECT_TRUE(revive->watchingVideo);
-    test::StepFrames(5);
-    EXPECT_EQ(Count("OnMenuResurrect"), 1);
-    EXPECT_EQ(Ends(), 1);
-    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 1);
-    EXPECT_EQ(manager->MenuStack, (std::vector<IMenu*>{main, play, revive, play}));
-    EXPECT_TRUE(Showing(play));
-    EXPECT_FALSE(Showing(revive));
-}
-
-TEST_F(ReviveTest, ASkippedVideoLeavesTheOfferOpen) {
-    auto& videos = engine::VideoAds::StandIn();
-    PluginInterface::VendraAdsInstance();
-    test::StepFrames(2);
-    videos.SetReady(true);
-    Crash();
-    test::StepFrames(20);
-    videos.SetNextResult(engine::ShowResult::Skipped);
-    revive->WatchVidPressed();
-    test::StepFrames(5);
-    EXPECT_EQ(Ends(), 0);
-    EXPECT_FALSE(revive->watchingVideo);
+    revive->ButtonSaveMeBig->onClick.Invoke();
+    ASSERT_TRUE(prompt->IsPanelShowing());
+    test::StepFrames(60);
+    manager->HideNotEnoughGemsMenu();
     test::StepFrames(60 * 4);
     EXPECT_EQ(Count("SendToDeathMenu"), 1);
+    SaveData::SetGems(10);  // a late purchase pays for nothing
+    test::StepFrames(3);
+    EXPECT_EQ(Count("OnMenuResurrect"), 0);
+    EXPECT_EQ(SaveData::Gems(), 10);
+}
+
+// The stand-in's real video takes 5 s, longer than the countdown: the offer waits for its result.
+TEST_F(ReviveTest, AReviveByTheRealFiveSecondVideoHoldsTheCountdownUntilItsResult) {
+    auto& videos = engine::VideoAds::StandIn();
+    PluginInterface::VendraAdsInstance();
+    test::StepFrames(2);
+    videos.SetReady(true);
+    videos.SetVideoSeconds(5.0f);
+    Crash();
+    test::StepFrames(20);
+    revive->ButtonWatchVid->onClick.Invoke();
+    ASSERT_TRUE(videos.showing());
+    test::StepFrames(60 * 4);
+    EXPECT_EQ(Ends(), 0) << "no give-up while the video plays";
+    revive->BackButtonOnClick();
+    EXPECT_EQ(Ends(), 0) << "nor by the back key";
+    test::StepFrames(60 * 2);
+    EXPECT_FALSE(videos.showing());
+    EXPECT_EQ(Count("OnMenuResurrect"), 1);
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(manager->Top(), play);
+    test::StepFrames(60 * 4);
+    EXPECT_EQ(Ends(), 1) << "the revive stopped the countdown";
+}
+
+TEST_F(ReviveTest, AVideoResultAfterTheGiveUpChangesNothing) {
+    Crash();
+    test::StepFrames(20);
+    revive->BackButtonOnClick();
+    ASSERT_EQ(Count("SendToDeathMenu"), 1);
+    const auto stack = manager->MenuStack;
+    VideoRewardHelper::lastVideoRewardType = RewardType::Resurrection;
+    PluginInterface::VendraAdsManager::OnVideoWatched.Invoke(true);
+    test::StepFrames(3);
+    EXPECT_EQ(Count("OnMenuResurrect"), 0);
+    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 0);
+    EXPECT_EQ(manager->MenuStack, stack);
+}
+
+TEST_F(ReviveTest, TheRegionalOfferIsByVideoOnEveryReviveWithTheLastCatBeside) {
+    engine::Prefs::SetInt("isGermany", 1);
+    for (int bought : {0, 2}) {
+        TempData::BoughtResurrectionsThisRun = bought;
+        Crash();
+        EXPECT_TRUE(On(revive->ButtonWatchVid)) << bought;
+        EXPECT_FALSE(On(revive->ButtonSaveMe));
+        EXPECT_FALSE(On(revive->ButtonSaveMeBig));
+        EXPECT_FALSE(On(revive->ButtonVideoBig));
+        EXPECT_TRUE(On(revive->ButtonBuyLastChar));
+        EXPECT_FALSE(revive->currentGemsObj->activeSelf());
+        manager->PopMenu();
+    }
+    // The overlay holds the countdown while it shows.
+    Crash();
+    test::StepFrames(20);
+    revive->ButtonBuyLastChar->onClick.Invoke();
+    ASSERT_TRUE(manager->m_BuyLastChar->IsPanelShowing());
+    test::StepFrames(60 * 5);
+    EXPECT_EQ(Ends(), 0);
+    manager->HideMenuBuyLastChar();
+    test::StepFrames(60 * 4);
+    EXPECT_EQ(Count("SendToDeathMenu"), 1);
+    engine::Prefs::DeleteKey("isGermany");
 }
 
 TEST_F(ReviveTest, BackKeyIsRefusedDuringTheScaleInAndGivesUpAfter) {

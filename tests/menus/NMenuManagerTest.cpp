@@ -118,12 +118,13 @@ TEST_F(MenuTest, DeathMenuShowReplacesTheTopWithoutShowingTheMenuBelow) {
 }
 
 TEST_F(MenuTest, BackKeyOnAMenuWithoutItsOwnHandlerPopsIt) {
-    manager->DisplayLevelEndMenu();
+    manager->DisplayMoreGames();
+    ASSERT_NE(manager->Top(), main);
     engine::LogCapture log;
     PressKey(KeyCode::Escape);
     EXPECT_EQ(manager->Top(), main);
     EXPECT_TRUE(log.Contains("IMenu: OnBackButtonPressed Not Implemented!!!", engine::LogType::Warning));
-    manager->DisplayLevelEndMenu();
+    manager->DisplayMoreGames();
     PressKey(KeyCode::P);
     EXPECT_EQ(manager->Top(), main);
 }
@@ -160,7 +161,7 @@ TEST_F(MenuTest, OperationsTheManagerDoesNotOfferLogAnErrorAndDoNothing) {
 
 TEST_F(MenuTest, PushersOfScreensNotYetInTheGameSaySoAndLeaveTheStack) {
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"DisplayCharacterSelect - MenuCharacterSelect", [&] { manager->DisplayCharacterSelect(); }},
+        {"DisplayMenuBuyLastChar - MenuBuyLastChar", [&] { manager->DisplayMenuBuyLastChar(); }},
     };
     for (const auto& [text, push] : cases) {
         engine::LogCapture log;
@@ -281,7 +282,9 @@ TEST_F(MenuTest, BackKeyDoesNothingInAnyMenuWhileTheConsentFormShows) {
         PressKey(KeyCode::Escape);
         test::StepFrames(30);
         EXPECT_EQ(manager->Top(), top) << top->sceneObject()->name();
-        EXPECT_EQ(Without(Take(), "cue:ResumeMusic"), std::vector<std::string>{})
+        // The run-end tally's cues play on: they are not a back action.
+        EXPECT_EQ(Without(Without(Without(Take(), "cue:ResumeMusic"), "cue:ScoreTally"), "cue:StopScoreTally"),
+                  std::vector<std::string>{})
             << top->sceneObject()->name();
     }
 }

@@ -445,6 +445,9 @@ protected:
         EXPECT_NE(screen, nullptr);
         Menus().PlayGame();
         Step(2);
+        // The run has ended, as when the run shows this screen: the run-end interstitial's focus
+        // loss must not pause a run.
+        TempData::GameState = GameState::Death;
         Menus().MenuStack.back()->Hide();
         Menus().MenuStack.push_back(screen);
         screen->Show();

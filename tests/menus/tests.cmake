@@ -16,11 +16,29 @@ if(XVFB_RUN AND TARGET menus_tests)
     RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
 endif()
 
+# The revive, run-end, gift-box, mega-box and last-cat screens in a real window.
+if(XVFB_RUN AND TARGET menus_tests)
+  add_test(NAME menus_run_end_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=RunEndScreens.*)
+  set_tests_properties(menus_run_end_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 120)
+endif()
+
 # The store page, the shop and the not-enough prompts in a real window.
 if(XVFB_RUN AND TARGET menus_tests)
   add_test(NAME menus_store_screenshots
     COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=StoreScreens.*)
   set_tests_properties(menus_store_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 120)
+endif()
+
+# The cat selection screen with its preview model, in a real window under a virtual X server.
+if(XVFB_RUN AND TARGET menus_tests)
+  add_test(NAME menus_character_select_screenshot
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=CharacterSelectScreenshot.*)
+  set_tests_properties(menus_character_select_screenshot PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 120)
 endif()
