@@ -1,0 +1,119 @@
+// The whole game by taps, through its executable, across a restart: a player past the tutorial buys a
+// coin pack on the store page from the title's shop, spends some of it on a shop upgrade, plays, pauses, resumes, pauses again, goes back
+// to the title through the pause menu's question, and quits. The next process on the same data folder
+// opens on the title with what the first one saved, read from its summary line and from prefs.db
+// through the game's own prefs code.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "engine/prefs/Prefs.h"
+#include "player/SaveData.h"
+#include "tests/support/TestSupport.h"
+
+#ifdef GAME_PATH
+namespace {
+
+struct Played {
+    int status = -1;
+    std::string log;                            // stdout and stderr
+    std::map<std::string, std::string> summary;  // the summary line's key=value figures
+};
+
+Played Play(const test::TempDir& data, const std::string& args) {
+    std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
+                          " --headless --resources " + test::SourcePath("resources") + " --data-dir " +
+                          data.path() + " " + args + " 2>&1";
+    Played p;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return p;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) p.log.append(buf, n);
+    p.status = pclose(pipe);
+    std::istringstream lines(p.log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("summary: ", 0) != 0) continue;
+        std::istringstream fields(line.substr(9));
+        for (std::string field; fields >> field;)
+            if (size_t eq = field.find('='); eq != std::string::npos)
+                p.summary[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    return p;
+}
+
+// Opens the data folder's prefs.db as the game does, runs f, and closes it again so that the next
+// process has it to itself.
+template <typename F>
+void WithPrefs(const test::TempDir& data, F f) {
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.resourcesDir = test::SourcePath("resources");
+    app::Configure(o);
+    SaveData::Reset();
+    f();
+    engine::Prefs::Close();
+    SaveData::Reset();
+}
+
+}  // namespace
+
+TEST(EndToEndFlow, AStorePackAndAShopUpgradeBoughtByTapsOutliveARunAndTheRestart) {
+    test::TempDir data;
+    // Past the tutorial: the title shows its shop and cats buttons only then.
+    int magnet = -1;
+    WithPrefs(data, [&] {
+        SaveData::SetCompletedTutorial(true);
+        magnet = SaveData::Magnet();
+    });
+
+    const std::string script = data.File("flow.txt");
+    std::ofstream(script) << "# the title's buttons slide in first; each menu slides in after its tap\n"
+                             "40 tap MenuMain2/MenuMain2Panel/BottomPanel/Shop\n"
+                             "100 tap MoreCoins\n"
+                             "160 tap coinBtn1\n"
+                             "200 tap MenuPurchases/MenuPurchasesPanel/BottomPanel/Back\n"
+                             "# the magnet's first upgrade, 250 coins\n"
+                             "250 tap powerUp1/buyBtn\n"
+                             "290 tap MenuShop/MenuShopPanel/BottomPanel/Back\n"
+                             "330 tap TapToPlay\n"
+                             "# 20 m into the run, where the pause button comes back after a resume\n"
+                             "640 tap PauseButton\n"
+                             "680 tap ResumeButton\n"
+                             "# after the 3-2-1 countdown\n"
+                             "900 tap PauseButton\n"
+                             "# the message box asks first\n"
+                             "940 tap HomeButton\n"
+                             "980 tap ButtonYes\n";
+    Played first = Play(data, "--frames 1060 --script " + script);
+    ASSERT_EQ(first.status, 0) << first.log;
+    // The second pause button is there only once the resume's countdown is over with the run going on.
+    EXPECT_EQ(first.log.find("InputScript:"), std::string::npos) << "every tap found its item\n" << first.log;
+    EXPECT_EQ(first.summary["state"], "MainMenu");
+    EXPECT_EQ(first.summary["menu"], "MenuMain2");
+    // The small coin pack, bought headless without a question, less the upgrade; the run left for the
+    // title keeps no coins.
+    EXPECT_EQ(first.summary["bank"], "5750");
+    EXPECT_EQ(first.summary["gems"], "5");
+
+    Played second = Play(data, "--frames 40");
+    ASSERT_EQ(second.status, 0) << second.log;
+    EXPECT_EQ(second.summary["state"], "MainMenu");
+    EXPECT_EQ(second.summary["menu"], "MenuMain2");
+    EXPECT_EQ(second.summary["bank"], first.summary["bank"]);
+    EXPECT_EQ(second.summary["gems"], first.summary["gems"]);
+
+    WithPrefs(data, [&] {
+        EXPECT_EQ(SaveData::Coins(), 5750);
+        EXPECT_EQ(SaveData::Magnet(), magnet + 1);
+        EXPECT_EQ(SaveData::Gems(), 5);
+        EXPECT_TRUE(SaveData::CompletedTutorial());
+    });
+}
+#endif
