@@ -49,6 +49,7 @@ RETileInstance::RETileInstance(std::shared_ptr<RETileData> record) : data(std::m
         m_Subscribed = true;
     }
     TypeDropdownContent();
+    Content.Build();  // the tile's content
     _UpdateGUIWidgets();
 }
 
@@ -127,6 +128,7 @@ void RETileInstance::_AddToScene(engine::SceneObject* parent, const Vector3& pos
     m_Parent = engine::Ref<engine::SceneObject>(parent);
     if (data) SetMeshFromType(data->Type());
     _SetPosition(position);
+    Content.PlaceAll();  // the tile's content, under the model
     UpdatePolyCounts();
 }
 
@@ -136,6 +138,7 @@ void RETileInstance::_SetPosition(const Vector3& position) {
 }
 
 void RETileInstance::_RemoveFromScene() {
+    Content.RemoveAllFromScene();  // the tile's content goes with the model
     if (engine::SceneObject* mesh = m_TileMesh.get()) engine::World::Destroy(mesh);
     m_TileMesh = nullptr;
 }
@@ -185,12 +188,13 @@ void RETileInstance::_OnPostRender() {
 }
 
 int RETileInstance::_GetPolyCountIncludingChildren() const {
-    return _PolyCount;
+    return _PolyCount + Content.PolyCount();
 }
 
 void RETileInstance::UpdatePolyCounts() {
     m_PolyCounts.clear();
     m_PolyCounts.emplace_back("Scenery", _PolyCount);
+    Content.AddPolyCounts(m_PolyCounts);
 }
 
 void RETileInstance::_SetDirty() {
@@ -207,8 +211,8 @@ void RETileInstance::_DrawGUIInHierarchy(int level) {
     DrawHierarchyRow(level, true);
 }
 
-void RETileInstance::_DrawExpandedGUI(int) {
-    // The tile's content rows (power-ups, obstacles, coins) belong to their own views.
+void RETileInstance::_DrawExpandedGUI(int level) {
+    Content.DrawExpanded(level);
 }
 
 void RETileInstance::_UpdateGUIWidgets() {
@@ -253,21 +257,7 @@ bool RETileInstance::_DrawInspectorWindow() {
         Queue(self, [chosen](RETileInstance& t) { t.data->SetType(static_cast<enCellType>(chosen)); });
 
     GUI::Space(16);
-    auto add = [&](const char* label, void (*create)(RETileData&)) {
-        if (GUI::Button(label))
-            Queue(self, [create](RETileInstance& t) {
-                if (REUtility::ShiftHeld()) t.m_SelectNextCreatedObject = true;
-                create(*t.data);
-            });
-    };
-    GUI::BeginHorizontal();
-    add("+ Powerup", [](RETileData& d) { d.CreateNewPowerup(); });
-    add("+ Obstacle", [](RETileData& d) { d.CreateNewObstacle(); });
-    GUI::EndHorizontal();
-    GUI::BeginHorizontal();
-    add("+ Coin Set", [](RETileData& d) { d.CreateNewCoinSet(); });
-    add("+ Coin Curve", [](RETileData& d) { d.CreateNewCoinCurve(); });
-    GUI::EndHorizontal();
+    Content.DrawButtons();  // the tile's content
 
     GUI::Space(16);
     GUI::BeginHorizontal();

@@ -8,6 +8,7 @@
 
 #include "editor/GUIPopup.h"
 #include "editor/REBaseInstance.h"
+#include "editor/RETileContent.h"
 #include "editor/RETileData.h"
 #include "engine/core/Ref.h"
 
@@ -62,13 +63,19 @@ public:
 
     static const std::vector<std::string>& TypeDropdownContent();
 
+    // ---- the tile's content: child views, their buttons and the record's child callbacks
+    RETileContent Content{*this};
+    void RemoveChild(REBaseInstance* obj) override { Content.RemoveChild(obj); }
+    void Duplicate(const RECoinSetData& d) override { Content.Duplicate(d); }
+    void Duplicate(const RECoinCurveData& d) override { Content.Duplicate(d); }
+    // ---- end of the tile's content
+
 private:
     void SetMeshFromType(enCellType type);
 
     engine::Ref<engine::SceneObject> m_TileMesh;
     engine::Ref<engine::SceneObject> m_Parent;
     engine::Vector3 m_Position{0.0f};
-    bool m_SelectNextCreatedObject = false;
     GUIPopup m_TypeDropDown;
     std::vector<std::pair<std::string, int>> m_PolyCounts;
     bool m_Subscribed = false;

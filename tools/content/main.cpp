@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     content::WriteAdvertSample(out);
     content::WriteEffects(out);
     content::WriteEditorModels(out);
+    content::WriteEditorPreviewModels(out);
     out.WriteManifest();
     return out.ok() ? 0 : 1;
 }
