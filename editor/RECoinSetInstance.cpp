@@ -15,7 +15,6 @@ std::vector<RECoinSetInstance*>& AllViews() {
     static std::vector<RECoinSetInstance*> views;
     return views;
 }
-constexpr const char* kCoinModel = "Powerups/Lumak/Coin";
 }  // namespace
 
 RECoinSetInstance::RECoinSetInstance(REBaseInstance* parent, RECoinSetData* data) : Data(data), Parent(parent) {
@@ -100,43 +99,25 @@ void RECoinSetInstance::OnGlobalCoinSettingsChanged() {
 
 void RECoinSetInstance::_AddToScene(engine::SceneObject*, const Vector3&) {
     const auto coins = Data->CoinPositions();
-    m_CoinMeshes.assign(coins.size(), {});
     m_HasMeshes = true;
-    engine::Transform* parent = Parent ? Parent->GetCurrentTransform() : nullptr;
-    for (auto& mesh : m_CoinMeshes) {
-        mesh = REContent::PlaceModel(kCoinModel, parent, true, false, false);
-        if (mesh) REContent::ApplySelectors(mesh.get(), *this);
-    }
     // Four coins' worth, whatever the row holds.
-    _PolyCount = m_CoinMeshes.empty() ? 0 : 4 * REContent::TriangleCount(m_CoinMeshes.front().get());
+    _PolyCount = REContent::PlaceCoins(m_CoinMeshes, coins.size(), Parent ? Parent->GetCurrentTransform() : nullptr,
+                                       *this);
     _SetPosition(Data->Position());
 }
 
 void RECoinSetInstance::_SetPosition(const Vector3&) {
-    const auto coins = Data->CoinPositions();
-    for (size_t i = 0; i < m_CoinMeshes.size() && i < coins.size(); ++i)
-        if (engine::SceneObject* m = m_CoinMeshes[i].get()) m->transform()->setLocalPosition(coins[i]);
+    REContent::PositionCoins(m_CoinMeshes, Data->CoinPositions());
 }
 
 void RECoinSetInstance::_RemoveFromScene() {
-    for (auto& m : m_CoinMeshes) REContent::Destroy(m);
-    m_CoinMeshes.clear();
+    REContent::DestroyCoins(m_CoinMeshes);
     m_HasMeshes = false;
     _PolyCount = 0;
 }
 
 Vector3 RECoinSetInstance::_GetWorldPosition() const {
-    Vector3 sum(0.0f);
-    int n = 0;
-    for (const auto& m : m_CoinMeshes)
-        if (engine::SceneObject* o = m.get()) {
-            sum += o->transform()->position();
-            ++n;
-        }
-    if (n > 0) return sum / static_cast<float>(n);
-    if (Parent)
-        if (engine::Transform* t = Parent->GetCurrentTransform()) return t->position();
-    return Vector3(0.0f);
+    return REContent::CoinsCentre(m_CoinMeshes, Parent ? Parent->GetCurrentTransform() : nullptr);
 }
 
 void RECoinSetInstance::_OnPostRender() {

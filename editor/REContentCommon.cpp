@@ -163,4 +163,35 @@ Vector3 KeyMoveTool(Vector3 p, float dt, bool& duplicate) {
     return p;
 }
 
+int PlaceCoins(CoinModels& coins, size_t count, engine::Transform* parent, REBaseInstance& view) {
+    coins.assign(count, {});
+    for (auto& mesh : coins) {
+        mesh = PlaceModel("Powerups/Lumak/Coin", parent, true, false, false);
+        if (mesh) ApplySelectors(mesh.get(), view);
+    }
+    return coins.empty() ? 0 : 4 * TriangleCount(coins.front().get());
+}
+
+void PositionCoins(const CoinModels& coins, const std::vector<engine::Vector3>& positions) {
+    for (size_t i = 0; i < coins.size() && i < positions.size(); ++i)
+        if (engine::SceneObject* m = coins[i].get()) m->transform()->setLocalPosition(positions[i]);
+}
+
+void DestroyCoins(CoinModels& coins) {
+    for (auto& m : coins) Destroy(m);
+    coins.clear();
+}
+
+engine::Vector3 CoinsCentre(const CoinModels& coins, engine::Transform* parent) {
+    engine::Vector3 sum(0.0f);
+    int n = 0;
+    for (const auto& m : coins)
+        if (engine::SceneObject* o = m.get()) {
+            sum += o->transform()->position();
+            ++n;
+        }
+    if (n > 0) return sum / static_cast<float>(n);
+    return parent ? parent->position() : engine::Vector3(0.0f);
+}
+
 }  // namespace REContent

@@ -55,6 +55,15 @@ void ColliderBounds(engine::SceneObject* go, engine::Vector3& min, engine::Vecto
 void ApplySelectors(engine::SceneObject* go, REBaseInstance& view);
 void Destroy(engine::Ref<engine::SceneObject>& obj);
 
+// The coin models of a coin row or curve view, one per coin, placed under the parent's transform.
+using CoinModels = std::vector<engine::Ref<engine::SceneObject>>;
+// Places count coin models that select the view; returns the view's poly count (four coins' worth).
+int PlaceCoins(CoinModels& coins, size_t count, engine::Transform* parent, REBaseInstance& view);
+void PositionCoins(const CoinModels& coins, const std::vector<engine::Vector3>& positions);
+void DestroyCoins(CoinModels& coins);
+// The centre of the placed coins, else the parent's position, else the origin.
+engine::Vector3 CoinsCentre(const CoinModels& coins, engine::Transform* parent);
+
 // True while keys should reach the editor's tools: no text field is being typed into.
 bool KeysActive();
 
