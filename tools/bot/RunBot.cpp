@@ -54,6 +54,10 @@ float WaterAhead(const View& v, const BotSettings& s) {
     static std::vector<engine::Collider*> near;
     engine::Physics::CollidersNear(glm::min(start, end) - Vector3(0.0f, 3.0f, 0.0f), glm::max(start, end), -1,
                                    engine::QueryTriggers::Collide, near);
+    // A ray's nearest hit can be water only where some collider near the lane is water.
+    if (std::none_of(near.begin(), near.end(),
+                     [&](const engine::Collider* c) { return c->sceneObject()->tag() == s.waterTag; }))
+        return engine::Physics::kInfinity;
     engine::RaycastHit hit;
     for (float d = 0.0f; d <= s.lookAhead; d += s.waterStep) {
         const Vector3 above = v.position + v.forward * d + Vector3(0.0f, 2.0f, 0.0f);
