@@ -702,11 +702,11 @@ void World::Step(float deltaSeconds) {
     w.RunStarts();
     w.RunHooks(Phase::PreUpdate);
     w.ForEachActiveBehaviour([](Behaviour* b) {
-        if (b->started_) b->Update();
+        if (b->started_ && !b->noUpdate_) b->Update();
     });
     w.TickRoutines(false);
     w.ForEachActiveBehaviour([](Behaviour* b) {
-        if (b->started_) b->LateUpdate();
+        if (b->started_ && !b->noLateUpdate_) b->LateUpdate();
     });
     w.RunHooks(Phase::PostUpdate);
     w.RunHooks(Phase::Render);

@@ -134,7 +134,7 @@ bool NearestHit(const std::vector<Collider*>& colliders, const Vector3& origin, 
         if (!eligible(c) || !RayMayHit(c->QueryBounds(), origin, dir, bestDistance)) continue;
         float d;
         Vector3 n;
-        if (c->IntersectRay(origin, dir, bestDistance, d, n) && (!best || d < bestDistance)) {
+        if (c->IntersectRayShapeNormal(origin, dir, bestDistance, d, n) && (!best || d < bestDistance)) {
             best = c;
             bestDistance = d;
             bestNormal = n;
@@ -142,7 +142,7 @@ bool NearestHit(const std::vector<Collider*>& colliders, const Vector3& origin, 
     }
     if (!best) return false;
     hit.point = origin + dir * bestDistance;
-    hit.normal = bestNormal;
+    hit.normal = best->WorldNormal(bestNormal);
     hit.distance = bestDistance;
     hit.collider = Ref<Collider>(best);
     return true;
