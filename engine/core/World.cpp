@@ -330,6 +330,7 @@ void World::DestroyNow(SceneObject* obj) {
         auto& ch = p->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), &obj->transform_), ch.end());
         obj->transform_.parent_ = nullptr;
+        obj->transform_.Touch();
     } else {
         RemoveRoot(obj);
     }
