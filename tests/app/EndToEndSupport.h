@@ -4,8 +4,17 @@
 // processes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,6 +91,67 @@ void SeedPlayer(const test::TempDir& data, F f) {
         SaveData::SetCompletedTutorial(true);
         f();
     });
+}
+
+// A helper program (a local server) started by the test in its own process group, its output in a
+// file; stopped (the group, so a launcher script takes its server along) when the object goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::string& outputFile) : output_(outputFile) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            FILE* out = std::freopen(outputFile.c_str(), "w", stdout);
+            if (out) dup2(fileno(stdout), 2);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        if (pid_ > 0) setpgid(pid_, pid_);
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    std::string output() const { return test::ReadFile(output_); }
+    // Waits until its output holds the text (or it ends, or ten seconds pass).
+    bool WaitForOutput(const std::string& text) const {
+        for (int i = 0; i < 200; ++i) {
+            if (output().find(text) != std::string::npos) return true;
+            if (!running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string output_;
+};
+
+// A loopback port that nothing listens on just now.
+inline int FreePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(s);
+    return port;
 }
 
 }  // namespace e2e
