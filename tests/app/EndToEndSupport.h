@@ -130,6 +130,8 @@ public:
         if (pid_ <= 0) return;
         kill(-pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        // What the launcher started may still be on its way out.
+        for (int i = 0; i < 200 && kill(-pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         pid_ = -1;
     }
 
