@@ -49,7 +49,7 @@ TEST(EndToEndHouseAds, WhatTheHostServesIsFetchedKeptShownAndOutlivesTheHost) {
     const std::string kept = data.File("HouseAds");
     const std::string list = Replace(test::ReadFile(sample + "/adverts.xml"), "{{HOST}}", host);
     EXPECT_EQ(test::ReadFile(kept + "/advertCache.xml"), list);
-    EXPECT_EQ(test::ReadFile(kept + "/moreGames.json").find(host + "/media/game1.png") != std::string::npos, true);
+    EXPECT_NE(test::ReadFile(kept + "/moreGames.json").find(host + "/media/game1.png"), std::string::npos);
     const std::pair<const char*, const char*> media[] = {{"ENDOFLEVEL1.png", "small1.png"},
                                                          {"INTERSTITIAL1.png", "small2.png"},
                                                          {"VIDEOHOUSEAD.mp4", "promo.mp4"},
