@@ -131,10 +131,12 @@ protected:
         if (!item) return testing::AssertionFailure() << "no item " << name;
         if (!item->isTouchable()) return testing::AssertionFailure() << name << " is not touchable";
         engine::Vector2 at;
-        if (!engine::UISystem::ItemScreenPoint(*item, at) || at.x < 0.0f || at.y < 0.0f || at.x > 640.0f ||
-            at.y > 960.0f)
-            return testing::AssertionFailure() << name << " is off screen at " << at.x << ", " << at.y;
-        engine::UIItem* hit = engine::UISystem::HitTest(at);
+        if (!engine::UISystem::ItemScreenPoint(*item, at))
+            return testing::AssertionFailure() << name << " has no point to touch";
+        const engine::Vector2 logical = engine::UICamera::ScreenToLogical(at);
+        if (logical.x < 0.0f || logical.y < 0.0f || logical.x > 640.0f || logical.y > 960.0f)
+            return testing::AssertionFailure() << name << " is off screen at " << logical.x << ", " << logical.y;
+        engine::UIItem* hit = engine::UISystem::HitTest(logical);
         if (hit != item)
             return testing::AssertionFailure() << name << " is covered by "
                                                << (hit ? hit->sceneObject()->name() : std::string("nothing"));
