@@ -69,3 +69,12 @@ if(XVFB_RUN AND TARGET menus_tests)
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
 endif()
+
+# The cat selection screen's purchase states: a locked cat, the token panel, the unlock question.
+if(XVFB_RUN AND TARGET menus_tests)
+  add_test(NAME menus_character_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=CharacterScreens.*:CharacterWithTokens.*)
+  set_tests_properties(menus_character_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
+endif()
