@@ -29,7 +29,7 @@ protected:
     RunScreens() { options.autoplay = true; }
     void BeforeScene() override {
         SaveData::SetCompletedTutorial(true);
-        SaveData::SetCompletedResTutorial(true);
+        SaveData::SetCompletedResTutorial(reviveTutorialDone);
         SaveData::SetTotalRuns(runsBefore);
     }
     static NMenuManager& Menus() { return *NMenuManager::Manager; }
@@ -48,6 +48,7 @@ protected:
         return t && t->sceneObject()->activeInHierarchy() ? t->sceneObject() : nullptr;
     }
     int runsBefore = 0;
+    bool reviveTutorialDone = true;
 };
 
 TEST_F(RunScreens, TheHudDropsDownAMissionNoticeAndTheDailyLetter) {
@@ -118,6 +119,44 @@ TEST_F(RunScreens, ARevivePaidInGemsNotOwnedAsksForGems) {
     ExpectDrawn({prompt->title, prompt->cost1, prompt->cost2, prompt->cost3});
     ExpectText(prompt->needAmountTxt, "you need 2 more gems");
     EXPECT_EQ(SaveData::Gems(), 0);
+}
+
+TEST_F(RunScreens, AHeadStartTooDearSaysSoOverTheRun) {
+    Running();
+    SaveData::Coins();
+    SaveData::SetCoins(0);
+    MenuPlay* hud = Menus().GetPlayMenu();
+    ExpectButton(hud->boostBuy, "BOOST 2000");
+    ExpectButton(hud->boostAd, "FREE BOOST");
+    EXPECT_FALSE(test::Overlap(Bounds(hud->boostBuy), Bounds(hud->boostAd)));
+    Tap("BoostBuy", 10);
+    Shot("hud-boost-no-coins");
+    ASSERT_TRUE(hud->noCoinsBoost->activeInHierarchy());
+    ExpectText(hud->noCoinsBoost->GetComponent<engine::UILabel>(), "Not enough coins!");
+    EXPECT_EQ(SaveData::Coins(), 0);
+}
+
+class FirstRevive : public RunScreens {
+protected:
+    FirstRevive() { reviveTutorialDone = false; }
+};
+
+TEST_F(FirstRevive, TheFirstReviveIsFreeWithATapHintAndNoCountdown) {
+    Running();
+    Crash();
+    MenuResurrection* revive = Menus().m_MenuResurrection;
+    Step(60);
+    Shot("revive-first");
+    EXPECT_EQ(revive->resurrectionCost, 0);
+    ExpectButton(revive->ButtonSaveMeBig);
+    ExpectDrawn({revive->tapAnim->GetComponent<engine::UISprite>()});
+    EXPECT_FALSE(revive->timer->activeInHierarchy()) << "no countdown";
+    EXPECT_FALSE(revive->GemsCostTextFront2->sceneObject()->activeInHierarchy()) << "no price";
+    ExpectText(LabelUnder(revive->ScaleParent, "Title"), "Save Me!");
+    // The hint points at the button: they meet on the screen.
+    EXPECT_TRUE(test::Overlap(Bounds(revive->tapAnim->GetComponent<engine::UISprite>()), Bounds(revive->ButtonSaveMeBig)));
+    Tap("ButtonSaveMeBig", 10);
+    ASSERT_TRUE(StepUntil([] { return TempData::GameState == GameState::Playing && Top(Menus().m_MenuPlay); }, 600));
 }
 
 class ThirdRunEnd : public RunScreens {
