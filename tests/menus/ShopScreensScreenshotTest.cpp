@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/ServiceOverlayView.h"
+#include "engine/platform/Store.h"
 #include "menus/ButtonComponents.h"
 #include "menus/MenuFreeCoinGem.h"
 #include "menus/MenuPrizes.h"
@@ -252,6 +253,28 @@ TEST_F(ShopScreens, AStorePackTappedAsksInThePurchaseDialog) {
     Tap("ServiceOverlays/StoreDialog/Cancel", 20);
     EXPECT_FALSE(dialog->sceneObject()->activeInHierarchy());
     EXPECT_EQ(SaveData::Coins(), before);
+}
+
+class StoreUnreachable : public ShopScreens {
+protected:
+    void BeforeScene() override {
+        ShopScreens::BeforeScene();
+        engine::Store::StandIn().FailNextInitialize(engine::InitializationFailureReason::PurchasingUnavailable);
+    }
+};
+
+TEST_F(StoreUnreachable, TheStorePageSaysItCannotBeReached) {
+    OpenShop();
+    Tap("MoreCoins", 80);
+    MenuPurchases* store = NMenuManager::Manager->m_MenuPurchases;
+    ASSERT_EQ(NMenuManager::Manager->Top(), store);
+    Shot("store-unavailable");
+    ExpectText(store->title, "Not Available");
+    ExpectText(LabelUnder(store->noInternet, "Notice"),
+               "The store cannot be reached right now. Please try again later.");
+    EXPECT_FALSE(store->hasInternet->activeInHierarchy());
+    EXPECT_EQ(engine::UISystem::FindItem("coinBtn1"), nullptr) << "no pack to buy";
+    EXPECT_EQ(Bounds(store->DownArrow).width, 0.0f) << "nothing to scroll";
 }
 
 // No flow shows the free-gems gift panel; it is shown as a flow would show it.
