@@ -78,3 +78,15 @@ if(XVFB_RUN AND TARGET menus_tests)
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
 endif()
+
+# The house adverts of the title's quit question and of the fourth run end, from the local advert host.
+if(TARGET menus_tests AND TARGET adhost_lib)
+  target_link_libraries(menus_tests PRIVATE adhost_lib)
+endif()
+if(XVFB_RUN AND TARGET menus_tests)
+  add_test(NAME menus_house_advert_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=HouseAdScreens.*)
+  set_tests_properties(menus_house_advert_screenshots PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
+endif()
