@@ -253,7 +253,9 @@ void BuildMainScene(engine::Scene&) {
     if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr) {
         VideoRewardHelper* videos = BuildVideoRewardHelper(menuRoot);
         // The run-end menu's back key closes the video result box first.
-        if (MenuDeath* death = menus->GetDeathMenu()) death->videoWatchedObject = videos->videoWatchedObject.get();
+        // Found in the scene: the manager's own references are filled only when it wakes, after this build.
+        if (MenuDeath* death = engine::FindObjectOfType<MenuDeath>())
+            death->videoWatchedObject = videos->videoWatchedObject.get();
     }
     // Until a loading scene starts the services, the game scene starts the display
     // adverts, so the banner shows where the menus ask for it.
@@ -306,7 +308,7 @@ void BuildMainScene(engine::Scene&) {
         Rate1* rate = services::BuildRatePromptsLayout(menuRoot);
         player->Rate1 = Ref<SceneObject>(rate->sceneObject());
         // The run-end menu shows the same prompt on the third run and closes it by the back key.
-        if (MenuDeath* death = menus->GetDeathMenu()) {
+        if (MenuDeath* death = engine::FindObjectOfType<MenuDeath>()) {
             death->Rate1 = rate->sceneObject();
             death->rate2 = rate->rate2;
         }

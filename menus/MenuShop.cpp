@@ -43,6 +43,9 @@ void MenuShop::Show() {
     SetPanelTypes();
     engine::Analytics::Get().LogEvent("Page_View", "Shop", 0LL);
     UpdateCoinGem();
+    // The list is longer than its view: without its length the arrows and drags cannot scroll
+    // the lower rows (the gift box among them) into view.
+    if (scroll) scroll->MeasureContentLength();
     slide_.In();
 }
 
