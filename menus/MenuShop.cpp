@@ -41,6 +41,9 @@ void MenuShop::Show() {
     IMenu::Show();
     // Counts and levels may have changed elsewhere (a gift box, the store).
     SetPanelTypes();
+    // The list is longer than its view: without its length the arrows and a drag cannot bring the
+    // lower rows (the last power-ups, the gift box) on screen.
+    if (scroll) scroll->MeasureContentLength();
     engine::Analytics::Get().LogEvent("Page_View", "Shop", 0LL);
     UpdateCoinGem();
     slide_.In();

@@ -24,6 +24,7 @@
 #include "menus/MenuDeath.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuResurrection.h"
+#include "menus/MenuShop.h"
 #include "menus/NMenuManager.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
@@ -135,8 +136,9 @@ inline Outcome Play(const RunSetup& setup, int frames, const std::function<void(
 //   countdown runs out, and the back key gives up if it has not;
 // - the run end: an interstitial, the full-screen house advert, the rating prompt, a message box, the
 //   video result box and the gift boxes are answered as they come; the coins are collected (every
-//   third run end multiplied by watching a video); then the run-end menu's play button, and on
-//   character select its play button; the title's tap-to-play if the player lands there.
+//   third run end multiplied by watching a video); every fourth, with the coins for it, a gift box
+//   is bought in the shop and opened, and the shop left for the title; otherwise the run-end menu's
+//   play button, and on character select its play button; on the title, tap to play.
 class PlayerAnswers {
 public:
     // Once per frame, after frame `frame` ran: queues the player's next touch for the frames that
@@ -156,6 +158,7 @@ public:
 
     int revives = 0, videoRevives = 0, restarts = 0;
     int interstitialsClosed = 0, videosWatched = 0, giftBoxes = 0, ratings = 0;
+    int boxesBought = 0;
     int runsPaid = 0;  // ended runs whose coins were collected or multiplied before the next
     int taps = 0;
     float longestAnswer = 0.0f;  // seconds
@@ -186,7 +189,8 @@ private:
         if (state == GameState::Death && TempData::CoinsClaimedThisRun) paid_ = true;
         if (state == GameState::Playing && ended_) {
             runsPaid += paid_;
-            ended_ = multiplyTried_ = paid_ = false;
+            ended_ = multiplyTried_ = paid_ = shopped_ = boughtBox_ = false;
+            scrolls_ = 0;
             ++restarts;
         }
         if (inFlight_ > frame) return true;  // a finger is still on the glass
@@ -232,6 +236,25 @@ private:
             }
             Tap(frame, "collectCoinsBtn");
             return true;  // else the coin choice is still sliding in
+        }
+        // Every fourth run end, with the coins for it, the player buys a gift box in the shop, opens it
+        // and goes back to the title to play.
+        if (death && menus->Top() == death && restarts % 4 == 3 && !shopped_ &&
+            SaveData::Coins() >= SaveData::GiftBoxCost && Tap(frame, "ShopButton")) {
+            shopped_ = true;
+            return true;
+        }
+        if (menus->Top() == menus->m_MenuShop) {
+            // The box's row is down the list: the arrow scrolls to it.
+            if (!boughtBox_ && Tap(frame, "PrizeBuyBtn")) {
+                boughtBox_ = true;
+                ++boxesBought;
+            } else if (!boughtBox_ && scrolls_ < 12 && Tap(frame, "DownArrow")) {
+                ++scrolls_;
+            } else {
+                Tap(frame, "Back");
+            }
+            return true;
         }
         if (Tap(frame, "PlayButton")) return true;
         if (menus->Top() == menus->m_MenuCharacterSelect) Tap(frame, "EquipButton");
@@ -281,8 +304,10 @@ private:
     engine::InputScript script_;
     int inFlight_ = 0;  // the frame the last touch has lifted by
     int offers_ = 0;    // revive offers seen
+    int scrolls_ = 0;   // taps on the shop's scroll arrow this run end
     float waited_ = 0.0f, offerSeen_ = 0.0f, answeringFor_ = 0.0f;
     bool offerTapped_ = false, watching_ = false, multiplyTried_ = false, ended_ = false, paid_ = false;
+    bool shopped_ = false, boughtBox_ = false;
 };
 
 // Resident memory of this process in kilobytes.

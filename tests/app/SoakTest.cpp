@@ -171,8 +171,8 @@ TEST(Soak, TheGameSceneWithTheBotStaysBounded) {
 
 // Run after run as a player plays them: the bot steers a long first run, then shorter ones, and
 // lets the cat crash; the player answers the revive offers (free, by video, for gems, or the
-// countdown), the adverts, the rating prompt, the gift boxes and the run end, and plays again through
-// character select. The adverts, rewarded videos, store and reminders are live all along.
+// countdown), the adverts, the rating prompt, the gift boxes and the run end, buys a gift box in the
+// shop now and then, and plays again through character select. The adverts, rewarded videos, store and reminders are live all along.
 TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     const int frames = SoakFrames();
     engine::LogCapture log;
@@ -190,6 +190,7 @@ TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     RecordProperty("interstitials", p.interstitialsClosed);
     RecordProperty("videos", p.videosWatched);
     RecordProperty("gift_boxes", p.giftBoxes);
+    RecordProperty("boxes_bought", p.boxesBought);
     RecordProperty("taps", p.taps);
     RecordProperty("running_samples", soak.running);
     ExpectThePlayerGotOn(soak, log);
@@ -199,6 +200,11 @@ TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     EXPECT_EQ(p.runsPaid, p.restarts) << "every run's coins collected or multiplied";
     EXPECT_GT(p.revives, 0) << "revives bought";
     EXPECT_GT(p.videoRevives, 0) << "revives by video";
+    // From the fourth run end on, a gift box bought in the shop and opened.
+    if (p.restarts >= 4) {
+        EXPECT_GT(p.boxesBought, 0) << "a gift box bought";
+    }
+    EXPECT_GE(p.giftBoxes, p.boxesBought) << "and opened";
     // The services live: interstitials shown at run ends and closed by the player, the rewarded
     // videos played to the end, the store's catalogue on sale, reminders set while the game lost
     // its focus to an advert and taken back when it came back.
