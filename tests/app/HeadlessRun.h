@@ -136,7 +136,7 @@ inline Outcome Play(const RunSetup& setup, int frames, const std::function<void(
 //   countdown runs out, and the back key gives up if it has not;
 // - the run end: an interstitial, the full-screen house advert, the rating prompt, a message box, the
 //   video result box and the gift boxes are answered as they come; the coins are collected (every
-//   third run end multiplied by watching a video); every fourth, with the coins for it, a gift box
+//   third run end multiplied by watching a video); now and then, with the coins for it, a gift box
 //   is bought in the shop and opened, and the shop left for the title; otherwise the run-end menu's
 //   play button, and on character select its play button; on the title, tap to play.
 class PlayerAnswers {
@@ -158,7 +158,7 @@ public:
 
     int revives = 0, videoRevives = 0, restarts = 0;
     int interstitialsClosed = 0, videosWatched = 0, giftBoxes = 0, ratings = 0;
-    int boxesBought = 0;
+    int shopVisits = 0, boxesBought = 0;
     int runsPaid = 0;  // ended runs whose coins were collected or multiplied before the next
     int taps = 0;
     float longestAnswer = 0.0f;  // seconds
@@ -237,11 +237,13 @@ private:
             Tap(frame, "collectCoinsBtn");
             return true;  // else the coin choice is still sliding in
         }
-        // Every fourth run end, with the coins for it, the player buys a gift box in the shop, opens it
-        // and goes back to the title to play.
-        if (death && menus->Top() == death && restarts % 4 == 3 && !shopped_ &&
+        // From the fourth run end on, at most every third, with the coins for it, the player buys a
+        // gift box in the shop, opens it and goes back to the title to play.
+        if (death && menus->Top() == death && restarts >= 3 && restarts - lastBoxRun_ >= 3 && !shopped_ &&
             SaveData::Coins() >= SaveData::GiftBoxCost && Tap(frame, "ShopButton")) {
             shopped_ = true;
+            lastBoxRun_ = restarts;
+            ++shopVisits;
             return true;
         }
         if (menus->Top() == menus->m_MenuShop) {
@@ -305,6 +307,7 @@ private:
     int inFlight_ = 0;  // the frame the last touch has lifted by
     int offers_ = 0;    // revive offers seen
     int scrolls_ = 0;   // taps on the shop's scroll arrow this run end
+    int lastBoxRun_ = 0;
     float waited_ = 0.0f, offerSeen_ = 0.0f, answeringFor_ = 0.0f;
     bool offerTapped_ = false, watching_ = false, multiplyTried_ = false, ended_ = false, paid_ = false;
     bool shopped_ = false, boughtBox_ = false;

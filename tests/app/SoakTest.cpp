@@ -190,9 +190,13 @@ TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     RecordProperty("interstitials", p.interstitialsClosed);
     RecordProperty("videos", p.videosWatched);
     RecordProperty("gift_boxes", p.giftBoxes);
+    RecordProperty("shop_visits", p.shopVisits);
     RecordProperty("boxes_bought", p.boxesBought);
     RecordProperty("taps", p.taps);
     RecordProperty("running_samples", soak.running);
+    RecordProperty("samples", static_cast<int>(soak.samples.size()));
+    RecordProperty("longest_answer_s", static_cast<int>(p.longestAnswer));
+    RecordProperty("reminders_set", static_cast<int>(LinesWith(log, "NotificationManager:/ Notification Set")));
     ExpectThePlayerGotOn(soak, log);
     ExpectNoException(log);
     // One run after another, each ended at the run-end menu and played again from it.
@@ -200,9 +204,11 @@ TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     EXPECT_EQ(p.runsPaid, p.restarts) << "every run's coins collected or multiplied";
     EXPECT_GT(p.revives, 0) << "revives bought";
     EXPECT_GT(p.videoRevives, 0) << "revives by video";
-    // From the fourth run end on, a gift box bought in the shop and opened.
-    if (p.restarts >= 4) {
-        EXPECT_GT(p.boxesBought, 0) << "a gift box bought";
+    // Gift boxes bought in the shop when the coins allowed (they do within the first quarter of an
+    // hour), each reached by scrolling the shop's list, and opened.
+    EXPECT_EQ(p.boxesBought, p.shopVisits) << "the shop's gift box within reach";
+    if (frames >= 15 * 60 * 60) {
+        EXPECT_GT(p.shopVisits, 0);
     }
     EXPECT_GE(p.giftBoxes, p.boxesBought) << "and opened";
     // The services live: interstitials shown at run ends and closed by the player, the rewarded

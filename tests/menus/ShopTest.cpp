@@ -249,6 +249,13 @@ TEST_F(ShopScene, TheDownArrowScrollsTheGiftBoxRowWithinReach) {
     EXPECT_TRUE(reachable("powerUp4/buyBtn"));
     for (int i = 0; i < 10; ++i) Tap("UpArrow");
     EXPECT_TRUE(reachable("booster1/buyBtn")) << "and back up";
+    // Shown again scrolled to the foot, the list keeps its length: the gift box is still in reach.
+    for (int i = 0; i < 10; ++i) Tap("DownArrow");
+    Menus().PopMenu();
+    Step(30);
+    OpenShop();
+    for (int i = 0; i < 10 && !reachable("PrizeBuyBtn"); ++i) Tap("DownArrow");
+    EXPECT_TRUE(reachable("PrizeBuyBtn")) << "on the next show";
 }
 
 }  // namespace
