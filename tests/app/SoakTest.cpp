@@ -1,6 +1,7 @@
-// Long headless runs with the bot steering: no error, and the live objects, pooled objects, cells and
-// resident memory stop growing after the first minutes. The normal suite plays fifteen minutes;
-// GAME_SOAK_FRAMES sets the length (the asan build registers the full thirty minutes, label "soak").
+// Long headless games launched from the loading scene, the bot steering and the player answering the
+// menus by taps: no error, and the live objects, pooled objects, cells and resident memory stop
+// growing after the first minutes. The normal suite plays fifteen minutes; GAME_SOAK_FRAMES sets the
+// length (the asan build registers the full thirty minutes, label "soak").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +158,8 @@ void ExpectThePlayerGotOn(const GameSoak& soak, const engine::LogCapture& log) {
     EXPECT_EQ(soak.player.stuck, "") << "the player found nothing to answer with";
 }
 
+// One run, the bot steering all the way: the track, pools and caches along a long run, with the HUD
+// and the services of the game scene live.
 TEST(Soak, TheGameSceneWithTheBotStaysBounded) {
     const int frames = SoakFrames();
     engine::LogCapture log;
@@ -172,7 +175,8 @@ TEST(Soak, TheGameSceneWithTheBotStaysBounded) {
 // Run after run as a player plays them: the bot steers a long first run, then shorter ones, and
 // lets the cat crash; the player answers the revive offers (free, by video, for gems, or the
 // countdown), the adverts, the rating prompt, the gift boxes and the run end, buys a gift box in the
-// shop now and then, and plays again through character select. The adverts, rewarded videos, store and reminders are live all along.
+// shop now and then, and plays again through character select. The adverts, rewarded videos, store
+// and reminders are live all along.
 TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     const int frames = SoakFrames();
     engine::LogCapture log;
