@@ -19,6 +19,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "run/PoolingManager.h"
+#include "services/RatePrompts.h"
+#include "services/VideoRewardHelper.h"
 #include "run/runner/PlayerPowerups.h"
 #include "run/csPellow.h"
 #include "tests/app/HeadlessRun.h"
@@ -194,6 +196,7 @@ TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     RecordProperty("interstitials", p.interstitialsClosed);
     RecordProperty("videos", p.videosWatched);
     RecordProperty("gift_boxes", p.giftBoxes);
+    RecordProperty("ratings", p.ratings);
     RecordProperty("shop_visits", p.shopVisits);
     RecordProperty("boxes_bought", p.boxesBought);
     RecordProperty("taps", p.taps);
@@ -208,6 +211,8 @@ TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     EXPECT_EQ(p.runsPaid, p.restarts) << "every run's coins collected or multiplied";
     EXPECT_GT(p.revives, 0) << "revives bought";
     EXPECT_GT(p.videoRevives, 0) << "revives by video";
+    // The rating prompt comes at the third run end, once.
+    EXPECT_EQ(p.ratings, p.restarts >= 2 ? 1 : 0) << "the rating prompt answered";
     // Gift boxes bought in the shop when the coins allowed (they do within the first quarter of an
     // hour), each reached by scrolling the shop's list, and opened.
     EXPECT_EQ(p.boxesBought, p.shopVisits) << "the shop's gift box within reach";
@@ -265,6 +270,27 @@ TEST(GameScene, TheRunnerWearsItsShieldAndHasItsEffects) {
         EXPECT_FLOAT_EQ(bubble->sharedMaterial()->GetFloat("_Alpha"), 0.0f) << "hidden without the shield";
         runner->playerPowerups->StartShield();
         EXPECT_FLOAT_EQ(bubble->sharedMaterial()->GetFloat("_Alpha"), 0.9f);
+    });
+    EXPECT_TRUE(checked);
+}
+
+// The run-end menu holds the scene's rating prompt (shown on the third run end, closed by the back
+// key) and the rewarded video's result box (closed first by the back key), from the scene's build on.
+TEST(GameScene, TheRunEndMenuHoldsTheRatingPromptAndTheVideoResultBox) {
+    bool checked = false;
+    headless::Play({2026, 60, "", false}, 2, [&](int f) {
+        if (f != 2) return;
+        checked = true;
+        MenuDeath* death = NMenuManager::Manager ? NMenuManager::Manager->GetDeathMenu() : nullptr;
+        ASSERT_TRUE(death);
+        auto* prompt = engine::World::FindObjectOfType<Rate1>(true);
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(death->Rate1, prompt->sceneObject());
+        EXPECT_EQ(death->rate2, prompt->rate2);
+        EXPECT_TRUE(death->rate2);
+        ASSERT_TRUE(VideoRewardHelper::Instance());
+        EXPECT_EQ(death->videoWatchedObject, VideoRewardHelper::Instance()->videoWatchedObject.get());
+        EXPECT_TRUE(death->videoWatchedObject);
     });
     EXPECT_TRUE(checked);
 }
