@@ -121,7 +121,8 @@ bool RunnerIsRunning() {
 // adverts, rewarded videos and store started as the game scene starts them. Empty when all are up.
 std::string MenusAndServicesMissing() {
     NMenuManager* menus = NMenuManager::Manager;
-    if (!menus || !menus->GetPlayMenu() || menus->Top() != menus->GetPlayMenu() || !menus->GetPlayMenu()->IsPanelShowing())
+    if (!menus || !menus->GetPlayMenu() || menus->Top() != menus->GetPlayMenu() ||
+        !menus->GetPlayMenu()->IsPanelShowing())
         return "the HUD is not on top of the game scene's menus";
     if (!PluginInterface::AdmoraAds::AdsCreated) return "the display adverts are not started";
     if (!engine::VideoAds::Get().isInitialized()) return "the rewarded videos are not started";

@@ -77,8 +77,9 @@ TEST(Determinism, TheBotsRunRepeatsToo) {
     test::ResetAll();
     headless::Outcome b = headless::Play(setup, 1800);
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
-    EXPECT_EQ(a.Fingerprint(), 0xce6b4aa468a34158ull) << "play changed; if on purpose, its fingerprint is now 0x" << std::hex
-                                       << a.Fingerprint() << std::dec << " (distance " << a.distance << ")";
+    EXPECT_EQ(a.Fingerprint(), 0xce6b4aa468a34158ull)
+        << "play changed; if on purpose, its fingerprint is now 0x" << std::hex << a.Fingerprint() << std::dec
+        << " (distance " << a.distance << ")";
 }
 
 // A game as a player plays it, without the bot: launched from the loading scene, online, on a fixed
@@ -138,10 +139,11 @@ TEST(Determinism, AGamePlayedByTapsThroughTheMenusAndServicesRepeatsAndMatchesIt
     EXPECT_EQ(a.flow, b.flow) << "the menus came and went differently";
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
     EXPECT_EQ(a.Fingerprint(), 0xf6c4100c194e20baull)
-        << "play or the menus' flow changed; if on purpose, its fingerprint is now 0x" << std::hex << a.Fingerprint()
-        << std::dec << " (distance " << a.out.distance << ", revives " << a.revives << "+" << a.videoRevives
-        << ", runs " << a.restarts + 1 << ", interstitials " << a.interstitials << ", videos " << a.videos
-        << ", taps " << a.taps << ", bank " << a.bank << ", gems " << a.gems << ", draws " << a.out.draws << ")";
+        << "play or the menus' flow changed; if on purpose, its fingerprint is now 0x" << std::hex
+        << a.Fingerprint() << std::dec << " (distance " << a.out.distance << ", revives " << a.revives << "+"
+        << a.videoRevives << ", runs " << a.restarts + 1 << ", interstitials " << a.interstitials
+        << ", videos " << a.videos << ", taps " << a.taps << ", bank " << a.bank << ", gems " << a.gems
+        << ", draws " << a.out.draws << ")";
 }
 
 // The runner on the chain of cells, played by the same scripts.

@@ -1,6 +1,7 @@
 #pragma once
 // A whole headless game in a test: the game scene "main" set up as `--headless --autoplay` sets it up
-// (or the game from its loading scene), stepped at a fixed frame rate with scripted input or the bot, and what the run came to.
+// (or the game from its loading scene), stepped at a fixed frame rate with scripted input or the bot,
+// and what the run came to; and a player who answers the menus by taps.
 #include <unistd.h>
 
 #include <cstdint>
@@ -131,9 +132,9 @@ inline Outcome Play(const RunSetup& setup, int frames, const std::function<void(
 
 // What a player does where a run stops, by taps through the input path (the input script's
 // "tap <name>", the UI's resolver and hit test), each on an item the player can see and reach:
-// - the revive offer: the free first revive is taken; the first paid offer of every other crash is
-//   answered by watching the video; otherwise a revive the gems pay for is bought; otherwise the
-//   countdown runs out, and the back key gives up if it has not;
+// - the revive offer: the free first revive is taken; on every other offer the video is watched
+//   when the offer has it (the first paid offer of a run); otherwise a revive the gems pay for is
+//   bought; otherwise the countdown runs out, and the back key gives up if it has not;
 // - the run end: an interstitial, the full-screen house advert, the rating prompt, a message box, the
 //   video result box and the gift boxes are answered as they come; the coins are collected (every
 //   third run end multiplied by watching a video); now and then, with the coins for it, a gift box
@@ -215,8 +216,9 @@ private:
             ++interstitialsClosed;
             return true;
         }
-        for (const char* name : {"fullScreenAdCloseButton", "ButtonOk", "ButtonNo", "VideoWatchedBox/OkCloseButton",
-                                 "VideoWatchedBox/CloseButton", "NotNowBtn", "ContinueButton", "ResumeButton"})
+        for (const char* name :
+             {"fullScreenAdCloseButton", "ButtonOk", "ButtonNo", "VideoWatchedBox/OkCloseButton",
+              "VideoWatchedBox/CloseButton", "NotNowBtn", "ContinueButton", "ResumeButton"})
             if (Tap(frame, name)) return true;
         if (Tap(frame, "Stars14Btn")) {
             ++ratings;
@@ -274,7 +276,8 @@ private:
             ++videoRevives;
             return true;
         }
-        if (SaveData::Gems() >= menu->resurrectionCost && (Tap(frame, "ButtonSaveMeBig") || Tap(frame, "ButtonSaveMe"))) {
+        if (SaveData::Gems() >= menu->resurrectionCost &&
+            (Tap(frame, "ButtonSaveMeBig") || Tap(frame, "ButtonSaveMe"))) {
             offerTapped_ = true;
             ++revives;
             return true;

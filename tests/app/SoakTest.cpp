@@ -19,10 +19,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "run/PoolingManager.h"
+#include "run/csPellow.h"
+#include "run/runner/PlayerPowerups.h"
 #include "services/RatePrompts.h"
 #include "services/VideoRewardHelper.h"
-#include "run/runner/PlayerPowerups.h"
-#include "run/csPellow.h"
 #include "tests/app/HeadlessRun.h"
 #include "tests/run/runner/RunnerScene.h"
 #include "tools/bot/RunBot.h"
@@ -108,8 +108,8 @@ struct GameSoak {
     headless::PlayerAnswers player;
     std::function<float(int run)> steer = [](int) { return -1.0f; };
     bool online = false;  // headless games are offline unless told
-    int answering = 0;  // samples taken while the player answered
-    int running = 0;    // samples of a running run farther on than the sample before
+    int answering = 0;    // samples taken while the player answered
+    int running = 0;      // samples of a running run farther on than the sample before
     void Play(bool bot, int frames) {
         int lastDistance = -1;
         bool answered = true;  // since the last sample
@@ -140,7 +140,8 @@ struct GameSoak {
             ASSERT_EQ(runner->currentPlayerState, PlayerState::Running) << "frame " << f;
             // Ten seconds of running since the last sample, without a crash between: farther on.
             if (!answered) {
-                ASSERT_GT(TempData::DistanceThisRun, lastDistance) << "still running on at " << player.Describe(f);
+                ASSERT_GT(TempData::DistanceThisRun, lastDistance)
+                    << "still running on at " << player.Describe(f);
                 ++running;
             }
             lastDistance = TempData::DistanceThisRun;
@@ -203,7 +204,8 @@ TEST(Soak, RunAfterRunWithTheMenusAndServicesAnsweredByTapsStaysBounded) {
     RecordProperty("running_samples", soak.running);
     RecordProperty("samples", static_cast<int>(soak.samples.size()));
     RecordProperty("longest_answer_s", static_cast<int>(p.longestAnswer));
-    RecordProperty("reminders_set", static_cast<int>(LinesWith(log, "NotificationManager:/ Notification Set")));
+    RecordProperty("reminders_set",
+                   static_cast<int>(LinesWith(log, "NotificationManager:/ Notification Set")));
     ExpectThePlayerGotOn(soak, log);
     ExpectNoException(log);
     // One run after another, each ended at the run-end menu and played again from it.
