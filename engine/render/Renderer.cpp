@@ -23,9 +23,9 @@ struct Pending {
     DrawItem item;
     int variant = 0;
     int seq = 0;
-    // Set while sorting: the nearest item (and first met) of its material and of its batch.
-    float groupDepth = 0.0f, batchDepth = 0.0f;
-    int groupSeq = 0, batchSeq = 0;
+    // Set while sorting: the nearest item (and first met) of its program, its material and its batch.
+    float programDepth = 0.0f, groupDepth = 0.0f, batchDepth = 0.0f;
+    int programSeq = 0, groupSeq = 0, batchSeq = 0;
 };
 
 struct State {
@@ -231,10 +231,12 @@ void SubmitRuns(const CameraView& view, const std::vector<Pending>& list) {
     }
 }
 
-// Opaque draws: by program, then by material, then by mesh, so each program, material and mesh is
-// bound once; materials and meshes nearest the camera first, and the instances of a draw near to far,
-// so the depth test spares the pixels that nearer surfaces already cover.
+// Opaque draws: grouped by program, then by material, then by mesh, so each program, material and mesh
+// is bound once. Every group goes nearest first (the group of the nearest item first), and so do the
+// instances of a draw, so the depth test spares the pixels that nearer surfaces already cover.
+// Alpha-tested programs come after all the others.
 void SortOpaque(std::vector<Pending>& list) {
+    auto tier = [](const Pending& p) { return (p.variant & kVariantCutout) ? 1 : 0; };
     std::sort(list.begin(), list.end(), [](const Pending& a, const Pending& b) {
         if (a.variant != b.variant) return a.variant < b.variant;
         std::less<const void*> before;
@@ -243,37 +245,44 @@ void SortOpaque(std::vector<Pending>& list) {
         if (a.item.subMesh != b.item.subMesh) return a.item.subMesh < b.item.subMesh;
         return a.seq < b.seq;
     });
-    for (size_t i = 0; i < list.size();) {
-        size_t end = i;
-        float depth = list[i].item.sortDepth;
-        int seq = list[i].seq;
-        while (end < list.size() && list[end].variant == list[i].variant &&
-               list[end].item.material == list[i].item.material) {
-            depth = std::min(depth, list[end].item.sortDepth);
-            seq = std::min(seq, list[end].seq);
-            ++end;
-        }
-        for (size_t k = i; k < end;) {
-            size_t batchEnd = k;
-            float batchDepth = list[k].item.sortDepth;
-            int batchSeq = list[k].seq;
-            while (batchEnd < end && SameBatch(list[batchEnd].item, list[k].item)) {
-                batchDepth = std::min(batchDepth, list[batchEnd].item.sortDepth);
-                batchSeq = std::min(batchSeq, list[batchEnd].seq);
-                ++batchEnd;
+    // The nearest depth and first place of every run of items that share `same` with the first.
+    auto mark = [&list](size_t from, size_t to, auto same, auto set) {
+        for (size_t i = from; i < to;) {
+            size_t end = i;
+            float depth = list[i].item.sortDepth;
+            int seq = list[i].seq;
+            while (end < to && same(list[end], list[i])) {
+                depth = std::min(depth, list[end].item.sortDepth);
+                seq = std::min(seq, list[end].seq);
+                ++end;
             }
-            for (size_t m = k; m < batchEnd; ++m) {
-                list[m].groupDepth = depth;
-                list[m].groupSeq = seq;
-                list[m].batchDepth = batchDepth;
-                list[m].batchSeq = batchSeq;
-            }
-            k = batchEnd;
+            for (size_t k = i; k < end; ++k) set(list[k], depth, seq);
+            i = end;
         }
-        i = end;
-    }
-    std::sort(list.begin(), list.end(), [](const Pending& a, const Pending& b) {
-        if (a.variant != b.variant) return a.variant < b.variant;
+    };
+    auto sameProgram = [](const Pending& a, const Pending& b) { return a.variant == b.variant; };
+    auto sameMaterial = [](const Pending& a, const Pending& b) {
+        return a.variant == b.variant && a.item.material == b.item.material;
+    };
+    auto sameBatch = [](const Pending& a, const Pending& b) {
+        return a.variant == b.variant && SameBatch(a.item, b.item);
+    };
+    mark(0, list.size(), sameProgram, [](Pending& p, float d, int q) {
+        p.programDepth = d;
+        p.programSeq = q;
+    });
+    mark(0, list.size(), sameMaterial, [](Pending& p, float d, int q) {
+        p.groupDepth = d;
+        p.groupSeq = q;
+    });
+    mark(0, list.size(), sameBatch, [](Pending& p, float d, int q) {
+        p.batchDepth = d;
+        p.batchSeq = q;
+    });
+    std::sort(list.begin(), list.end(), [&tier](const Pending& a, const Pending& b) {
+        if (tier(a) != tier(b)) return tier(a) < tier(b);
+        if (a.programDepth != b.programDepth) return a.programDepth < b.programDepth;
+        if (a.programSeq != b.programSeq) return a.programSeq < b.programSeq;
         if (a.groupDepth != b.groupDepth) return a.groupDepth < b.groupDepth;
         if (a.groupSeq != b.groupSeq) return a.groupSeq < b.groupSeq;
         if (a.batchDepth != b.batchDepth) return a.batchDepth < b.batchDepth;
