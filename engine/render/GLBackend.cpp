@@ -7,7 +7,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 #include <cstring>
-#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -488,10 +487,6 @@ void GLBackend::Draw(const CameraView& view, const DrawItem& item) {
 
 void GLBackend::DrawInstanced(const CameraView& view, const DrawItem* items, size_t count) {
     Impl& m = *impl_;
-    static bool skip = std::getenv("XSKIP") != nullptr;
-    if (skip) return;
-    static bool one = std::getenv("XONE") != nullptr;
-    if (one) count = 1;
     if (count == 0) return;
     const DrawItem& first = items[0];
     const Material& mat = *first.material;
