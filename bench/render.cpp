@@ -240,6 +240,7 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
         state.counters["draws"] = perFrame(draws);
         state.counters["triangles"] = perFrame(triangles);
         state.counters["culled"] = perFrame(culled);
+        state.counters["cameras"] = static_cast<double>(engine::Renderer::stats().cameras);
         // The whole frame (logic, render, UI, swap), and the render step without the UI inside it.
         state.counters["allocs_per_frame"] = perFrame(allocations);
         state.counters["render_allocs"] = perFrame(g_parts.counts[static_cast<size_t>(Part::Render)]);

@@ -153,14 +153,14 @@ struct GLBackend::Impl {
         GLuint program = 0, vao = 0, arrayBuffer = 0;
         GLuint texture[2] = {0, 0};
         GLenum activeUnit = GL_TEXTURE0;
-        int blend = -1, depthMask = -1;
+        int blend = -1, depthMask = -1, cull = -1, frontFace = -1;
     } bound;
 
     void ForgetBindings() {
         bound.program = bound.vao = bound.arrayBuffer = ~0u;
         bound.texture[0] = bound.texture[1] = ~0u;
         bound.activeUnit = 0;
-        bound.blend = bound.depthMask = -1;
+        bound.blend = bound.depthMask = bound.cull = bound.frontFace = -1;
     }
 
     void UseProgram(GLuint p) {
@@ -200,6 +200,23 @@ struct GLBackend::Impl {
             glDisable(GL_BLEND);
         }
         bound.blend = on;
+    }
+    // Meshes face the camera clockwise on screen (the cameras' projections are left-handed); a
+    // mirrored model turns that over.
+    void SetFaceCulling(bool hideBackFaces, bool mirrored) {
+        if (bound.cull != static_cast<int>(hideBackFaces)) {
+            if (hideBackFaces) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            bound.cull = hideBackFaces;
+        }
+        if (hideBackFaces && bound.frontFace != static_cast<int>(mirrored)) {
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+            bound.frontFace = mirrored;
+        }
     }
     void SetDepthMask(bool on) {
         if (bound.depthMask == static_cast<int>(on)) return;
@@ -519,6 +536,7 @@ void GLBackend::DrawInstanced(const CameraView& view, const DrawItem* items, siz
     if (p.lightMap) m.BindTexture(1, p.lightMap);
     m.SetBlend(mat.transparent());
     m.SetDepthMask(!mat.transparent());
+    m.SetFaceCulling(first.backFacesHidden, first.mirrored);
 
     // The instances' matrices, each as a single draw computed them.
     Matrix4 viewProjection = view.projection * view.view;
@@ -557,6 +575,7 @@ void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>
     glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
                static_cast<GLsizei>(std::lround(r.width)), static_cast<GLsizei>(std::lround(r.height)));
     m.ForgetBindings();
+    glDisable(GL_CULL_FACE);
     glUseProgram(m.lineProgram);
     Matrix4 mvp = view.projection * view.view;
     glUniformMatrix4fv(m.lineMvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -587,6 +606,8 @@ void GLBackend::BeginOverlay() {
     glUseProgram(0);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     m.ForgetBindings();
 }
 

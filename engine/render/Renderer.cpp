@@ -216,7 +216,8 @@ void Submit(const CameraView& view, const DrawItem* items, size_t count) {
 }
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
-    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material;
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material &&
+           a.backFacesHidden == b.backFacesHidden && a.mirrored == b.mirrored;
 }
 
 // Submits runs of the same mesh, sub-mesh and material as one draw each.
@@ -243,6 +244,7 @@ void SortOpaque(std::vector<Pending>& list) {
         if (a.item.material != b.item.material) return before(a.item.material, b.item.material);
         if (a.item.mesh != b.item.mesh) return before(a.item.mesh, b.item.mesh);
         if (a.item.subMesh != b.item.subMesh) return a.item.subMesh < b.item.subMesh;
+        if (a.item.mirrored != b.item.mirrored) return b.item.mirrored;
         return a.seq < b.seq;
     });
     // The nearest depth and first place of every run of items that share `same` with the first.
@@ -325,10 +327,11 @@ void RenderCamera(const Camera& cam) {
             continue;
         }
         float depth = SortDepth(cam, view, obj->transform()->position());
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
             const Material* mat = mats[std::min(static_cast<size_t>(sub), mats.size() - 1)].get();
             if (!mat || mesh->triangles(sub).empty()) continue;
-            Add(DrawItem{mesh, sub, mat, model, obj, depth}, seq);
+            Add(DrawItem{mesh, sub, mat, model, obj, depth, true, mirrored}, seq);
         }
     }
     Vector3 camPos = cam.transform()->position();

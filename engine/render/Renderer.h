@@ -38,6 +38,10 @@ struct DrawItem {
     Matrix4 model{1.0f};
     const SceneObject* object = nullptr;  // none for generated geometry without an owner
     float sortDepth = 0.0f;               // distance from the camera: opaque near first, transparent far first
+    // Meshes are closed and wound alike, so their back faces never show and are not drawn; a mirrored
+    // model matrix turns the winding over. Generated geometry (trails, particles) shows both sides.
+    bool backFacesHidden = false;
+    bool mirrored = false;
 };
 
 // Which program a material draws with, as bits; materials with the same value share one program.

@@ -187,16 +187,25 @@ TEST_F(GLScreenshot, InstancesOfOneMeshShowTheirMaterialsAsTheyChange) {
     lmMat->SetTexture("_LightMap", lightMap);
     lit->GetComponent<MeshRenderer>()->setSharedMaterial(lmMat);
 
+    // Mirrored by a negative scale, its faces wind the other way round; it still shows.
+    auto* mirrored = CreatePrimitive(PrimitiveType::Cube);
+    mirrored->transform()->setPosition({2.0f, -2.0f, 0});
+    mirrored->transform()->setLocalScale({-1.5f, 1.5f, 1.5f});
+    auto yellow = std::make_shared<Material>(ShaderKind::Unlit);
+    yellow->setColor(Color(1, 1, 0));
+    mirrored->GetComponent<MeshRenderer>()->setSharedMaterial(yellow);
+
     auto colourAt = [&](const std::shared_ptr<Texture2D>& shot, Vector3 world) {
         Vector3 p = cam->WorldToScreenPoint(world);
         return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     };
     auto shot = Shoot();
     ASSERT_TRUE(shot);
-    EXPECT_EQ(Renderer::stats().drawCalls, 2);  // the three quads are one draw
+    EXPECT_EQ(Renderer::stats().drawCalls, 3);  // the three quads are one draw
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green())) << i;
     EXPECT_TRUE(Near(colourAt(shot, {0, -2.0f, 0}), Color(0.5f, 0.4f, 0.2f)));
+    EXPECT_TRUE(Near(colourAt(shot, {2.0f, -2.0f, 0}), Color(1, 1, 0)));
 
     // Changed between frames: the shared colour, one quad's own material, and a fade by "_Alpha".
     shared->setColor(Color::Blue());
