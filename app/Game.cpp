@@ -63,6 +63,8 @@ void AddRunFigures() {
     });
     Summary::Add("bank", [] { return std::to_string(SaveData::Coins()); });
     Summary::Add("gems", [] { return std::to_string(SaveData::Gems()); });
+    // The cat of the last run started (0 to 11), so a flow can tell which cat the game ran.
+    Summary::Add("run_cat", [] { return std::to_string(TempData::CharacterUsedOnRun); });
 }
 
 // The editor's figures: where the process ended, what the editor holds, the test runs it started.

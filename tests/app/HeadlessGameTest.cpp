@@ -62,8 +62,9 @@ private:
     std::string previous_;
 };
 
+// The run's figures in their order; fields added later follow them.
 const std::regex kLine(
-    R"(summary: frames=(\d+) state=(\w+) distance=(\d+) score=(\d+) coins=(\d+) cells=(\d+) crashes=(\d+) revivals=(\d+) menu=(\w+) bank=(\d+) gems=(\d+))");
+    R"(summary: frames=(\d+) state=(\w+) distance=(\d+) score=(\d+) coins=(\d+) cells=(\d+) crashes=(\d+) revivals=(\d+) menu=(\w+) bank=(\d+) gems=(\d+)(?: \w+=\S*)*)");
 
 TEST_F(HeadlessGameTest, TitleAndAutoplayedRunReportTheirFigures) {
     app::Options o;

@@ -70,3 +70,13 @@ if(XVFB_RUN AND TARGET app_tests)
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 180)
 endif()
+
+# The flows through the game's executable start the advert host and the level server as a designer would.
+if(TARGET app_tests AND TARGET game AND TARGET adhost)
+  add_dependencies(app_tests adhost)
+  target_compile_definitions(app_tests PRIVATE ADHOST_PATH="$<TARGET_FILE:adhost>")
+endif()
+if(TARGET app_tests AND TARGET game AND TARGET levelserver)
+  add_dependencies(app_tests levelserver)
+  target_compile_definitions(app_tests PRIVATE LEVELSERVER_PATH="$<TARGET_FILE:levelserver>")
+endif()
