@@ -199,6 +199,12 @@ void MakeRunnerEffects(GamePlayer& player) {
         player.backPlane = engine::World::Instantiate(back);
 }
 
+// The menu manager looks its menus up when it wakes, which is after the scene is built: while the
+// scene is being built, the run-end menu is found directly.
+MenuDeath* RunEndMenu() {
+    return engine::FindObjectOfType<MenuDeath>(true);
+}
+
 }  // namespace
 
 void WireRunHooks() {
@@ -253,7 +259,7 @@ void BuildMainScene(engine::Scene&) {
     if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr) {
         VideoRewardHelper* videos = BuildVideoRewardHelper(menuRoot);
         // The run-end menu's back key closes the video result box first.
-        if (MenuDeath* death = menus->GetDeathMenu()) death->videoWatchedObject = videos->videoWatchedObject.get();
+        if (MenuDeath* death = RunEndMenu()) death->videoWatchedObject = videos->videoWatchedObject.get();
     }
     // Until a loading scene starts the services, the game scene starts the display
     // adverts, so the banner shows where the menus ask for it.
@@ -306,7 +312,7 @@ void BuildMainScene(engine::Scene&) {
         Rate1* rate = services::BuildRatePromptsLayout(menuRoot);
         player->Rate1 = Ref<SceneObject>(rate->sceneObject());
         // The run-end menu shows the same prompt on the third run and closes it by the back key.
-        if (MenuDeath* death = menus->GetDeathMenu()) {
+        if (MenuDeath* death = RunEndMenu()) {
             death->Rate1 = rate->sceneObject();
             death->rate2 = rate->rate2;
         }

@@ -15,11 +15,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Store.h"
+#include "engine/platform/VideoAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UICamera.h"
+#include "menus/MenuPlay.h"
+#include "menus/NMenuManager.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
+#include "services/AdmoraAds.h"
 #include "tools/bot/TrackView.h"
 
 // Every heap allocation of the process goes through here, so a frame's allocations can be counted.
@@ -112,6 +117,19 @@ bool RunnerIsRunning() {
            runner->currentPlayerState == PlayerState::Running && !runner->m_IsInResurrectionMenu;
 }
 
+// What the frame carries besides the run: the HUD on top of the game scene's menus, and the
+// adverts, rewarded videos and store started as the game scene starts them. Empty when all are up.
+std::string MenusAndServicesMissing() {
+    NMenuManager* menus = NMenuManager::Manager;
+    if (!menus || !menus->GetPlayMenu() || menus->Top() != menus->GetPlayMenu() ||
+        !menus->GetPlayMenu()->IsPanelShowing())
+        return "the HUD is not on top of the game scene's menus";
+    if (!PluginInterface::AdmoraAds::AdsCreated) return "the display adverts are not started";
+    if (!engine::VideoAds::Get().isInitialized()) return "the rewarded videos are not started";
+    if (!engine::Store::Get().isInitialized()) return "the store is not started";
+    return {};
+}
+
 // Empty when the run is under way; otherwise what is wrong.
 std::string StartRun(const std::string& dataDir) {
     // Every repetition starts from the same state as the first, whatever the last one left behind.
@@ -144,7 +162,7 @@ std::string StartRun(const std::string& dataDir) {
     StepFrames(60, o, frame);
     if (!RunnerIsRunning() || TempData::DistanceThisRun <= distance)
         return "the run's distance does not grow after the warm-up";
-    return {};
+    return MenusAndServicesMissing();
 }
 
 void BM_GameLogicFrame(benchmark::State& state) {

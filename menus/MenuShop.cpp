@@ -41,6 +41,10 @@ void MenuShop::Show() {
     IMenu::Show();
     // Counts and levels may have changed elsewhere (a gift box, the store).
     SetPanelTypes();
+    // The list is longer than its view: without its length the arrows and a drag cannot bring the
+    // lower rows (the last power-ups, the gift box) on screen. Measured on the first show, the list
+    // at rest: the heading that stays at the top of the view moves inside the list as it scrolls.
+    if (scroll && scroll->contentLength <= 0.0f) scroll->MeasureContentLength();
     engine::Analytics::Get().LogEvent("Page_View", "Shop", 0LL);
     UpdateCoinGem();
     slide_.In();

@@ -444,10 +444,16 @@ Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& conte
     }
     std::string name = title + "###gui-window" + std::to_string(id);
     ImGui::Begin(name.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    // Content rectangles count from the window's top-left corner, title bar included: a close
+    // button placed there must be drawn and pressed, not clipped away under the title.
+    ImVec2 p = ImGui::GetWindowPos(), sz = ImGui::GetWindowSize();
+    ImGui::PushClipRect(p, ImVec2(p.x + sz.x, p.y + sz.y), false);
     s.layout.push_back({});
     if (content) content(id);
     s.layout.pop_back();
-    ImVec2 p = ImGui::GetWindowPos(), sz = ImGui::GetWindowSize();
+    ImGui::PopClipRect();
+    p = ImGui::GetWindowPos();
+    sz = ImGui::GetWindowSize();
     ImGui::End();
     Rect out(p.x, p.y, sz.x, sz.y);
     s.windowRects[id] = out;

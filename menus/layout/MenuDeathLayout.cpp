@@ -128,6 +128,8 @@ MenuDeath* BuildMenuDeath(engine::SceneObject* root, MenuTopBar* bar) {
 
     // The full-screen house advert, above the rest of the menu.
     death->fullScreenHouseAd = Object(panel, "fullScreenHouseAd", Vector3(0.0f, 0.0f, -0.5f));
+    // A panel of its own over the menu's: the menu's texts and buttons must not show through.
+    death->fullScreenHouseAd->AddComponent<engine::UIPanel>()->depth = engine::UIDepth::Menus + 40;
     Box(death->fullScreenHouseAd, "fullScreenHouseAdDimmer", Vector3(0.0f, 0.0f, 0.02f), Vector2(7.0f, 10.0f),
         engine::Color(0.0f, 0.0f, 0.0f, 0.7f));
     Blocker(death->fullScreenHouseAd, "fullScreenHouseAdBlocker");

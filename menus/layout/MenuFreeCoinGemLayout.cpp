@@ -104,7 +104,7 @@ MenuPrizes* BuildMenuPrizes(SceneObject* root, MenuTopBar* bar) {
         auto* label = Label(page->mainPanel, "Prize" + n, prize.text, Vector3(-1.7f, y, 0.0f), 0.24f, Ink(),
                             engine::UITextAlignment::Left);
         label->maxWidth = 3.9f;
-        y -= 0.85f;
+        y -= 0.8f;  // the last line stays clear of the back button
     }
     page->Back = Button(page->mainPanel, "Back", "btn_back", Vector3(0.0f, -3.0f, 0.0f), Vector2(1.45f, 0.7f));
     return page;

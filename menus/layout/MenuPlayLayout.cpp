@@ -65,16 +65,17 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
     hud->ResumeCountdownLabel->sceneObject()->SetActive(false);
 
     // The drop-down notice rests above the top edge and drops into view.
+    // Its contents hang a little below its anchor, so that the dropped notice clears the pause button.
     hud->NotificationObject = Object(top, "Notification", hud->OrigNotificationPos);
-    Sprite(hud->NotificationObject, "Back", "panel", Vector3(-0.4f, 0.0f, 0.01f), Vector2(2.6f, 1.2f));
+    Sprite(hud->NotificationObject, "Back", "panel", Vector3(-0.4f, -0.35f, 0.01f), Vector2(2.6f, 1.2f));
     hud->NotificationTitle =
-        Label(hud->NotificationObject, "NotificationTitle", "", Vector3(-0.4f, 0.3f, 0.0f), 0.26f);
+        Label(hud->NotificationObject, "NotificationTitle", "", Vector3(-0.4f, -0.05f, 0.0f), 0.26f);
     hud->NotificationDescription =
-        Label(hud->NotificationObject, "NotificationDescription", "", Vector3(-0.4f, -0.1f, 0.0f), 0.2f);
+        Label(hud->NotificationObject, "NotificationDescription", "", Vector3(-0.4f, -0.45f, 0.0f), 0.2f);
     hud->NotificationDescription->maxWidth = 2.4f;
     hud->WordBlack =
-        Label(hud->NotificationObject, "WordBlack", "", Vector3(-0.4f, -0.2f, 0.0f), 0.34f, Ink());
-    hud->WordWhite = Label(hud->NotificationObject, "WordWhite", "", Vector3(-0.4f, -0.2f, -0.01f), 0.34f,
+        Label(hud->NotificationObject, "WordBlack", "", Vector3(-0.4f, -0.55f, 0.0f), 0.34f, Ink());
+    hud->WordWhite = Label(hud->NotificationObject, "WordWhite", "", Vector3(-0.4f, -0.55f, -0.01f), 0.34f,
                            engine::Color(1.0f, 0.6f, 0.1f, 1.0f));
 
     // Super boost: the level strip under the top edge, the offers in the lower right.
@@ -92,7 +93,8 @@ MenuPlay* BuildMenuPlay(SceneObject* root, SceneObject* layoutRoot, MenuTopBar* 
                              engine::Color(0.85f, 0.85f, 0.9f, 0.8f));
     hud->SuperBoostButton =
         Button(p, "SuperBoostButton", "store_boosterArrow", Vector3(2.6f, -2.25f, 0.0f), Vector2(0.9f));
-    hud->boostAd = Button(p, "boostAd", "btn_video", Vector3(2.2f, -3.15f, 0.0f), Vector2(1.6f, 0.64f),
+    // A plain purple button: the caption would overlap the word printed on "btn_video".
+    hud->boostAd = Button(p, "boostAd", "btn_purple", Vector3(2.2f, -3.15f, 0.0f), Vector2(1.6f, 0.64f),
                           "FREE BOOST", 0.2f);
     hud->boostBuy = Button(p, "BoostBuy", "small_orange_btn", Vector3(2.2f, -3.9f, 0.0f),
                            Vector2(1.6f, 0.64f), "BOOST 2000", 0.2f);

@@ -97,8 +97,10 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
     // The list's heading stays at the top of the view while the list scrolls up under it.
     auto* limit = Object(area, "yLimit", Vector3(0.0f, 2.7f, 0.0f));
     auto* banner = Object(content, "Banner", Vector3(0.0f, 0.5f, -0.05f));
-    Box(banner, "Background", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 0.46f), engine::Color(0.95f, 0.6f, 0.2f, 1.0f));
-    Label(banner, "Text", "POWER UPS", Vector3(0.0f, 0.0f, 0.0f), 0.3f, Paper())->depth = 1;
+    // Drawn over the rows, which scroll up under it.
+    Box(banner, "Background", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 0.46f), engine::Color(0.95f, 0.6f, 0.2f, 1.0f))
+        ->depth = 4;
+    Label(banner, "Text", "POWER UPS", Vector3(0.0f, 0.0f, 0.0f), 0.3f, Paper())->depth = 5;
     banner->AddComponent<ShopBannerHeadLimit>()->yLimit = limit;
 
     float y = -0.35f;
@@ -113,9 +115,9 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
     Label(gift, "title", "GIFT BOX", Vector3(-1.55f, 0.4f, -0.01f), 0.3f, Ink(), engine::UITextAlignment::Left)
         ->depth = 1;
     auto* giftText = Label(gift, "description", "Open a box of prizes: coins, shields, head starts and more!",
-                           Vector3(-1.55f, -0.05f, -0.01f), 0.17f, Ink(), engine::UITextAlignment::Left);
+                           Vector3(-1.55f, -0.15f, -0.01f), 0.17f, Ink(), engine::UITextAlignment::Left);
     giftText->depth = 1;
-    giftText->maxWidth = 3.0f;
+    giftText->maxWidth = 1.8f;  // wrapped left of the prizes button
     Sprite(gift, "coin", "fennic_coin", Vector3(1.7f, 0.32f, -0.01f), Vector2(0.34f))->depth = 1;
     Label(gift, "costTxt", std::to_string(SaveData::GiftBoxCost), Vector3(1.92f, 0.32f, -0.01f), 0.24f, Ink(),
           engine::UITextAlignment::Left)
@@ -127,8 +129,9 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
 
     shop->UpArrow =
         Button(shop->mainPanel, "UpArrow", "btn_blue", Vector3(2.7f, 3.05f, -0.04f), Vector2(0.5f), "^", 0.3f);
+    // Right of the rows' buy buttons, which it would otherwise cover at the foot of the list.
     shop->DownArrow =
-        Button(shop->mainPanel, "DownArrow", "btn_blue", Vector3(2.75f, -3.05f, -0.04f), Vector2(0.5f), "v", 0.3f);
+        Button(shop->mainPanel, "DownArrow", "btn_blue", Vector3(2.85f, -3.05f, -0.04f), Vector2(0.5f), "v", 0.3f);
 
     shop->bottomPanel = Object(shop->Panel, "BottomPanel", Vector3(0.0f, -3.85f, 0.0f));
     const Vector2 nav(1.45f, 0.62f);

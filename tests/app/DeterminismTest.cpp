@@ -2,11 +2,14 @@
 // current behaviour; a change that alters play changes them, and must put the new value here on purpose.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "tests/app/HeadlessRun.h"
 #include "tests/run/runner/RunnerScene.h"
 
@@ -74,8 +77,73 @@ TEST(Determinism, TheBotsRunRepeatsToo) {
     test::ResetAll();
     headless::Outcome b = headless::Play(setup, 1800);
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
-    EXPECT_EQ(a.Fingerprint(), 0xce6b4aa468a34158ull) << "play changed; if on purpose, its fingerprint is now 0x" << std::hex
-                                       << a.Fingerprint() << std::dec << " (distance " << a.distance << ")";
+    EXPECT_EQ(a.Fingerprint(), 0xce6b4aa468a34158ull)
+        << "play changed; if on purpose, its fingerprint is now 0x" << std::hex << a.Fingerprint() << std::dec
+        << " (distance " << a.distance << ")";
+}
+
+// A game as a player plays it, without the bot: launched from the loading scene, online, on a fixed
+// date (the reminders and the daily offers read the clock); the title tapped, crashes, the free
+// revive, a revive by video, revives for gems, the countdown given up, run ends with their
+// interstitials and coins, and play again through character select, all by taps. What it hashes:
+// the play, every change of game state and top menu with its frame, and what the player was left with.
+struct PlayedGame {
+    headless::Outcome out;
+    uint64_t flow = 0;
+    int revives = 0, videoRevives = 0, restarts = 0, interstitials = 0, videos = 0, taps = 0;
+    int bank = 0, gems = 0;
+    uint64_t Fingerprint() const {
+        headless::Hash h;
+        h.Add(out.Fingerprint()), h.Add(flow), h.Add(revives), h.Add(videoRevives), h.Add(restarts),
+            h.Add(interstitials), h.Add(videos), h.Add(taps), h.Add(bank), h.Add(gems);
+        return h.value();
+    }
+};
+
+PlayedGame PlayThroughTheMenus(int frames) {
+    engine::Time::SetClock([] { return std::chrono::system_clock::from_time_t(1781524800); });  // 2026-06-15
+    headless::RunSetup setup{2026, 60, "", false, "Loading", false, {{"net.offline", "false"}}};
+    headless::PlayerAnswers player;
+    headless::Hash flow;
+    GameState lastState = GameState::MainMenu;
+    std::string lastTop;
+    PlayedGame p;
+    p.out = headless::Play(setup, frames, [&](int f) {
+        player.Step(f, 1.0f / 60.0f);
+        IMenu* top = NMenuManager::Manager ? NMenuManager::Manager->Top() : nullptr;
+        std::string name = top ? top->sceneObject()->name() : "";
+        if (TempData::GameState != lastState || name != lastTop) {
+            lastState = TempData::GameState, lastTop = name;
+            flow.Add(f), flow.Add(lastState);
+            for (char c : name) flow.Add(c);
+        }
+        if (f == frames) p.bank = SaveData::Coins(), p.gems = SaveData::Gems();
+    });
+    p.flow = flow.value();
+    p.revives = player.revives, p.videoRevives = player.videoRevives, p.restarts = player.restarts;
+    p.interstitials = player.interstitialsClosed, p.videos = player.videosWatched, p.taps = player.taps;
+    test::ResetAll();
+    return p;
+}
+
+TEST(Determinism, AGamePlayedByTapsThroughTheMenusAndServicesRepeatsAndMatchesItsFingerprint) {
+    const int frames = 120 * 60;
+    PlayedGame a = PlayThroughTheMenus(frames);
+    PlayedGame b = PlayThroughTheMenus(frames);
+    // The flows it must go through to say something.
+    EXPECT_GE(a.revives, 1) << "the free revive, or one for gems";
+    EXPECT_GE(a.videoRevives, 1);
+    EXPECT_GE(a.restarts, 1) << "a run end, then a new run";
+    EXPECT_GE(a.interstitials, 1);
+    EXPECT_EQ(a.out.Fingerprint(), b.out.Fingerprint()) << "the play differs";
+    EXPECT_EQ(a.flow, b.flow) << "the menus came and went differently";
+    EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
+    EXPECT_EQ(a.Fingerprint(), 0xf6c4100c194e20baull)
+        << "play or the menus' flow changed; if on purpose, its fingerprint is now 0x" << std::hex
+        << a.Fingerprint() << std::dec << " (distance " << a.out.distance << ", revives " << a.revives << "+"
+        << a.videoRevives << ", runs " << a.restarts + 1 << ", interstitials " << a.interstitials
+        << ", videos " << a.videos << ", taps " << a.taps << ", bank " << a.bank << ", gems " << a.gems
+        << ", draws " << a.out.draws << ")";
 }
 
 // The runner on the chain of cells, played by the same scripts.

@@ -1,5 +1,7 @@
 # The thirty-minute soak (108,000 frames at 60 per second) under the asan build; the normal suite runs
-# a fifteen-minute one. `./test asan` runs it, or `ctest --preset asan -L soak` alone.
+# a fifteen-minute one. Each game is launched from the loading scene and played run after run, the
+# player answering the menus, adverts and revive offers by taps. `./test asan` runs it, or
+# `ctest --preset asan -L soak` alone.
 if(GAME_ASAN AND TARGET app_tests)
   add_test(NAME soak_30_minutes COMMAND app_tests --gtest_filter=*Soak*)
   set_tests_properties(soak_30_minutes PROPERTIES LABELS soak TIMEOUT 5400

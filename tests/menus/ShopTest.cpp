@@ -2,6 +2,8 @@
 // prices and texts, consumables, the gift box, the spend-coins mission, and the free
 // coins menu's one-time rewards.
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIItems.h"
 #include "menus/MenuFreeCoinGem.h"
 #include "menus/MenuPurchases.h"
 #include "menus/MenuShop.h"
@@ -228,6 +230,32 @@ TEST_F(ShopScene, TheFreeGemsPanelGivesItsGiftOnceAndTheStoreBackClosesBoxesFirs
     Tap("MenuPurchases/MenuPurchasesPanel/BottomPanel/Back");
     Step(30);
     EXPECT_EQ(TopName(), "MenuMain2");
+}
+
+// The list runs below its view: the rows at its foot are out of reach until scrolled to, and the
+// arrow brings them within reach of a finger (their centre on screen, nothing over it).
+TEST_F(ShopScene, TheDownArrowScrollsTheGiftBoxRowWithinReach) {
+    OpenShop();
+    const auto reachable = [](const std::string& name) {
+        engine::UIItem* item = engine::UISystem::FindItem(name);
+        engine::Vector2 at;
+        if (!item || !item->isTouchable() || !engine::UISystem::ItemScreenPoint(*item, at)) return false;
+        return engine::UISystem::HitTest(engine::UICamera::ScreenToLogical(at)) == item;
+    };
+    EXPECT_FALSE(reachable("PrizeBuyBtn")) << "below the view at first";
+    EXPECT_TRUE(reachable("booster1/buyBtn"));
+    for (int i = 0; i < 10 && !reachable("PrizeBuyBtn"); ++i) Tap("DownArrow");
+    EXPECT_TRUE(reachable("PrizeBuyBtn"));
+    EXPECT_TRUE(reachable("powerUp4/buyBtn"));
+    for (int i = 0; i < 10; ++i) Tap("UpArrow");
+    EXPECT_TRUE(reachable("booster1/buyBtn")) << "and back up";
+    // Shown again scrolled to the foot, the list keeps its length: the gift box is still in reach.
+    for (int i = 0; i < 10; ++i) Tap("DownArrow");
+    Menus().PopMenu();
+    Step(30);
+    OpenShop();
+    for (int i = 0; i < 10 && !reachable("PrizeBuyBtn"); ++i) Tap("DownArrow");
+    EXPECT_TRUE(reachable("PrizeBuyBtn")) << "on the next show";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The adverts as the player sees them in the game scene, in a real window (under Xvfb
 // in the test suite; skipped without a display unless GAME_REQUIRE_GL asks for a
 // failure): the banner at the top of the title, and the rewarded video's placeholder,
-// whose "Skip" tapped by name gives the skipped result box. Set ADVERT_SHOT_DIR to a
-// folder to keep the pictures.
+// whose "Skip" tapped by name gives the skipped result box. The pictures are kept beside the
+// build, or in the folder ADVERT_SHOT_DIR names.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,8 +69,9 @@ protected:
 
     void Shot(const std::string& name) {
         ASSERT_TRUE(Renderer::ReadPixels(shot_));
-        if (const char* dir = std::getenv("ADVERT_SHOT_DIR"))
-            std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << shot_.EncodeToPNG();
+        const char* dir = std::getenv("ADVERT_SHOT_DIR");
+        std::ofstream((dir ? std::string(dir) : test::SourcePath("build")) + "/" + name, std::ios::binary)
+            << shot_.EncodeToPNG();
     }
     static SceneObject* Overlay(const std::string& path) {
         SceneObject* root = ServiceOverlayView::root();

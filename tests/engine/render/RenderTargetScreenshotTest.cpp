@@ -1,13 +1,15 @@
 // A cat model inside a menu panel: a camera renders the model's layer into a picture
 // through an OpenGL framebuffer, a UI image shows it in the panel and a label stands
 // over it. Runs in a real window (under Xvfb in the test suite); skipped without a
-// display unless GAME_REQUIRE_GL asks for it to fail instead. Set RENDER_TARGET_SHOT to
-// a path to keep the picture.
+// display unless GAME_REQUIRE_GL asks for it to fail instead. The pictures are kept beside the
+// build (render-target.png, overlay-interstitial.png) unless RENDER_TARGET_SHOT or OVERLAY_SHOT
+// names another path.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
@@ -74,6 +76,12 @@ protected:
         Window::Close();
     }
 
+    // The picture at the path the variable names, else beside the build.
+    static void Keep(const Texture2D& shot, const char* variable, const char* file) {
+        const char* path = std::getenv(variable);
+        std::ofstream(path ? std::string(path) : test::SourcePath(std::string("build/") + file), std::ios::binary)
+            << shot.EncodeToPNG();
+    }
     int CountIn(const Texture2D& shot, Rect r, const std::function<bool(Color)>& pred) const {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
@@ -131,9 +139,7 @@ TEST_F(RenderTargetScreenshot, ACatModelShowsInsideAPanelUnderItsLabel) {
     Texture2D shot;
     test::StepFrames(2);
     ASSERT_TRUE(Renderer::ReadPixels(shot));
-    if (const char* keep = std::getenv("RENDER_TARGET_SHOT")) {
-        std::ofstream(keep, std::ios::binary) << shot.EncodeToPNG();
-    }
+    Keep(shot, "RENDER_TARGET_SHOT", "render-target.png");
 
     // The draw list: the picture of the target on screen, the label over it.
     const UIDrawList& list = UISystem::FrameDrawList();
@@ -183,8 +189,7 @@ TEST_F(RenderTargetScreenshot, AnInterstitialPlaceholderCoversTheGameInTheWindow
     test::StepFrames(2);
     Texture2D shot;
     ASSERT_TRUE(Renderer::ReadPixels(shot));
-    if (const char* keep = std::getenv("OVERLAY_SHOT"))
-        std::ofstream(keep, std::ios::binary) << shot.EncodeToPNG();
+    Keep(shot, "OVERLAY_SHOT", "overlay-interstitial.png");
 
     // No sky and no menu shows through; the text and the close button are drawn.
     Rect screen(0, 0, 640, 960);
