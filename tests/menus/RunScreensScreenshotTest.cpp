@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/platform/ServiceOverlayView.h"
+#include "menus/MenuBuyLastChar.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuNotEnoughCoins.h"
 #include "menus/MenuNotEnoughGems.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
@@ -16,6 +18,7 @@
 #include "player/Mission.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
+#include "engine/prefs/Prefs.h"
 #include "services/RatePrompts.h"
 #include "tests/support/GameScreenshot.h"
 
@@ -134,6 +137,68 @@ TEST_F(RunScreens, AHeadStartTooDearSaysSoOverTheRun) {
     ASSERT_TRUE(hud->noCoinsBoost->activeInHierarchy());
     ExpectText(hud->noCoinsBoost->GetComponent<engine::UILabel>(), "Not enough coins!");
     EXPECT_EQ(SaveData::Coins(), 0);
+}
+
+TEST_F(RunScreens, TheOptionsOpenOverThePauseMenuAndCloseBackToIt) {
+    Running();
+    Step(60);
+    Tap("PauseButton", 40);
+    ASSERT_TRUE(Top(Menus().m_MenuPause));
+    Tap("SettingsButton", 60);
+    MenuOptions* options = Menus().m_MenuSettings;
+    ASSERT_TRUE(Top(options));
+    Shot("pause-options");
+    ExpectText(LabelUnder(options->bottomPanel, "Title"), "OPTIONS");
+    ExpectButton(options->TermsBtn, "Terms of Service");
+    ExpectButton(options->PrivacyBtn, "Privacy Policy");
+    ExpectButton(options->EmailBtn, "Contact Us");
+    ExpectButton(options->CloseButton);
+    ExpectText(options->versionText, "v " + engine::Application::version());
+    ExpectDrawn({options->SoundToggle->onObject->GetComponentInChildren<engine::UILabel>()});
+    // The options stand over the pause menu: nothing of it answers a tap.
+    for (const char* covered : {"ResumeButton", "HomeButton", "SettingsButton"}) EXPECT_FALSE(Tappable(covered));
+    EXPECT_EQ(TempData::GameState, GameState::Pause) << "the run stays paused";
+
+    Tap("CloseButton", 60);
+    ASSERT_TRUE(Top(Menus().m_MenuPause)) << "back to the pause menu";
+    EXPECT_TRUE(Tappable("ResumeButton"));
+}
+
+// Where revives are by video only, the revive offer sells the last cat instead of a gem revive.
+class RegionalRevive : public RunScreens {
+protected:
+    void BeforeScene() override {
+        RunScreens::BeforeScene();
+        engine::Prefs::SetInt("isGermany", 1);
+    }
+};
+
+TEST_F(RegionalRevive, TheLastCatTooDearAsksForGemsOverItsOffer) {
+    Running();
+    SaveData::SetGems(120);
+    Crash();
+    Tap("ButtonBuyLastChar", 40);
+    MenuBuyLastChar* offer = Menus().m_BuyLastChar;
+    ASSERT_TRUE(offer->IsPanelShowing());
+    Tap("ButtonBuy", 30);
+    Shot("buylastchar-gems-prompt");
+    auto* prompt = Menus().m_MenuNotEnoughGems;
+    ASSERT_TRUE(prompt->Panel->activeInHierarchy());
+    ExpectText(prompt->title, "Not Enough Gems");
+    ExpectText(prompt->needAmountTxt, "you need " + std::to_string(MenuBuyLastChar::kPrice - 120) + " more gems");
+    ExpectDrawn({prompt->cost1, prompt->cost2, prompt->cost3});
+    ExpectButton(prompt->ButtonClose);
+    // The offer makes way for the prompt, which takes the taps; the revive offer waits under it.
+    EXPECT_FALSE(offer->IsPanelShowing());
+    EXPECT_TRUE(Tappable("MenuNotEnoughGems/MenuNotEnoughGemsPanel/ScaleParent/ButtonClose"));
+    EXPECT_FALSE(Tappable("ButtonBuyLastChar"));
+    EXPECT_EQ(SaveData::Gems(), 120) << "nothing paid";
+    EXPECT_FALSE(SaveData::CharacterTwelveUnlocked());
+
+    Tap("MenuNotEnoughGems/MenuNotEnoughGemsPanel/ScaleParent/ButtonClose", 40);
+    EXPECT_FALSE(prompt->IsPanelShowing());
+    EXPECT_TRUE(Top(Menus().m_MenuResurrection));
+    EXPECT_TRUE(Tappable("ButtonBuyLastChar")) << "the revive offer again after the prompt";
 }
 
 class FirstRevive : public RunScreens {
