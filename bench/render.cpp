@@ -1,11 +1,15 @@
 // One rendered frame at 640 x 960 through OpenGL: a synthetic scene (a camera, a ground and 7
-// tile-sized boxes), and the game scene itself during a bot-steered run with its menus and UI.
+// tile-sized boxes), and the game scene itself during a bot-steered run with its menus and UI, with
+// the heap allocations a rendered frame makes.
 // Needs a display (run it under xvfb-run); without one it says so and measures nothing.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "app/Game.h"
@@ -30,7 +34,96 @@
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 
+// Every heap allocation of the process goes through here, so a frame's allocations can be counted.
 namespace {
+std::atomic<long long> g_allocations{0};
+
+void* Allocate(std::size_t size, std::size_t align = 0) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    void* p = align > alignof(std::max_align_t)
+                  ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                  : std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Allocations made inside each part of the frame (the render step, the UI inside it), found by the
+// world's timing marks: what happens between two marks goes to the innermost open part.
+struct PartAllocations {
+    std::array<long long, static_cast<size_t>(engine::World::Subsystem::Count)> counts{};
+    std::array<engine::World::Subsystem, 16> open{};
+    size_t depth = 0;
+    long long last = 0;
+};
+PartAllocations g_parts;
+
+void CountByPart(engine::World::Subsystem part, bool begin) {
+    long long now = g_allocations.load(std::memory_order_relaxed);
+    if (g_parts.depth > 0 && g_parts.depth <= g_parts.open.size())
+        g_parts.counts[static_cast<size_t>(g_parts.open[g_parts.depth - 1])] += now - g_parts.last;
+    g_parts.last = now;
+    if (begin) {
+        if (g_parts.depth < g_parts.open.size()) g_parts.open[g_parts.depth] = part;
+        ++g_parts.depth;
+    } else if (g_parts.depth > 0) {
+        --g_parts.depth;
+    }
+}
 
 void BuildScene() {
     auto* camObj = engine::SceneObject::Create("Main Camera");
@@ -125,19 +218,33 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
     if (!running) {
         state.SkipWithError("the runner is not running after the warm-up");
     } else {
-        long long draws = 0, triangles = 0;
+        long long draws = 0, triangles = 0, culled = 0, allocations = 0;
+        g_parts = {};
+        engine::World::SetTimingProbe(&CountByPart);
         for (auto _ : state) {
             engine::Time::SetRealtime(engine::Time::realtimeSinceStartup() + kStep);
+            long long before = g_allocations.load(std::memory_order_relaxed);
             engine::World::Step(kStep);
             engine::Window::Swap();
+            allocations += g_allocations.load(std::memory_order_relaxed) - before;
             app::AfterFrame(o, ++frame);
             draws += engine::Renderer::stats().drawCalls;
             triangles += engine::Renderer::stats().triangles;
+            culled += engine::Renderer::stats().culled;
         }
-        state.counters["draws"] =
-            benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
-        state.counters["triangles"] =
-            benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kAvgIterations);
+        engine::World::SetTimingProbe(nullptr);
+        auto perFrame = [](long long total) {
+            return benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+        };
+        using Part = engine::World::Subsystem;
+        state.counters["draws"] = perFrame(draws);
+        state.counters["triangles"] = perFrame(triangles);
+        state.counters["culled"] = perFrame(culled);
+        state.counters["cameras"] = static_cast<double>(engine::Renderer::stats().cameras);
+        // The whole frame (logic, render, UI, swap), and the render step without the UI inside it.
+        state.counters["allocs_per_frame"] = perFrame(allocations);
+        state.counters["render_allocs"] = perFrame(g_parts.counts[static_cast<size_t>(Part::Render)]);
+        state.counters["ui_allocs"] = perFrame(g_parts.counts[static_cast<size_t>(Part::UI)]);
         state.counters["ui_quads"] = static_cast<double>(engine::UISystem::drawList().quads.size());
     }
     engine::UIRenderGL::Disable();

@@ -109,9 +109,20 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 void Camera::allCameras(std::vector<Camera*>& out) {
+    // Every camera in the scenes, switched on or not, in scene order: walked again only once the
+    // scenes' structure has changed. Which are on is asked every time.
+    static struct {
+        uint64_t version = 0;
+        std::vector<Camera*> all;
+    } found;
+    if (found.version != World::structureVersion()) {
+        found.all.clear();
+        World::FindObjectsOfType(found.all, true);
+        found.version = World::structureVersion();
+    }
     out.clear();
-    World::FindObjectsOfType(out);
-    std::erase_if(out, [](const Camera* c) { return !c->enabled(); });
+    for (Camera* c : found.all)
+        if (c->alive() && c->enabled() && c->sceneObject()->activeInHierarchy()) out.push_back(c);
     // Insertion sort: stable like std::stable_sort, without its scratch buffer; there are few cameras.
     for (size_t i = 1; i < out.size(); ++i)
         for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);

@@ -84,7 +84,39 @@ void ParticleSystem::Simulate(float dt) {
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
+namespace {
+EnabledList<TrailRenderer>& Trails() {
+    static auto* list = new EnabledList<TrailRenderer>();  // outlives every trail, even at exit
+    return *list;
+}
+EnabledList<ParticleSystem>& Systems() {
+    static auto* list = new EnabledList<ParticleSystem>();
+    return *list;
+}
+}  // namespace
+
+TrailRenderer::~TrailRenderer() {
+    Trails().Remove(this);
+}
+const std::vector<TrailRenderer*>& TrailRenderer::enabledTrails() {
+    return Trails().items();
+}
+void TrailRenderer::OnEnable() {
+    Trails().Add(this);
+}
+void TrailRenderer::OnDisable() {
+    Trails().Remove(this);
+}
+
+ParticleSystem::~ParticleSystem() {
+    Systems().Remove(this);
+}
+const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
+    return Systems().items();
+}
+
 void ParticleSystem::OnEnable() {
+    Systems().Add(this);
     if (playOnAwake) {
         playing_ = false;
         Play();
@@ -92,6 +124,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
+    Systems().Remove(this);
     particles_.clear();
     playing_ = emitting_ = false;
 }

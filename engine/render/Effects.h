@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -38,8 +39,16 @@ public:
     }
     Color ColorAt(float ageFraction) const { return Color::Lerp(startColor, endColor, ageFraction); }
 
+    TrailRenderer() = default;
+    TrailRenderer(const TrailRenderer&) = default;
+    ~TrailRenderer() override;
+    // Every trail that is switched on, in the order they were switched on.
+    static const std::vector<TrailRenderer*>& enabledTrails();
+
 protected:
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::vector<Point> points_;
@@ -87,6 +96,12 @@ public:
     float scale() const;
     // Advances by dt seconds (the frame update does this with the frame time).
     void Simulate(float dt);
+
+    ParticleSystem() = default;
+    ParticleSystem(const ParticleSystem&) = default;
+    ~ParticleSystem() override;
+    // Every particle system that is switched on, in the order they were switched on.
+    static const std::vector<ParticleSystem*>& enabledSystems();
 
 protected:
     void OnEnable() override;

@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Application.h"
@@ -16,28 +18,33 @@
 namespace engine {
 
 namespace {
-const char* kMeshVertex = R"(#version 330 core
+// One source for every mesh program; the defines at its top pick the variant (see ShaderVariant).
+// Each draw is a set of instances: the per-instance attributes carry the model-view-projection and
+// normal matrices, computed on the CPU exactly as a single draw's uniforms were.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uMVP;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 aMVP;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform vec4 uST;
 out vec3 vNormal;
 out vec2 vUV;
 out vec2 vUV0;
 out vec4 vColor;
 void main() {
-    gl_Position = uMVP * vec4(aPos, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    gl_Position = aMVP * vec4(aPos, 1.0);
+    vNormal = aNormalMatrix * aNormal;
     vUV = aUV * uST.xy + uST.zw;
     vUV0 = aUV;
     vColor = aColor;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// Without a texture (or light map) the sample of the white one is left out: it multiplied by exactly
+// one. Only the alpha-tested variant has a discard, so the others keep the early depth test.
+const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUV;
 in vec2 vUV0;
@@ -47,20 +54,27 @@ uniform sampler2D uLightmap;
 uniform vec4 uColor;
 uniform float uAlpha;
 uniform float uCutoff;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
+#if TEXTURE
     vec4 c = texture(uTex, vUV) * uColor * vColor;
+#else
+    vec4 c = uColor * vColor;
+#endif
+#if LIGHTMAP
     c.rgb *= texture(uLightmap, vUV0).rgb;
+#endif
     c.a *= uAlpha;
+#if CUTOUT
     if (c.a < uCutoff) discard;
-    if (uLit != 0) {
-        float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * d;
-    }
+#endif
+#if LIT
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+#endif
     fragColor = c;
 }
 )";
@@ -92,6 +106,20 @@ struct GpuMesh {
     long lastUsed = 0;
 };
 
+// Per instance: the model-view-projection matrix (16 floats) and the normal matrix (9).
+constexpr GLuint kInstanceFloats = 25;
+constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+struct MeshProgram {
+    GLuint program = 0;
+    bool failed = false;
+    GLint st = -1, color = -1, alpha = -1, cutoff = -1, lightDir = -1, lightColor = -1, ambient = -1;
+    // What it was last given: the frame of the light uniforms, the material of the material ones.
+    long lightsFrame = -1;
+    const Material* material = nullptr;
+};
+
 struct GpuTexture {
     GLuint tex = 0;
     uint64_t version = 0;
@@ -100,12 +128,11 @@ struct GpuTexture {
 }  // namespace
 
 struct GLBackend::Impl {
-    GLuint meshProgram = 0, lineProgram = 0;
+    GLuint lineProgram = 0;
+    MeshProgram programs[16];
+    bool meshProgramsOk = false;
     GLuint white = 0;
     GLuint lineVao = 0, lineVbo = 0;
-    struct {
-        GLint mvp, normalMatrix, st, tex, lightmap, color, alpha, cutoff, lit, lightDir, lightColor, ambient;
-    } u{};
     GLint lineMvp = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -113,6 +140,134 @@ struct GLBackend::Impl {
     long frame = 0;
     int fbWidth = 0, fbHeight = 0;
     Rect logical{0.0f, 0.0f, 0.0f, 0.0f};
+    // The instance stream: written draw after draw at a growing offset, orphaned once a frame.
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0, instanceUsed = 0;
+    std::vector<float> instanceData;
+    // Kept for uploads, so a re-uploaded mesh (trails, particles) allocates nothing.
+    std::vector<float> vertexData;
+    std::vector<GLuint> indexData;
+    // What is bound now, so binds that change nothing are skipped; forgotten whenever other code may
+    // have touched the state (a new camera, the overlay, an upload).
+    struct {
+        GLuint program = 0, vao = 0, arrayBuffer = 0;
+        GLuint texture[2] = {0, 0};
+        GLenum activeUnit = GL_TEXTURE0;
+        int blend = -1, depthMask = -1, cull = -1, frontFace = -1;
+    } bound;
+
+    void ForgetBindings() {
+        bound.program = bound.vao = bound.arrayBuffer = ~0u;
+        bound.texture[0] = bound.texture[1] = ~0u;
+        bound.activeUnit = 0;
+        bound.blend = bound.depthMask = bound.cull = bound.frontFace = -1;
+    }
+
+    void UseProgram(GLuint p) {
+        if (bound.program == p) return;
+        glUseProgram(p);
+        bound.program = p;
+    }
+    void BindVao(GLuint vao) {
+        if (bound.vao == vao) return;
+        glBindVertexArray(vao);
+        bound.vao = vao;
+    }
+    void BindArrayBuffer(GLuint b) {
+        if (bound.arrayBuffer == b) return;
+        glBindBuffer(GL_ARRAY_BUFFER, b);
+        bound.arrayBuffer = b;
+    }
+    void ActiveUnit(GLenum unit) {
+        if (bound.activeUnit == unit) return;
+        glActiveTexture(unit);
+        bound.activeUnit = unit;
+    }
+    void BindTexture(int unit, const Texture2D* tex) {
+        GLuint name = Texture(tex);  // may upload, which binds on the active unit
+        auto u = static_cast<size_t>(unit);
+        if (bound.texture[u] == name) return;
+        ActiveUnit(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, name);
+        bound.texture[u] = name;
+    }
+    void SetBlend(bool on) {
+        if (bound.blend == static_cast<int>(on)) return;
+        if (on) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        bound.blend = on;
+    }
+    // Meshes face the camera clockwise on screen (the cameras' projections are left-handed); a
+    // mirrored model turns that over.
+    void SetFaceCulling(bool hideBackFaces, bool mirrored) {
+        if (bound.cull != static_cast<int>(hideBackFaces)) {
+            if (hideBackFaces) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            bound.cull = hideBackFaces;
+        }
+        if (hideBackFaces && bound.frontFace != static_cast<int>(mirrored)) {
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+            bound.frontFace = mirrored;
+        }
+    }
+    void SetDepthMask(bool on) {
+        if (bound.depthMask == static_cast<int>(on)) return;
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+        bound.depthMask = on;
+    }
+
+    // The program of a variant, built the first time it is needed; none when it does not build.
+    MeshProgram* Program(int variant) {
+        MeshProgram& p = programs[variant & 15];
+        if (p.program) return &p;
+        if (p.failed) return nullptr;
+        std::string defines = "#version 330 core\n";
+        defines += (variant & kVariantLit) ? "#define LIT 1\n" : "#define LIT 0\n";
+        defines += (variant & kVariantTexture) ? "#define TEXTURE 1\n" : "#define TEXTURE 0\n";
+        defines += (variant & kVariantLightMap) ? "#define LIGHTMAP 1\n" : "#define LIGHTMAP 0\n";
+        defines += (variant & kVariantCutout) ? "#define CUTOUT 1\n" : "#define CUTOUT 0\n";
+        std::string vs = defines + kMeshVertex, fs = defines + kMeshFragment;
+        p.program = gl::LinkProgram(vs.c_str(), fs.c_str(), "GLBackend");
+        if (!p.program) {
+            p.failed = true;
+            return nullptr;
+        }
+        GLuint id = p.program;
+        p.st = glGetUniformLocation(id, "uST");
+        p.color = glGetUniformLocation(id, "uColor");
+        p.alpha = glGetUniformLocation(id, "uAlpha");
+        p.cutoff = glGetUniformLocation(id, "uCutoff");
+        p.lightDir = glGetUniformLocation(id, "uLightDir");
+        p.lightColor = glGetUniformLocation(id, "uLightColor");
+        p.ambient = glGetUniformLocation(id, "uAmbient");
+        UseProgram(id);
+        glUniform1i(glGetUniformLocation(id, "uTex"), 0);
+        glUniform1i(glGetUniformLocation(id, "uLightmap"), 1);
+        return &p;
+    }
+
+    // Room for n more instances in the stream; a full stream is replaced by a larger one (draws
+    // already made keep reading the old storage).
+    size_t ReserveInstances(size_t n) {
+        size_t bytes = n * kInstanceStride;
+        if (instanceUsed + bytes > instanceCapacity) {
+            instanceCapacity = std::max(instanceCapacity * 2, std::max<size_t>(bytes, 64 * 1024));
+            BindArrayBuffer(instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+            instanceUsed = 0;
+        }
+        size_t offset = instanceUsed;
+        instanceUsed += bytes;
+        return offset;
+    }
 
     // Binds where the view draws and gives its viewport there, in that framebuffer's pixels.
     Rect BindView(const CameraView& view) {
@@ -140,8 +295,8 @@ struct GLBackend::Impl {
         const auto& n = mesh.normals();
         const auto& t = mesh.uv();
         const auto& c = mesh.colors();
-        std::vector<float> data;
-        data.reserve(v.size() * 12);
+        std::vector<float>& data = vertexData;
+        data.clear();
         for (size_t i = 0; i < v.size(); ++i) {
             Vector3 nn = i < n.size() ? n[i] : Vector3(0, 1, 0);
             Vector2 tt = i < t.size() ? t[i] : Vector2(0.0f);
@@ -149,7 +304,8 @@ struct GLBackend::Impl {
             data.insert(data.end(),
                         {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, tt.x, tt.y, cc.r, cc.g, cc.b, cc.a});
         }
-        std::vector<GLuint> indices;
+        std::vector<GLuint>& indices = indexData;
+        indices.clear();
         g.subMeshes.clear();
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             const auto& tri = mesh.triangles(s);
@@ -172,7 +328,15 @@ struct GLBackend::Impl {
                                   reinterpret_cast<const void*>(offset));
             offset += static_cast<size_t>(sizes[a]) * sizeof(float);
         }
+        // The instance attributes advance once per instance; each draw points them at its part of
+        // the stream.
+        for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
+        bound.vao = 0;
+        bound.arrayBuffer = g.vbo;
         g.version = mesh.version();
         return g;
     }
@@ -184,6 +348,10 @@ struct GLBackend::Impl {
         if (g.version == tex->version()) return g.tex;
         if (!g.tex) glGenTextures(1, &g.tex);
         glBindTexture(GL_TEXTURE_2D, g.tex);
+        if (bound.activeUnit == GL_TEXTURE0 || bound.activeUnit == GL_TEXTURE1)
+            bound.texture[bound.activeUnit - GL_TEXTURE0] = g.tex;
+        else
+            bound.texture[0] = bound.texture[1] = ~0u;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      tex->pixels().data());
@@ -222,28 +390,19 @@ struct GLBackend::Impl {
 
 GLBackend::GLBackend() : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
-    m.meshProgram = gl::LinkProgram(kMeshVertex, kMeshFragment, "GLBackend");
+    m.ForgetBindings();
+    // The plain lit and unlit programs are built now, so a shader that does not build shows at once.
+    m.meshProgramsOk = m.Program(kVariantLit) && m.Program(0);
     m.lineProgram = gl::LinkProgram(kLineVertex, kLineFragment, "GLBackend");
-    if (m.meshProgram) {
-        GLuint p = m.meshProgram;
-        m.u = {glGetUniformLocation(p, "uMVP"),        glGetUniformLocation(p, "uNormalMatrix"),
-               glGetUniformLocation(p, "uST"),         glGetUniformLocation(p, "uTex"),
-               glGetUniformLocation(p, "uLightmap"),   glGetUniformLocation(p, "uColor"),
-               glGetUniformLocation(p, "uAlpha"),      glGetUniformLocation(p, "uCutoff"),
-               glGetUniformLocation(p, "uLit"),        glGetUniformLocation(p, "uLightDir"),
-               glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient")};
-        glUseProgram(p);
-        glUniform1i(m.u.tex, 0);
-        glUniform1i(m.u.lightmap, 1);
-        glUseProgram(0);
-    }
     if (m.lineProgram) m.lineMvp = glGetUniformLocation(m.lineProgram, "uMVP");
+    glUseProgram(0);
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &m.white);
     glBindTexture(GL_TEXTURE_2D, m.white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenBuffers(1, &m.instanceVbo);
     glGenVertexArrays(1, &m.lineVao);
     glGenBuffers(1, &m.lineVbo);
     glBindVertexArray(m.lineVao);
@@ -254,6 +413,7 @@ GLBackend::GLBackend() : impl_(std::make_unique<Impl>()) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
+    m.ForgetBindings();
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
     SetFramebuffer(vp[2], vp[3], Rect(0.0f, 0.0f, static_cast<float>(vp[2]), static_cast<float>(vp[3])));
@@ -270,12 +430,14 @@ GLBackend::~GLBackend() {
     glDeleteTextures(1, &m.white);
     glDeleteVertexArrays(1, &m.lineVao);
     glDeleteBuffers(1, &m.lineVbo);
-    if (m.meshProgram) glDeleteProgram(m.meshProgram);
+    glDeleteBuffers(1, &m.instanceVbo);
+    for (MeshProgram& p : m.programs)
+        if (p.program) glDeleteProgram(p.program);
     if (m.lineProgram) glDeleteProgram(m.lineProgram);
 }
 
 bool GLBackend::ok() const {
-    return impl_->meshProgram && impl_->lineProgram;
+    return impl_->meshProgramsOk && impl_->lineProgram;
 }
 
 void GLBackend::SetFramebuffer(int width, int height, const Rect& logicalViewport) {
@@ -290,6 +452,14 @@ void GLBackend::BeginFrame() {
     ++m.frame;
     if (m.frame % 120 == 0) m.CollectUnused();
     m.targets.FreeReleased();
+    m.ForgetBindings();
+    for (MeshProgram& p : m.programs) p.material = nullptr;
+    // A fresh instance stream each frame; last frame's draws keep the old storage.
+    if (m.instanceCapacity > 0) {
+        m.BindArrayBuffer(m.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    m.instanceUsed = 0;
     GLRenderTargets::BindScreen();
     // The bars around the letterboxed screen are black.
     glDisable(GL_SCISSOR_TEST);
@@ -303,6 +473,7 @@ void GLBackend::BeginFrame() {
 void GLBackend::BeginCamera(const CameraView& view) {
     Impl& m = *impl_;
     Rect r = m.BindView(view);
+    m.ForgetBindings();
     auto x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
     auto w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
     glViewport(x, y, w, h);
@@ -328,48 +499,68 @@ void GLBackend::BeginCamera(const CameraView& view) {
 }
 
 void GLBackend::Draw(const CameraView& view, const DrawItem& item) {
+    DrawInstanced(view, &item, 1);
+}
+
+void GLBackend::DrawInstanced(const CameraView& view, const DrawItem* items, size_t count) {
     Impl& m = *impl_;
-    if (!m.meshProgram) return;
-    const Material& mat = *item.material;
-    GpuMesh& g = m.Upload(*item.mesh);
-    if (item.subMesh >= static_cast<int>(g.subMeshes.size())) return;
-    auto [offset, count] = g.subMeshes[static_cast<size_t>(item.subMesh)];
     if (count == 0) return;
+    const DrawItem& first = items[0];
+    const Material& mat = *first.material;
+    MeshProgram* prog = m.Program(ShaderVariant(mat));
+    if (!prog) return;
+    GpuMesh& g = m.Upload(*first.mesh);
+    if (first.subMesh >= static_cast<int>(g.subMeshes.size())) return;
+    auto [offset, indexCount] = g.subMeshes[static_cast<size_t>(first.subMesh)];
+    if (indexCount == 0) return;
 
-    glUseProgram(m.meshProgram);
-    Matrix4 mvp = view.projection * view.view * item.model;
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(m.u.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(m.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    Vector2 scale = mat.mainTextureScale(), off = mat.mainTextureOffset();
-    glUniform4f(m.u.st, scale.x, scale.y, off.x, off.y);
-    Color c = mat.color();
-    glUniform4f(m.u.color, c.r, c.g, c.b, c.a);
-    glUniform1f(m.u.alpha, mat.GetFloat("_Alpha"));
-    glUniform1f(m.u.cutoff, mat.shader == ShaderKind::AlphaCutout ? mat.GetFloat("_Cutoff") : -1.0f);
-    glUniform1i(m.u.lit, mat.shader == ShaderKind::Lit ? 1 : 0);
-    Vector3 l = math::Normalize(RenderSettings::lightDirection);
-    glUniform3f(m.u.lightDir, l.x, l.y, l.z);
-    Color lc = RenderSettings::lightColor, amb = RenderSettings::ambientLight;
-    glUniform3f(m.u.lightColor, lc.r, lc.g, lc.b);
-    glUniform3f(m.u.ambient, amb.r, amb.g, amb.b);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m.Texture(mat.mainTexture().get()));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m.Texture(mat.GetTexture("_LightMap").get()));
-    glActiveTexture(GL_TEXTURE0);
-
-    if (mat.transparent()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+    m.UseProgram(prog->program);
+    if (prog->lightsFrame != m.frame) {
+        // The light and ambient terms are the same for every draw of a frame.
+        Vector3 l = math::Normalize(RenderSettings::lightDirection);
+        glUniform3f(prog->lightDir, l.x, l.y, l.z);
+        Color lc = RenderSettings::lightColor, amb = RenderSettings::ambientLight;
+        glUniform3f(prog->lightColor, lc.r, lc.g, lc.b);
+        glUniform3f(prog->ambient, amb.r, amb.g, amb.b);
+        prog->lightsFrame = m.frame;
     }
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
-    glBindVertexArray(0);
+    const Material::DrawParams& p = mat.drawParams();
+    if (prog->material != &mat) {
+        glUniform4f(prog->st, p.st.x, p.st.y, p.st.z, p.st.w);
+        glUniform4f(prog->color, p.color.r, p.color.g, p.color.b, p.color.a);
+        glUniform1f(prog->alpha, p.alpha);
+        glUniform1f(prog->cutoff, mat.shader == ShaderKind::AlphaCutout ? p.cutoff : -1.0f);
+        prog->material = &mat;
+    }
+    if (p.mainTexture) m.BindTexture(0, p.mainTexture);
+    if (p.lightMap) m.BindTexture(1, p.lightMap);
+    m.SetBlend(mat.transparent());
+    m.SetDepthMask(!mat.transparent());
+    m.SetFaceCulling(first.backFacesHidden, first.mirrored);
+
+    // The instances' matrices, each as a single draw computed them.
+    Matrix4 viewProjection = view.projection * view.view;
+    m.instanceData.resize(count * kInstanceFloats);
+    float* out = m.instanceData.data();
+    for (size_t i = 0; i < count; ++i, out += kInstanceFloats) {
+        Matrix4 mvp = viewProjection * items[i].model;
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(items[i].model)));
+        std::memcpy(out, glm::value_ptr(mvp), 16 * sizeof(float));
+        std::memcpy(out + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
+    }
+    size_t at = m.ReserveInstances(count);
+    m.BindArrayBuffer(m.instanceVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(count * kInstanceStride),
+                    m.instanceData.data());
+    m.BindVao(g.vao);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<const void*>(at + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<const void*>(at + (16 + c * 3) * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
+                            static_cast<GLsizei>(count));
 }
 
 void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>& lines) {
@@ -383,6 +574,8 @@ void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>
     Rect r = m.BindView(view);
     glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
                static_cast<GLsizei>(std::lround(r.width)), static_cast<GLsizei>(std::lround(r.height)));
+    m.ForgetBindings();
+    glDisable(GL_CULL_FACE);
     glUseProgram(m.lineProgram);
     Matrix4 mvp = view.projection * view.view;
     glUniformMatrix4fv(m.lineMvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -396,6 +589,7 @@ void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>
                  GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
     glBindVertexArray(0);
+    m.ForgetBindings();
 }
 
 void GLBackend::BeginOverlay() {
@@ -411,6 +605,10 @@ void GLBackend::BeginOverlay() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(0);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    m.ForgetBindings();
 }
 
 void GLBackend::EndFrame() {}

@@ -14,6 +14,7 @@ float Material::GetFloat(const std::string& n) const {
 }
 void Material::SetFloat(const std::string& n, float v) {
     floats_[n] = v;
+    paramsStale_ = true;
 }
 
 Color Material::GetColor(const std::string& n) const {
@@ -22,6 +23,7 @@ Color Material::GetColor(const std::string& n) const {
 }
 void Material::SetColor(const std::string& n, const Color& v) {
     colors_[n] = v;
+    paramsStale_ = true;
 }
 
 std::shared_ptr<Texture2D> Material::GetTexture(const std::string& n) const {
@@ -30,6 +32,7 @@ std::shared_ptr<Texture2D> Material::GetTexture(const std::string& n) const {
 }
 void Material::SetTexture(const std::string& n, std::shared_ptr<Texture2D> t) {
     textures_[n] = std::move(t);
+    paramsStale_ = true;
 }
 
 Vector2 Material::GetTextureOffset(const std::string& n) const {
@@ -38,6 +41,7 @@ Vector2 Material::GetTextureOffset(const std::string& n) const {
 }
 void Material::SetTextureOffset(const std::string& n, const Vector2& o) {
     placements_[n].offset = o;
+    paramsStale_ = true;
 }
 
 Vector2 Material::GetTextureScale(const std::string& n) const {
@@ -46,6 +50,7 @@ Vector2 Material::GetTextureScale(const std::string& n) const {
 }
 void Material::SetTextureScale(const std::string& n, const Vector2& s) {
     placements_[n].scale = s;
+    paramsStale_ = true;
 }
 
 bool Material::HasProperty(const std::string& n) const {
@@ -59,6 +64,20 @@ void Material::CopyPropertiesFromMaterial(const Material& o) {
     colors_ = o.colors_;
     textures_ = o.textures_;
     placements_ = o.placements_;
+    paramsStale_ = true;
+}
+
+void Material::RefreshDrawParams() const {
+    params_.color = GetColor("_Color");
+    params_.alpha = GetFloat("_Alpha");
+    params_.cutoff = GetFloat("_Cutoff");
+    Vector2 scale = GetTextureScale("_MainTex"), offset = GetTextureOffset("_MainTex");
+    params_.st = Vector4(scale.x, scale.y, offset.x, offset.y);
+    auto tex = textures_.find("_MainTex");
+    params_.mainTexture = tex == textures_.end() ? nullptr : tex->second.get();
+    auto lm = textures_.find("_LightMap");
+    params_.lightMap = lm == textures_.end() ? nullptr : lm->second.get();
+    paramsStale_ = false;
 }
 
 }  // namespace engine

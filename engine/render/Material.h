@@ -59,6 +59,21 @@ public:
     // Takes the other material's shader kind and every property (its name stays).
     void CopyPropertiesFromMaterial(const Material& other);
 
+    // What a draw reads, looked up from the named properties once after each change rather than by
+    // name on every draw. The textures stay alive while the material holds them.
+    struct DrawParams {
+        Color color;
+        float alpha = 1.0f;
+        float cutoff = 0.5f;
+        Vector4 st{1.0f, 1.0f, 0.0f, 0.0f};  // main texture scale (xy) and offset (zw)
+        const Texture2D* mainTexture = nullptr;
+        const Texture2D* lightMap = nullptr;
+    };
+    const DrawParams& drawParams() const {
+        if (paramsStale_) RefreshDrawParams();
+        return params_;
+    }
+
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, Color>& colors() const { return colors_; }
     const std::map<std::string, std::shared_ptr<Texture2D>>& textures() const { return textures_; }
@@ -72,6 +87,9 @@ private:
     std::map<std::string, Color> colors_;
     std::map<std::string, std::shared_ptr<Texture2D>> textures_;
     std::map<std::string, Placement> placements_;
+    void RefreshDrawParams() const;
+    mutable DrawParams params_;
+    mutable bool paramsStale_ = true;
 };
 
 }  // namespace engine

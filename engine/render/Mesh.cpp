@@ -83,6 +83,28 @@ void Mesh::setColors(std::vector<Color> c) {
     Touch();
 }
 
+bool Mesh::SwapGeometry(std::vector<Vector3>& v, std::vector<Vector3>& n, std::vector<Vector2>& uv,
+                        std::vector<Color>& c, std::vector<int>& t) {
+    if (t.size() % 3 != 0) {
+        Log::Error("Mesh: triangle list of \"" + name + "\" is not a multiple of 3");
+        return false;
+    }
+    for (int i : t)
+        if (i < 0 || i >= static_cast<int>(v.size())) {
+            Log::Error("Mesh: triangle index " + std::to_string(i) + " out of range in \"" + name + "\"");
+            return false;
+        }
+    vertices_.swap(v);
+    normals_.swap(n);
+    uv_.swap(uv);
+    colors_.swap(c);
+    subMeshes_.resize(1);
+    subMeshes_[0].swap(t);
+    RecalculateBounds();
+    Touch();
+    return true;
+}
+
 void Mesh::setSubMeshCount(int count) {
     subMeshes_.resize(static_cast<size_t>(std::max(1, count)));
     Touch();

@@ -32,6 +32,12 @@ public:
     void setUV(std::vector<Vector2> uv);
     void setColors(std::vector<Color> c);
 
+    // Geometry rebuilt every frame (trails, particles): takes every stream and the triangles (one
+    // sub-mesh) by swapping, so the caller gets the old buffers back to fill next time and nothing
+    // is allocated once they have grown. Refused (logged) when an index is out of range.
+    bool SwapGeometry(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, std::vector<Vector2>& uv,
+                      std::vector<Color>& colors, std::vector<int>& triangles);
+
     // Sub-meshes: one triangle list each, drawn with the renderer's material of the same index.
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     void setSubMeshCount(int count);

@@ -20,6 +20,29 @@ std::unique_ptr<Component> MeshFilter::Clone() const {
     return c;
 }
 
+namespace {
+EnabledList<MeshRenderer>& Enabled() {
+    static auto* list = new EnabledList<MeshRenderer>();  // outlives every renderer, even at exit
+    return *list;
+}
+}  // namespace
+
+MeshRenderer::~MeshRenderer() {
+    Enabled().Remove(this);
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
+    return Enabled().items();
+}
+
+void MeshRenderer::OnEnable() {
+    Enabled().Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    Enabled().Remove(this);
+}
+
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
     if (materials_.empty()) {
         materials_.push_back(std::move(m));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -30,6 +31,13 @@ private:
 // Draws the object's MeshFilter mesh: sub-mesh i with material i (the last material for the rest).
 class MeshRenderer : public Cloneable<MeshRenderer, Behaviour> {
 public:
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer&) = default;
+    ~MeshRenderer() override;
+
+    // Every renderer that is switched on, in the order they were switched on.
+    static const std::vector<MeshRenderer*>& enabledRenderers();
+
     std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void setSharedMaterial(std::shared_ptr<Material> m);
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
@@ -46,6 +54,10 @@ public:
     Bounds bounds() const;
 
     std::unique_ptr<Component> Clone() const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;

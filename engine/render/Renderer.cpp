@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -16,12 +17,24 @@
 namespace engine {
 
 namespace {
+// A draw waiting to be ordered: the item, its place in the order the renderers were met (which
+// breaks every tie, so the order never depends on addresses) and the keys it is sorted by.
+struct Pending {
+    DrawItem item;
+    int variant = 0;
+    int seq = 0;
+    // Set while sorting: the nearest item (and first met) of its program, its material and its batch.
+    float programDepth = 0.0f, groupDepth = 0.0f, batchDepth = 0.0f;
+    int programSeq = 0, groupSeq = 0, batchSeq = 0;
+};
+
 struct State {
     std::unique_ptr<RenderBackend> backend;
     int renderHook = 0;
     int captureHook = 0;
     RenderStats stats;
     std::vector<std::pair<int, Renderer::OverlayPass>> overlays;
+    std::vector<std::pair<int, Renderer::OverlayPass>> runningOverlays;
     int nextOverlay = 1;
     Rect overlayViewport{0.0f, 0.0f, 0.0f, 0.0f};
     // Geometry made per camera for trails and particles, reused frame after frame.
@@ -29,12 +42,18 @@ struct State {
     size_t scratchUsed = 0;
     std::shared_ptr<Material> effectMaterial;
     std::vector<std::string> captures;
-    // What a frame draws, found again each frame into buffers kept between frames.
+    // Buffers kept between frames, so a frame allocates nothing once they have grown.
     std::vector<Camera*> cameras;
     std::vector<Camera*> lineCameras;
-    std::vector<MeshRenderer*> renderers;
-    std::vector<TrailRenderer*> trails;
-    std::vector<ParticleSystem*> systems;
+    std::vector<Pending> opaque, transparent;
+    std::vector<DrawItem> batch;
+    struct {
+        std::vector<Vector3> points, vertices, normals;
+        std::vector<float> ages;
+        std::vector<Color> colors;
+        std::vector<Vector2> uv;
+        std::vector<int> triangles;
+    } geometry;
 };
 State& S() {
     static State s;
@@ -77,8 +96,11 @@ float SortDepth(const Camera& cam, const CameraView& v, const Vector3& world) {
 
 // A ribbon through the trail's points (and the object's current position), facing the camera.
 bool BuildTrail(const TrailRenderer& trail, const Vector3& camPos, Mesh& out) {
-    std::vector<Vector3> pts;
-    std::vector<float> ages;
+    auto& g = S().geometry;
+    auto& pts = g.points;
+    auto& ages = g.ages;
+    pts.clear();
+    ages.clear();
     float now = Time::time();
     float life = std::max(trail.time, 1e-4f);
     for (auto& p : trail.points()) {
@@ -91,10 +113,14 @@ bool BuildTrail(const TrailRenderer& trail, const Vector3& camPos, Mesh& out) {
         ages.push_back(0.0f);
     }
     if (pts.size() < 2) return false;
-    std::vector<Vector3> v;
-    std::vector<Color> c;
-    std::vector<Vector2> uv;
-    std::vector<int> t;
+    auto& v = g.vertices;
+    auto& c = g.colors;
+    auto& uv = g.uv;
+    auto& t = g.triangles;
+    v.clear();
+    c.clear();
+    uv.clear();
+    t.clear();
     size_t n = pts.size();
     for (size_t i = 0; i < n; ++i) {
         Vector3 tangent = pts[std::min(i + 1, n - 1)] - pts[i == 0 ? 0 : i - 1];
@@ -112,12 +138,8 @@ bool BuildTrail(const TrailRenderer& trail, const Vector3& camPos, Mesh& out) {
             t.insert(t.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
         }
     }
-    out.Clear();
-    out.setVertices(std::move(v));
-    out.setNormals(std::vector<Vector3>(out.vertices().size(), math::Up()));
-    out.setColors(std::move(c));
-    out.setUV(std::move(uv));
-    out.setTriangles(std::move(t));
+    g.normals.assign(v.size(), math::Up());
+    out.SwapGeometry(v, g.normals, uv, c, t);
     return true;
 }
 
@@ -129,10 +151,15 @@ bool BuildParticles(const ParticleSystem& ps, const Camera& cam, Mesh& out) {
     bool local = ps.simulationSpace == SimulationSpace::Local;
     Matrix4 model = ps.transform()->localToWorldMatrix();
     float scale = local ? ps.scale() : 1.0f;
-    std::vector<Vector3> v;
-    std::vector<Color> c;
-    std::vector<Vector2> uv;
-    std::vector<int> t;
+    auto& g = S().geometry;
+    auto& v = g.vertices;
+    auto& c = g.colors;
+    auto& uv = g.uv;
+    auto& t = g.triangles;
+    v.clear();
+    c.clear();
+    uv.clear();
+    t.clear();
     for (auto& p : ps.particles()) {
         Vector3 centre = local ? Vector3(model * Vector4(p.position, 1.0f)) : p.position;
         float h = p.size * scale * 0.5f;
@@ -143,71 +170,208 @@ bool BuildParticles(const ParticleSystem& ps, const Camera& cam, Mesh& out) {
         uv.insert(uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
         t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    out.Clear();
-    out.setVertices(std::move(v));
-    out.setNormals(std::vector<Vector3>(out.vertices().size(), -(camRot * math::Forward())));
-    out.setColors(std::move(c));
-    out.setUV(std::move(uv));
-    out.setTriangles(std::move(t));
+    g.normals.assign(v.size(), -(camRot * math::Forward()));
+    out.SwapGeometry(v, g.normals, uv, c, t);
     return true;
 }
 
-void Submit(const CameraView& view, const DrawItem& item) {
+// The six planes of what a camera sees, from its view-projection matrix, normalised so a box can be
+// tested by distances. A box entirely behind one plane cannot show.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        auto row = [&](int r) { return Vector4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+        Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float len = glm::length(Vector3(p[i]));
+            planes[i] = len > 0.0f ? p[i] / len : Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+        }
+    }
+    // The mesh's local box under the model matrix, as a world box (centre and half sizes).
+    bool Sees(const Bounds& local, const Matrix4& model) const {
+        Vector3 centre(model * Vector4(local.center, 1.0f));
+        const Vector3& e = local.extents;
+        Vector3 half(std::fabs(model[0][0]) * e.x + std::fabs(model[1][0]) * e.y + std::fabs(model[2][0]) * e.z,
+                     std::fabs(model[0][1]) * e.x + std::fabs(model[1][1]) * e.y + std::fabs(model[2][1]) * e.z,
+                     std::fabs(model[0][2]) * e.x + std::fabs(model[1][2]) * e.y + std::fabs(model[2][2]) * e.z);
+        // A little slack, so rounding never drops a box that touches the edge of the view.
+        constexpr float kSlack = 0.01f;
+        for (const Vector4& pl : planes) {
+            float reach = std::fabs(pl.x) * half.x + std::fabs(pl.y) * half.y + std::fabs(pl.z) * half.z;
+            if (glm::dot(Vector3(pl), centre) + pl.w + reach < -kSlack) return false;
+        }
+        return true;
+    }
+};
+
+void Submit(const CameraView& view, const DrawItem* items, size_t count) {
     State& s = S();
-    s.backend->Draw(view, item);
+    if (count == 1)
+        s.backend->Draw(view, items[0]);
+    else
+        s.backend->DrawInstanced(view, items, count);
     ++s.stats.drawCalls;
-    s.stats.triangles += static_cast<int>(item.mesh->triangles(item.subMesh).size() / 3);
+    s.stats.triangles += static_cast<int>(count * (items[0].mesh->triangles(items[0].subMesh).size() / 3));
 }
 
-void RenderCamera(const Camera& cam, const std::vector<MeshRenderer*>& renderers,
-                  const std::vector<TrailRenderer*>& trails, const std::vector<ParticleSystem*>& systems) {
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material &&
+           a.backFacesHidden == b.backFacesHidden && a.mirrored == b.mirrored;
+}
+
+// Submits runs of the same mesh, sub-mesh and material as one draw each.
+void SubmitRuns(const CameraView& view, const std::vector<Pending>& list) {
+    State& s = S();
+    for (size_t i = 0; i < list.size();) {
+        s.batch.clear();
+        size_t j = i;
+        while (j < list.size() && SameBatch(list[j].item, list[i].item)) s.batch.push_back(list[j++].item);
+        Submit(view, s.batch.data(), s.batch.size());
+        i = j;
+    }
+}
+
+// Opaque draws: grouped by program, then by material, then by mesh, so each program, material and mesh
+// is bound once. Every group goes nearest first (the group of the nearest item first), and so do the
+// instances of a draw, so the depth test spares the pixels that nearer surfaces already cover.
+// Alpha-tested programs come after all the others.
+void SortOpaque(std::vector<Pending>& list) {
+    auto tier = [](const Pending& p) { return (p.variant & kVariantCutout) ? 1 : 0; };
+    std::sort(list.begin(), list.end(), [](const Pending& a, const Pending& b) {
+        if (a.variant != b.variant) return a.variant < b.variant;
+        std::less<const void*> before;
+        if (a.item.material != b.item.material) return before(a.item.material, b.item.material);
+        if (a.item.mesh != b.item.mesh) return before(a.item.mesh, b.item.mesh);
+        if (a.item.subMesh != b.item.subMesh) return a.item.subMesh < b.item.subMesh;
+        if (a.item.mirrored != b.item.mirrored) return b.item.mirrored;
+        return a.seq < b.seq;
+    });
+    // The nearest depth and first place of every run of items that share `same` with the first.
+    auto mark = [&list](size_t from, size_t to, auto same, auto set) {
+        for (size_t i = from; i < to;) {
+            size_t end = i;
+            float depth = list[i].item.sortDepth;
+            int seq = list[i].seq;
+            while (end < to && same(list[end], list[i])) {
+                depth = std::min(depth, list[end].item.sortDepth);
+                seq = std::min(seq, list[end].seq);
+                ++end;
+            }
+            for (size_t k = i; k < end; ++k) set(list[k], depth, seq);
+            i = end;
+        }
+    };
+    auto sameProgram = [](const Pending& a, const Pending& b) { return a.variant == b.variant; };
+    auto sameMaterial = [](const Pending& a, const Pending& b) {
+        return a.variant == b.variant && a.item.material == b.item.material;
+    };
+    auto sameBatch = [](const Pending& a, const Pending& b) {
+        return a.variant == b.variant && SameBatch(a.item, b.item);
+    };
+    mark(0, list.size(), sameProgram, [](Pending& p, float d, int q) {
+        p.programDepth = d;
+        p.programSeq = q;
+    });
+    mark(0, list.size(), sameMaterial, [](Pending& p, float d, int q) {
+        p.groupDepth = d;
+        p.groupSeq = q;
+    });
+    mark(0, list.size(), sameBatch, [](Pending& p, float d, int q) {
+        p.batchDepth = d;
+        p.batchSeq = q;
+    });
+    std::sort(list.begin(), list.end(), [&tier](const Pending& a, const Pending& b) {
+        if (tier(a) != tier(b)) return tier(a) < tier(b);
+        if (a.programDepth != b.programDepth) return a.programDepth < b.programDepth;
+        if (a.programSeq != b.programSeq) return a.programSeq < b.programSeq;
+        if (a.groupDepth != b.groupDepth) return a.groupDepth < b.groupDepth;
+        if (a.groupSeq != b.groupSeq) return a.groupSeq < b.groupSeq;
+        if (a.batchDepth != b.batchDepth) return a.batchDepth < b.batchDepth;
+        if (a.batchSeq != b.batchSeq) return a.batchSeq < b.batchSeq;
+        if (a.item.sortDepth != b.item.sortDepth) return a.item.sortDepth < b.item.sortDepth;
+        return a.seq < b.seq;
+    });
+}
+
+void Add(const DrawItem& item, int& seq) {
+    State& s = S();
+    Pending p;
+    p.item = item;
+    p.variant = ShaderVariant(*item.material);
+    p.seq = seq++;
+    (item.material->transparent() ? s.transparent : s.opaque).push_back(p);
+}
+
+void RenderCamera(const Camera& cam) {
     State& s = S();
     CameraView view = MakeView(cam);
     s.backend->BeginCamera(view);
     if (view.target) view.target->MarkRendered(Time::frameCount());
     ++s.stats.cameras;
-    std::vector<DrawItem> opaque, transparent;
-    for (MeshRenderer* r : renderers) {
+    s.opaque.clear();
+    s.transparent.clear();
+    Frustum frustum(view.projection * view.view);
+    int seq = 0;
+    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         const SceneObject* obj = r->sceneObject();
-        if (!r->enabled() || !cam.Sees(obj->layer())) continue;
+        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !r->enabled() || !cam.Sees(obj->layer()))
+            continue;
         auto* filter = obj->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
         const auto& mats = r->sharedMaterials();
         if (!mesh || mesh->vertexCount() == 0 || mats.empty()) continue;
         Matrix4 model = obj->transform()->localToWorldMatrix();
+        if (!frustum.Sees(mesh->bounds(), model)) {
+            ++s.stats.culled;
+            continue;
+        }
         float depth = SortDepth(cam, view, obj->transform()->position());
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
             const Material* mat = mats[std::min(static_cast<size_t>(sub), mats.size() - 1)].get();
             if (!mat || mesh->triangles(sub).empty()) continue;
-            DrawItem item{mesh, sub, mat, model, obj, depth};
-            (mat->transparent() ? transparent : opaque).push_back(item);
+            Add(DrawItem{mesh, sub, mat, model, obj, depth, true, mirrored}, seq);
         }
     }
     Vector3 camPos = cam.transform()->position();
-    for (TrailRenderer* tr : trails) {
-        if (!tr->enabled() || !cam.Sees(tr->sceneObject()->layer())) continue;
+    for (TrailRenderer* tr : TrailRenderer::enabledTrails()) {
+        const SceneObject* obj = tr->sceneObject();
+        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !tr->enabled() || !cam.Sees(obj->layer()))
+            continue;
         Mesh& m = NextScratch();
         if (!BuildTrail(*tr, camPos, m)) continue;
         const Material& mat = EffectMaterial(tr->material);
-        DrawItem item{
-            &m, 0, &mat, Matrix4(1.0f), tr->sceneObject(), SortDepth(cam, view, tr->transform()->position())};
-        (mat.transparent() ? transparent : opaque).push_back(item);
+        Add(DrawItem{&m, 0, &mat, Matrix4(1.0f), obj, SortDepth(cam, view, tr->transform()->position())}, seq);
     }
-    for (ParticleSystem* ps : systems) {
-        if (!ps->enabled() || !cam.Sees(ps->sceneObject()->layer())) continue;
+    for (ParticleSystem* ps : ParticleSystem::enabledSystems()) {
+        const SceneObject* obj = ps->sceneObject();
+        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !ps->enabled() || !cam.Sees(obj->layer()))
+            continue;
         Mesh& m = NextScratch();
         if (!BuildParticles(*ps, cam, m)) continue;
         const Material& mat = EffectMaterial(ps->material);
-        DrawItem item{
-            &m, 0, &mat, Matrix4(1.0f), ps->sceneObject(), SortDepth(cam, view, ps->transform()->position())};
-        (mat.transparent() ? transparent : opaque).push_back(item);
+        Add(DrawItem{&m, 0, &mat, Matrix4(1.0f), obj, SortDepth(cam, view, ps->transform()->position())}, seq);
     }
-    for (auto& item : opaque) Submit(view, item);
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.sortDepth > b.sortDepth; });
-    for (auto& item : transparent) Submit(view, item);
+    SortOpaque(s.opaque);
+    SubmitRuns(view, s.opaque);
+    std::sort(s.transparent.begin(), s.transparent.end(), [](const Pending& a, const Pending& b) {
+        if (a.item.sortDepth != b.item.sortDepth) return a.item.sortDepth > b.item.sortDepth;
+        return a.seq < b.seq;
+    });
+    SubmitRuns(view, s.transparent);
 }
 }  // namespace
+
+int ShaderVariant(const Material& m) {
+    const Material::DrawParams& p = m.drawParams();
+    int v = 0;
+    if (m.shader == ShaderKind::Lit) v |= kVariantLit;
+    if (p.mainTexture) v |= kVariantTexture;
+    if (p.lightMap) v |= kVariantLightMap;
+    if (m.shader == ShaderKind::AlphaCutout) v |= kVariantCutout;
+    return v;
+}
 
 void Renderer::Install(std::unique_ptr<RenderBackend> backend) {
     State& s = S();
@@ -256,13 +420,7 @@ void Renderer::RenderFrame() {
                         cameras.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             ++placed;
         }
-    s.renderers.clear();
-    s.trails.clear();
-    s.systems.clear();
-    World::FindObjectsOfType(s.renderers);
-    World::FindObjectsOfType(s.trails);
-    World::FindObjectsOfType(s.systems);
-    for (Camera* cam : cameras) RenderCamera(*cam, s.renderers, s.trails, s.systems);
+    for (Camera* cam : cameras) RenderCamera(*cam);
 
     // Behaviours add their lines after the scene is drawn (the editor's grids and selections).
     World::SendPostRender();
@@ -288,9 +446,12 @@ void Renderer::RenderFrame() {
     if (ctx.windowViewport.width <= 0.0f)
         ctx.windowViewport =
             Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    auto passes = s.overlays;  // a pass may add or remove passes
+    // A pass may add or remove passes: run from a copy, kept so the copy allocates nothing.
+    auto& passes = s.runningOverlays;
+    passes.assign(s.overlays.begin(), s.overlays.end());
     World::Mark(World::Subsystem::UI, true);
     for (auto& [id, pass] : passes) pass(ctx);
+    passes.clear();
     World::Mark(World::Subsystem::UI, false);
     s.backend->EndFrame();
 }

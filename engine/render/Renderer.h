@@ -37,8 +37,22 @@ struct DrawItem {
     const Material* material = nullptr;
     Matrix4 model{1.0f};
     const SceneObject* object = nullptr;  // none for generated geometry without an owner
-    float sortDepth = 0.0f;               // distance used to order transparent items, far first
+    float sortDepth = 0.0f;               // distance from the camera: opaque near first, transparent far first
+    // Meshes are closed and wound alike, so their back faces never show and are not drawn; a mirrored
+    // model matrix turns the winding over. Generated geometry (trails, particles) shows both sides.
+    bool backFacesHidden = false;
+    bool mirrored = false;
 };
+
+// Which program a material draws with, as bits; materials with the same value share one program.
+// Alpha-tested programs have the highest values, so opaque draws that may drop pixels come last.
+enum ShaderVariantBits : int {
+    kVariantLit = 1,
+    kVariantTexture = 2,
+    kVariantLightMap = 4,
+    kVariantCutout = 8,
+};
+int ShaderVariant(const Material& material);
 
 class RenderBackend {
 public:
@@ -48,6 +62,11 @@ public:
     // Sets the viewport and clears as the view asks.
     virtual void BeginCamera(const CameraView& view) = 0;
     virtual void Draw(const CameraView& view, const DrawItem& item) = 0;
+    // Items with the same mesh, sub-mesh and material, in the order given, as one draw where the
+    // backend can (instances); otherwise one at a time.
+    virtual void DrawInstanced(const CameraView& view, const DrawItem* items, size_t count) {
+        for (size_t i = 0; i < count; ++i) Draw(view, items[i]);
+    }
     virtual void DrawLines(const CameraView& view, const std::vector<LineSegment>& lines) = 0;
     // After the 3D scene and the lines: state fit for 2D drawing over the whole logical screen.
     virtual void BeginOverlay() {}
@@ -58,9 +77,10 @@ public:
 
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;
+    int drawCalls = 0;  // one per batch of instances
     int triangles = 0;
     int lines = 0;
+    int culled = 0;     // renderers left out because their bounds are outside the camera's view
 };
 
 // Where the overlay passes draw: the logical screen's place in the window.

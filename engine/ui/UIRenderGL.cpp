@@ -51,6 +51,7 @@ struct GLState {
     GLuint program = 0, vao = 0, vbo = 0;
     GLint uLogical = -1, uTex = -1, uCoverage = -1;
     int overlay = 0;
+    std::vector<Vertex> verts;
     // Uploaded textures, dropped when the texture goes.
     std::map<const UITexture*, std::pair<std::weak_ptr<UITexture>, GLuint>> textures;
 };
@@ -176,8 +177,9 @@ void UIRenderGL::Draw(const UIDrawList& list, const Rect& vp) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
 
-    // Runs of quads with the same texture, kind and clip go in one draw call.
-    std::vector<Vertex> verts;
+    // Runs of quads with the same texture, kind and clip go in one draw call. The vertex buffer is
+    // kept between frames, so drawing allocates nothing once it has grown.
+    std::vector<Vertex>& verts = g.verts;
     size_t i = 0;
     while (i < list.quads.size()) {
         const UIQuad& first = list.quads[i];

@@ -62,7 +62,9 @@ Rect UIDrawList::BoundsOf(const UIWidget* w) const {
 float UIPanel::EffectiveAlpha(const SceneObject* obj) {
     float a = 1.0f;
     for (const Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent())
-        for (UIPanel* p : t->sceneObject()->GetComponents<UIPanel>()) a *= p->alpha();
+        // Over the components in place: a vector of them per widget and frame would allocate.
+        for (const auto& c : t->sceneObject()->components())
+            if (auto* p = ComponentCast<UIPanel>(c.get()); p && c->alive()) a *= p->alpha();
     return a;
 }
 

@@ -117,6 +117,19 @@ TEST(Camera, AllCamerasInDepthOrder) {
     b->depth = -1;
     c->depth = 2;
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{b, a, c}));
+
+    // Kept between calls, the list still follows every change: switched off, deactivated, added under
+    // an inactive parent, destroyed, switched back on.
+    a->setEnabled(false);
+    b->sceneObject()->SetActive(false);
+    auto* parent = SceneObject::Create("parent");
+    parent->SetActive(false);
+    auto* d = SceneObject::Create("d", parent->transform())->AddComponent<Camera>();
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{c}));
+    World::DestroyImmediate(c->sceneObject());
+    a->setEnabled(true);
+    parent->SetActive(true);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{d, a}));
 }
 
 }  // namespace

@@ -159,4 +159,64 @@ TEST_F(GLScreenshot, ShaderKindsTexturesAndLines) {
     EXPECT_GE(green, 1);
 }
 
+TEST_F(GLScreenshot, InstancesOfOneMeshShowTheirMaterialsAsTheyChange) {
+    const Color sky(0.0f, 0.0f, 0.0f);
+    Camera* cam = MakeCamera(sky);
+    cam->orthographic = true;
+    auto mesh = Mesh::Quad();
+    auto shared = std::make_shared<Material>(ShaderKind::Unlit);
+    shared->setColor(Color::Green());
+    std::vector<MeshRenderer*> quads;
+    for (int i = 0; i < 3; ++i) {
+        auto* q = CreatePrimitive(PrimitiveType::Quad);
+        q->GetComponent<MeshFilter>()->setSharedMesh(mesh);
+        q->transform()->setPosition({-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0});
+        q->transform()->setLocalScale({1.5f, 1.5f, 1.0f});
+        quads.push_back(q->GetComponent<MeshRenderer>());
+        quads.back()->setSharedMaterial(shared);
+    }
+    // A light-mapped quad: its colour is scaled by the light map.
+    auto lightMap = std::make_shared<Texture2D>(1, 1);
+    lightMap->SetPixel(0, 0, Color(0.5f, 0.5f, 0.5f));
+    lightMap->Apply();
+    auto* lit = CreatePrimitive(PrimitiveType::Quad);
+    lit->transform()->setPosition({0, -2.0f, 0});
+    lit->transform()->setLocalScale({1.5f, 1.5f, 1.0f});
+    auto lmMat = std::make_shared<Material>(ShaderKind::Unlit);
+    lmMat->setColor(Color(1.0f, 0.8f, 0.4f));
+    lmMat->SetTexture("_LightMap", lightMap);
+    lit->GetComponent<MeshRenderer>()->setSharedMaterial(lmMat);
+
+    // Mirrored by a negative scale, its faces wind the other way round; it still shows.
+    auto* mirrored = CreatePrimitive(PrimitiveType::Cube);
+    mirrored->transform()->setPosition({2.0f, -2.0f, 0});
+    mirrored->transform()->setLocalScale({-1.5f, 1.5f, 1.5f});
+    auto yellow = std::make_shared<Material>(ShaderKind::Unlit);
+    yellow->setColor(Color(1, 1, 0));
+    mirrored->GetComponent<MeshRenderer>()->setSharedMaterial(yellow);
+
+    auto colourAt = [&](const std::shared_ptr<Texture2D>& shot, Vector3 world) {
+        Vector3 p = cam->WorldToScreenPoint(world);
+        return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    auto shot = Shoot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Renderer::stats().drawCalls, 3);  // the three quads are one draw
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green())) << i;
+    EXPECT_TRUE(Near(colourAt(shot, {0, -2.0f, 0}), Color(0.5f, 0.4f, 0.2f)));
+    EXPECT_TRUE(Near(colourAt(shot, {2.0f, -2.0f, 0}), Color(1, 1, 0)));
+
+    // Changed between frames: the shared colour, one quad's own material, and a fade by "_Alpha".
+    shared->setColor(Color::Blue());
+    quads[1]->material()->setColor(Color::Red());
+    quads[2]->material()->shader = ShaderKind::UnlitTransparent;
+    quads[2]->material()->SetFloat("_Alpha", 0.5f);
+    shot = Shoot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(colourAt(shot, {-2.0f, 2.0f, 0}), Color::Blue()));
+    EXPECT_TRUE(Near(colourAt(shot, {0.0f, 2.0f, 0}), Color::Red()));
+    EXPECT_TRUE(Near(colourAt(shot, {2.0f, 2.0f, 0}), Color(0.0f, 0.0f, 0.5f)));
+}
+
 }  // namespace

@@ -54,6 +54,43 @@ TEST(Material, CopiesAreIndependentButShareTextures) {
     EXPECT_EQ(c.mainTexture(), tex);
 }
 
+TEST(Material, DrawParametersFollowEveryChange) {
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    Material m(ShaderKind::AlphaCutout);
+    EXPECT_EQ(m.drawParams().alpha, 1.0f);
+    EXPECT_EQ(m.drawParams().cutoff, 0.5f);
+    EXPECT_EQ(m.drawParams().color, Color::White());
+    EXPECT_FALSE(m.drawParams().mainTexture);
+
+    m.SetFloat("_Alpha", 0.25f);  // what the shield does every frame
+    m.SetFloat("_Cutoff", 0.1f);
+    m.setColor(Color::Red());
+    m.setMainTexture(tex);
+    m.SetTexture("_LightMap", tex);
+    m.setMainTextureScale({2, 3});
+    m.setMainTextureOffset({0.5f, 0.25f});
+    const Material::DrawParams& p = m.drawParams();
+    EXPECT_EQ(p.alpha, 0.25f);
+    EXPECT_EQ(p.cutoff, 0.1f);
+    EXPECT_EQ(p.color, Color::Red());
+    EXPECT_EQ(p.mainTexture, tex.get());
+    EXPECT_EQ(p.lightMap, tex.get());
+    EXPECT_EQ(p.st, Vector4(2, 3, 0.5f, 0.25f));
+
+    // Copies start from the same values and then go their own way.
+    Material copy = m;
+    copy.SetFloat("_Alpha", 0.75f);
+    EXPECT_EQ(copy.drawParams().alpha, 0.75f);
+    EXPECT_EQ(m.drawParams().alpha, 0.25f);
+    Material plain(ShaderKind::Lit);
+    plain.drawParams();
+    plain.CopyPropertiesFromMaterial(copy);
+    EXPECT_EQ(plain.drawParams().alpha, 0.75f);
+    EXPECT_EQ(plain.drawParams().mainTexture, tex.get());
+    plain.SetTexture("_MainTex", nullptr);
+    EXPECT_FALSE(plain.drawParams().mainTexture);
+}
+
 TEST(MeshRenderer, InstanceMaterialLeavesOtherUsersAlone) {
     auto shared = std::make_shared<Material>(ShaderKind::UnlitTransparent);
     auto* a = SceneObject::Create("a")->AddComponent<MeshRenderer>();

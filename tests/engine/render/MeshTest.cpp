@@ -115,6 +115,40 @@ TEST(Mesh, BadTriangleListsAreRejectedAndLogged) {
     EXPECT_EQ(m.vertexCount(), 1);
 }
 
+TEST(Mesh, SwappedGeometryHandsTheOldBuffersBack) {
+    Mesh m;
+    m.setSubMeshCount(2);
+    std::vector<Vector3> v{{0, 0, 0}, {2, 0, 0}, {0, 3, 0}}, n(3, Vector3(0, 0, -1));
+    std::vector<Vector2> uv(3, Vector2(0.0f));
+    std::vector<Color> c(3, Color::Red());
+    std::vector<int> t{0, 1, 2};
+    uint64_t version = m.version();
+    ASSERT_TRUE(m.SwapGeometry(v, n, uv, c, t));
+    EXPECT_EQ(m.vertexCount(), 3);
+    EXPECT_EQ(m.subMeshCount(), 1);
+    EXPECT_EQ(m.triangles(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(m.bounds().max(), Vector3(2, 3, 0));
+    EXPECT_NE(m.version(), version);
+    EXPECT_TRUE(v.empty() && t.empty());  // the mesh's previous (empty) buffers
+
+    // Refilled and swapped again: the first geometry comes back to the caller.
+    v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    n.assign(4, Vector3(0, 0, -1));
+    uv.assign(4, Vector2(0.0f));
+    c.assign(4, Color::Blue());
+    t = {0, 1, 2, 2, 1, 3};
+    ASSERT_TRUE(m.SwapGeometry(v, n, uv, c, t));
+    EXPECT_EQ(m.triangleCount(), 2);
+    EXPECT_EQ(v.size(), 3u);
+    EXPECT_EQ(c[0], Color::Red());
+
+    LogCapture log;
+    std::vector<int> bad{0, 1, 7};
+    EXPECT_FALSE(m.SwapGeometry(v, n, uv, c, bad));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(m.triangleCount(), 2);  // unchanged
+}
+
 TEST(Mesh, SubMeshesCountTogether) {
     auto m = Mesh::Box();
     auto all = m->triangles();

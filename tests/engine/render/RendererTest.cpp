@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +112,107 @@ TEST(Renderer, SubMeshesDrawWithTheirOwnMaterials) {
     EXPECT_EQ(null->drawn[1].material, grass.get());
     EXPECT_EQ(null->drawn[2].material, grass.get());  // past the list: the last material
     EXPECT_EQ(null->drawn[2].triangles, 8);
+}
+
+TEST(Renderer, WhatTheCameraCannotSeeIsLeftOut) {
+    NullBackend* null = InstallNull();
+    Camera* cam = MakeCamera("cam");  // at z = -10, looking along +z
+    cam->farClipPlane = 100.0f;
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool drawn;
+    } cases[] = {
+        {"ahead", {0, 0, 0}, true},
+        {"behind", {0, 0, -20}, false},
+        {"beyond the far plane", {0, 0, 200}, false},
+        {"far to the side", {60, 0, 0}, false},
+        {"astride the left edge", {-4.2f, 0, 0}, true},  // centre outside the view, a corner inside
+        {"above", {0, 40, 0}, false},
+    };
+    for (auto& c : cases) Box(c.name, c.at);
+    // A child's box follows its parent's scale: a thin plank made long reaches into the view.
+    auto* plank = Box("long plank", {0, 0, -30});
+    plank->transform()->setLocalScale({1, 1, 50});
+
+    World::Step(1.0f / 60.0f);
+    std::vector<std::string> drawn = Names(*null);
+    for (auto& c : cases)
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), c.name), c.drawn ? 1 : 0) << c.name;
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "long plank"), 1);
+    EXPECT_EQ(Renderer::stats().culled, 4);
+
+    // Culling is per camera: a second one looking back sees what is behind the first.
+    auto* back = MakeCamera("back", {0, 0, -10});
+    back->transform()->setEulerAngles({0, 180, 0});
+    back->depth = 1;
+    World::Step(1.0f / 60.0f);
+    drawn = Names(*null);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "behind"), 1);
+}
+
+TEST(Renderer, RepeatedMeshAndMaterialPairsDrawAsOneCallNearestFirst) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");
+    auto mesh = Mesh::Box();
+    auto gold = std::make_shared<Material>(ShaderKind::Lit), green = std::make_shared<Material>(ShaderKind::Lit);
+    auto sky = std::make_shared<Material>(ShaderKind::Unlit);
+    auto make = [&](const std::string& name, Vector3 at, const std::shared_ptr<Material>& mat) {
+        auto* obj = Box(name, at);
+        obj->GetComponent<MeshFilter>()->setSharedMesh(mesh);
+        obj->GetComponent<MeshRenderer>()->setSharedMaterial(mat);
+        return obj;
+    };
+    make("coin far", {0, 0, 30}, gold);
+    make("tree", {0, 0, 20}, green);
+    make("coin near", {0, 0, 2}, gold);
+    make("backdrop", {0, 0, 60}, sky);
+    make("coin mid", {0, 0, 10}, gold);
+
+    World::Step(1.0f / 60.0f);
+    // The coins are one call, near to far; the nearest program and material go first.
+    EXPECT_EQ(Names(*null),
+              (std::vector<std::string>{"coin near", "coin mid", "coin far", "tree", "backdrop"}));
+    EXPECT_EQ(Renderer::stats().drawCalls, 3);
+    EXPECT_EQ(Renderer::stats().triangles, 5 * 12);
+    EXPECT_EQ(null->totalDrawCalls, 5);  // the null backend still sees every instance
+
+    // A renderer's own material makes its own call, and changes to it are what it draws with.
+    auto* mid = World::Find("coin mid");
+    auto own = mid->GetComponent<MeshRenderer>()->material();
+    own->setColor(Color::Red());
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(Renderer::stats().drawCalls, 4);
+    auto it = std::find_if(null->drawn.begin(), null->drawn.end(),
+                           [&](const NullBackend::Drawn& d) { return d.object == mid; });
+    ASSERT_NE(it, null->drawn.end());
+    EXPECT_EQ(it->material, own.get());
+    EXPECT_EQ(it->material->drawParams().color, Color::Red());
+}
+
+TEST(Renderer, SwitchedOffOrDestroyedRenderersStopDrawingAndCopiesStart) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");
+    auto* a = Box("a", {0, 0, 0});
+    auto* b = Box("b", {0, 0, 1});
+    auto* c = Box("c", {0, 0, 2});
+    World::Step(1.0f / 60.0f);
+    ASSERT_EQ(Names(*null).size(), 3u);
+
+    a->GetComponent<MeshRenderer>()->setEnabled(false);
+    b->SetActive(false);
+    World::Destroy(c);  // gone from this frame's picture, though freed only at the frame's end
+    auto copy = World::Instantiate(a);
+    copy->setName("copy");
+    copy->GetComponent<MeshRenderer>()->setEnabled(true);
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(Names(*null), (std::vector<std::string>{"copy"}));
+
+    a->GetComponent<MeshRenderer>()->setEnabled(true);
+    b->SetActive(true);
+    World::Destroy(copy.get());
+    World::Step(1.0f / 60.0f);
+    EXPECT_EQ(Names(*null), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(Renderer, SkyClearTakesTheSkyMaterialsColour) {
