@@ -372,6 +372,22 @@ TEST_F(EditorTileScreens, ThePowerupCoinSetAndObstacleViewsAndTheObstacleKeys) {
                     {"Type:", "Spawn Chance (%):", "Use Global Spawn Chance", "Remove Powerup from Tile"});
     ASSERT_NE(tile->Content.EditorPowerups[0]->PowerupMesh(), nullptr);
     EXPECT_TRUE(tile->Content.EditorPowerups[0]->PowerupMesh()->activeInHierarchy()) << "its model on the tile";
+    // Its type list opens over the inspector; a pick names the row after the new type.
+    Click("Invincibility");
+    Step(2);
+    Shot("editor-powerup-types");
+    ExpectControls({"Sprint", "CoinMultiplier", "Magnet", "MysteryBox", "DoubleJump"});
+    float lastBottom = -1.0f;
+    for (const char* t : {"Invincibility", "Sprint", "CoinMultiplier", "Magnet"}) {
+        const engine::GUIControl* c = Control(t);
+        ASSERT_NE(c, nullptr) << t;
+        EXPECT_GE(c->rect.y, lastBottom) << t << " one under the other";
+        lastBottom = c->rect.yMax();
+    }
+    Click("Magnet");
+    Step(2);
+    EXPECT_EQ(Control("Sprint"), nullptr) << "the list closed";
+    ExpectControls({"Powerup: Magnet"});
 
     const std::string coinRow = TextStarting("Coin Set ");
     ASSERT_FALSE(coinRow.empty()) << "the coin set's row under its tile";

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/platform/ServiceOverlayView.h"
+#include "engine/platform/VideoAds.h"
+#include "engine/prefs/Prefs.h"
 #include "menus/MenuBuyLastChar.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuNotEnoughCoins.h"
@@ -15,11 +17,12 @@
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
 #include "menus/NMenuManager.h"
+#include "menus/QVMsgBox.h"
 #include "player/Mission.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
-#include "engine/prefs/Prefs.h"
 #include "services/RatePrompts.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/support/GameScreenshot.h"
 
 namespace {
@@ -162,6 +165,64 @@ TEST_F(RunScreens, TheOptionsOpenOverThePauseMenuAndCloseBackToIt) {
     Tap("CloseButton", 60);
     ASSERT_TRUE(Top(Menus().m_MenuPause)) << "back to the pause menu";
     EXPECT_TRUE(Tappable("ResumeButton"));
+}
+
+TEST_F(RunScreens, MainMenuOnThePauseMenuAsksFirstAndResumeCountsDown) {
+    Running();
+    Step(60);
+    Tap("PauseButton", 40);
+    Tap("HomeButton", 30);
+    Shot("pause-home-question");
+    ASSERT_TRUE(QVMsgBox::IsShowingDialog());
+    QVMsgBox* box = QVMsgBox::Instance();
+    ExpectText(box->MainTextLabel.get(), "return to the title screen?");
+    ExpectButton(box->ButtonYes.get(), "YES");
+    ExpectButton(box->ButtonNo.get(), "NO");
+    EXPECT_FALSE(test::Overlap(Bounds(box->ButtonYes.get()), Bounds(box->ButtonNo.get())));
+    EXPECT_GT(Bounds(box->MainTextLabel.get()).y, Bounds(box->ButtonYes.get()).yMax()) << "the question above";
+    EXPECT_FALSE(Tappable("ResumeButton")) << "the pause menu waits under the question";
+
+    // No keeps the run; resume counts three, two, one over the frozen run.
+    Tap("ButtonNo", 30);
+    ASSERT_TRUE(Top(Menus().m_MenuPause));
+    Tap("ResumeButton", 45);
+    MenuPlay* hud = Menus().GetPlayMenu();
+    Shot("hud-resume-countdown");
+    ASSERT_TRUE(Top(hud));
+    ExpectDrawn({hud->ResumeCountdownLabel});
+    EXPECT_NE(TempData::GameState, GameState::Playing) << "still counting";
+    EXPECT_FALSE(Tappable("PauseButton")) << "no pause while counting";
+    ASSERT_TRUE(StepUntil([] { return TempData::GameState == GameState::Playing; }, 180));
+    EXPECT_EQ(Bounds(hud->ResumeCountdownLabel).width, 0.0f);
+}
+
+TEST_F(RunScreens, TheRunEndDoublesItsCoinsByAVideo) {
+    engine::VideoAds::StandIn().SetVideoSeconds(1.0f);
+    Running();
+    Crash();
+    TempData::CoinsCollectedOnRun = 40;
+    Key("Escape", 30);  // the give-up
+    MenuDeath* death = Menus().m_MenuDeath;
+    ASSERT_TRUE(StepUntil([] { return Overlay("Interstitial/Close") != nullptr; }, 120)) << "the interstitial";
+    Tap("ServiceOverlays/Interstitial/Close", 10);
+    ASSERT_TRUE(StepUntil([&] { return Tappable("multiplyCoinsBtn"); }, 600)) << "the run-end menu's choice";
+    const int before = SaveData::Coins();
+    Tap("multiplyCoinsBtn", 5);
+    VideoRewardHelper* helper = VideoRewardHelper::Instance();
+    const bool shown = StepUntil([&] { return helper->videoWatchedObject->activeInHierarchy(); }, 180);
+    engine::VideoAds::StandIn().SetVideoSeconds(5.0f);
+    ASSERT_TRUE(shown) << "the result box";
+    Step(20);
+    Shot("runend-video-doubled");
+    ExpectText(helper->rewardText.get(), "You earned 80 coins");
+    EXPECT_EQ(Bounds(helper->moreText.get()).width, 0.0f) << "no offer of another";
+    ExpectButton(helper->okCloseButton.get(), "OK");
+    EXPECT_EQ(Bounds(helper->okButton.get()).width, 0.0f);
+    EXPECT_EQ(SaveData::Coins(), before + 80);
+    EXPECT_FALSE(Tappable("HomeButton")) << "the run-end menu waits under the box";
+    Tap("OkCloseButton", 20);
+    EXPECT_FALSE(helper->videoWatchedObject->activeInHierarchy());
+    EXPECT_TRUE(Top(death));
 }
 
 // Where revives are by video only, the revive offer sells the last cat instead of a gem revive.
