@@ -8,6 +8,7 @@
 #include "engine/platform/ServiceOverlayView.h"
 #include "engine/platform/Store.h"
 #include "engine/platform/VideoAds.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Random.h"
 #include "menus/ButtonComponents.h"
 #include "menus/MenuFreeCoinGem.h"
@@ -313,6 +314,10 @@ TEST_F(ShopScreens, AGiftBoxBoughtInTheShopOpensThenGoesBackToTheShop) {
     EXPECT_EQ(SaveData::UnopenedBoxes(), 1) << "paid for and kept before it is opened";
     Shot("shop-giftbox-closed");
     ExpectText(gift->tapText->GetComponent<engine::UILabel>(), "Tap to open!");
+    const engine::UISprite* closedBox = gift->boxAnimation->sceneObject()->GetComponentInChildren<engine::UISprite>();
+    ExpectDrawn({closedBox});
+    EXPECT_FALSE(test::Overlap(Bounds(gift->tapText->GetComponent<engine::UILabel>()), Bounds(closedBox)))
+        << "the hint under the box, not behind it";
     ExpectButton(gift->tapBtn);
     EXPECT_FALSE(gift->youWon->activeInHierarchy());
 
