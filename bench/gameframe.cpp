@@ -98,6 +98,8 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 // A minute of play before measuring: the track, pools and caches have reached their size by then.
 constexpr int kWarmUpFrames = 3600;
+// Then about two and a half minutes of play are timed.
+constexpr int kTimedFrames = 9000;
 
 void StepFrames(int frames, const app::Options& o, int& frame) {
     double realtime = engine::Time::realtimeSinceStartup();
@@ -197,7 +199,9 @@ void BM_GameLogicFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
-BENCHMARK(BM_GameLogicFrame)->Unit(benchmark::kMicrosecond);
+// A set number of frames: a run gets harder as it goes (faster, more on the track), so timing
+// for a set time would measure a later, costlier stretch of the run the faster the code is.
+BENCHMARK(BM_GameLogicFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 }  // namespace
 

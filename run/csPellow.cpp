@@ -375,6 +375,7 @@ void csPellow::CreateCoins(const std::shared_ptr<stCell>& cell) {
     const QVTile& tile = *cell->TileDefinition;
     GameCoinManager* coins = GameCoinManager::GetInstance();
     if (!coins) return;
+    cell->m_Coins.reserve(cell->m_Coins.size() + tile.CoinLocations.size());
     for (const Vector3& p : tile.CoinLocations)
         cell->m_Coins.push_back(coins->SpawnCoin(cell->CellPosition + p));
     // Read from the runner itself: at a crash its state has changed before its frame ends.

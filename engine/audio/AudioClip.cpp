@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -8,8 +9,8 @@
 
 #include "engine/core/Log.h"
 
-extern "C" int stb_vorbis_decode_memory(const unsigned char* mem, int len, int* channels, int* sample_rate,
-                                        short** output);
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace engine {
 
@@ -33,20 +34,70 @@ std::shared_ptr<AudioClip> Fail(const std::string& name, const std::string& why)
     return nullptr;
 }
 
+// Empty when a clip can have this layout; otherwise why not.
+std::string LayoutFault(int channels, int frequency) {
+    if (channels != 1 && channels != 2) return "has " + std::to_string(channels) + " channels";
+    if (frequency < 1000 || frequency > 384000) return "has a sample rate of " + std::to_string(frequency);
+    return {};
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples)
-    : name_(std::move(name)), channels_(channels), frequency_(frequency), data_(std::move(samples)) {
-    data_.resize(data_.size() / static_cast<size_t>(channels_) * static_cast<size_t>(channels_));
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(static_cast<int>(samples.size() / static_cast<size_t>(channels))),
+      data_(std::move(samples)) {
+    data_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_));
 }
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, int frames, Encoding encoding,
+                     std::string encoded)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(frames),
+      encoding_(encoding),
+      encoded_(std::move(encoded)) {}
 
 AudioClip::~AudioClip() = default;
 
+const std::vector<int16_t>& AudioClip::data() const {
+    if (encoding_ != Encoding::Decoded) std::call_once(decoded_, [this] { Decode(); });
+    return data_;
+}
+
+void AudioClip::Decode() const {
+    const size_t count = static_cast<size_t>(frames_) * static_cast<size_t>(channels_);
+    const auto* p = reinterpret_cast<const unsigned char*>(encoded_.data());
+    if (encoding_ == Encoding::Pcm8) {
+        data_.resize(count);
+        for (size_t i = 0; i < count; ++i) data_[i] = static_cast<int16_t>((p[i] - 128) * 256);
+    } else if (encoding_ == Encoding::Pcm16) {
+        data_.resize(count);
+        for (size_t i = 0; i < count; ++i) data_[i] = static_cast<int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    } else if (encoding_ == Encoding::Vorbis) {
+        int channels = 0, rate = 0;
+        short* out = nullptr;
+        int frames = stb_vorbis_decode_memory(p, static_cast<int>(encoded_.size()), &channels, &rate, &out);
+        std::unique_ptr<short, void (*)(void*)> hold(out, std::free);
+        if (frames < 0 || !out || channels != channels_) {
+            Log::Warning("AudioClip: \"" + name_ + "\" cannot be decoded; it plays as silence");
+        } else {
+            size_t decoded = std::min(count, static_cast<size_t>(frames) * static_cast<size_t>(channels));
+            data_.assign(out, out + decoded);
+        }
+        // The length was measured from the stream's last page; the samples follow it.
+        data_.resize(count, 0);
+    }
+    encoding_ = Encoding::Decoded;
+    std::string().swap(encoded_);
+}
+
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
                                              std::vector<int16_t> samples) {
-    if (channels != 1 && channels != 2) return Fail(name, "has " + std::to_string(channels) + " channels");
-    if (frequency < 1000 || frequency > 384000)
-        return Fail(name, "has a sample rate of " + std::to_string(frequency));
+    if (std::string fault = LayoutFault(channels, frequency); !fault.empty()) return Fail(name, fault);
     return std::shared_ptr<AudioClip>(
         new AudioClip(std::move(name), channels, frequency, std::move(samples)));
 }
@@ -91,30 +142,44 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view b, const std::str
     if (bits != 8 && bits != 16) return Fail(name, "has " + std::to_string(bits) + "-bit samples");
     size_t count = bits == 8 ? data.size() : data.size() / 2;
     if (count > kMaxSamples) return Fail(name, "is too long");
-    std::vector<int16_t> samples(count);
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-    for (size_t i = 0; i < count; ++i)
-        samples[i] = bits == 8 ? static_cast<int16_t>((p[i] - 128) * 256)
-                               : static_cast<int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    return Create(name, channels, rate, std::move(samples));
+    if (std::string fault = LayoutFault(channels, rate); !fault.empty()) return Fail(name, fault);
+    // Whole frames only; the samples are converted when first asked for.
+    size_t frames = count / static_cast<size_t>(channels);
+    data = data.substr(0, frames * static_cast<size_t>(channels) * static_cast<size_t>(bits / 8));
+    return std::shared_ptr<AudioClip>(new AudioClip(name, channels, rate, static_cast<int>(frames),
+                                                    bits == 8 ? Encoding::Pcm8 : Encoding::Pcm16,
+                                                    std::string(data)));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string_view b, const std::string& name) {
     if (b.size() > kMaxFileBytes) return Fail(name, "is too large");
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(b.data()),
-                                          static_cast<int>(b.size()), &channels, &rate, &out);
-    if (frames < 0 || !out) {
-        std::free(out);
-        return Fail(name, "is not a readable Ogg Vorbis file");
-    }
-    std::unique_ptr<short, void (*)(void*)> hold(out, std::free);
+    // The headers and the last page's position give the layout and the length without decoding.
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()),
+                                           static_cast<int>(b.size()), &error, nullptr);
+    if (!v) return Fail(name, "is not a readable Ogg Vorbis file");
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    unsigned int frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    int channels = info.channels;
+    int rate = static_cast<int>(info.sample_rate);
     if (channels != 1 && channels != 2) return Fail(name, "has " + std::to_string(channels) + " channels");
+    if (frames == 0) {
+        // No length in the stream (or no audio): decode now to find it.
+        short* out = nullptr;
+        int decoded = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(b.data()),
+                                               static_cast<int>(b.size()), &channels, &rate, &out);
+        std::unique_ptr<short, void (*)(void*)> hold(out, std::free);
+        if (decoded < 0 || !out) return Fail(name, "is not a readable Ogg Vorbis file");
+        size_t count = static_cast<size_t>(decoded) * static_cast<size_t>(channels);
+        if (count > kMaxSamples) return Fail(name, "is too long");
+        return Create(name, channels, rate, std::vector<int16_t>(out, out + count));
+    }
     size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
     if (count > kMaxSamples) return Fail(name, "is too long");
-    std::vector<int16_t> samples(out, out + count);
-    return Create(name, channels, rate, std::move(samples));
+    if (std::string fault = LayoutFault(channels, rate); !fault.empty()) return Fail(name, fault);
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(name, channels, rate, static_cast<int>(frames), Encoding::Vorbis, std::string(b)));
 }
 
 void AudioClip::RegisterLoader() {

@@ -10,10 +10,6 @@ void Behaviour::setEnabled(bool e) {
     World::Get().OnBehaviourEnabledChanged(this, e);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && sceneObject() && sceneObject()->activeInHierarchy() && alive();
-}
-
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return World::Get().StartRoutine(this, std::move(routine)); }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) { World::Get().StopRoutine(this, handle); }

@@ -11,7 +11,9 @@ public:
     void setEnabled(bool e);
     bool isEnabled() const override { return enabled_; }
     // Active in the hierarchy and enabled.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const {
+        return enabled_ && sceneObject() && sceneObject()->activeInHierarchy() && alive();
+    }
 
     // Runs the routine at once up to its first wait; the engine resumes it each frame.
     RoutineHandle StartRoutine(Routine routine);
@@ -20,8 +22,10 @@ public:
 
     // Frame callbacks, called by the engine.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Not overridden, these note it, and the frame loop stops calling them on this behaviour.
+    // (An override must not call these base versions.)
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
@@ -46,6 +50,7 @@ private:
     };
     bool enabled_ = true;
     bool started_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;
     int routineCount_ = 0;
     Listing listing_;
 };

@@ -87,9 +87,30 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
+    WorldCache& c = world_;
+    if (c.valid && UnchangedSince(c.count)) return c.matrix;
     Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(Matrix4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+    if (parent_) m = parent_->localToWorldMatrix() * m;
+    c.matrix = m;
+    c.count = changeCount_;
+    c.valid = true;
+    c.inverseValid = false;
+    return m;
+}
+
+const Matrix4& Transform::WorldInverse() const {
+    Matrix4 m = localToWorldMatrix();  // refreshes the kept matrix, and drops a stale inverse
+    WorldCache& c = world_;
+    if (!c.inverseValid) {
+        c.inverse = glm::inverse(m);
+        c.inverseValid = true;
+    }
+    return c.inverse;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const {
+    return WorldInverse();
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -113,7 +134,7 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.0f));
+    return Vector3(WorldInverse() * Vector4(p, 1.0f));
 }
 
 void Transform::Translate(const Vector3& d, bool worldSpace) {

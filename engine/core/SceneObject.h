@@ -124,7 +124,7 @@ public:
     void setForward(const Vector3& f) { setRotation(math::LookRotation(f)); }
 
     Matrix4 localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -142,9 +142,26 @@ private:
     friend class World;
     void Touch() { changeStamp_ = ++changeCount_; }
     static inline uint64_t changeCount_ = 0;
+    // The world matrix and its inverse, kept while no transform in the chain changes: the same
+    // values as working them out again, for a fraction of the cost. A copy starts empty.
+    struct WorldCache {
+        Matrix4 matrix{1.0f};
+        Matrix4 inverse{1.0f};
+        uint64_t count = 0;
+        bool valid = false;
+        bool inverseValid = false;
+        WorldCache() = default;
+        WorldCache(const WorldCache&) {}
+        WorldCache& operator=(const WorldCache&) {
+            valid = inverseValid = false;
+            return *this;
+        }
+    };
+    const Matrix4& WorldInverse() const;
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     uint64_t changeStamp_ = 0;
+    mutable WorldCache world_;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

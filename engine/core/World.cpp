@@ -330,6 +330,7 @@ void World::DestroyNow(SceneObject* obj) {
         auto& ch = p->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), &obj->transform_), ch.end());
         obj->transform_.parent_ = nullptr;
+        obj->transform_.Touch();
     } else {
         RemoveRoot(obj);
     }
@@ -702,11 +703,11 @@ void World::Step(float deltaSeconds) {
     w.RunStarts();
     w.RunHooks(Phase::PreUpdate);
     w.ForEachActiveBehaviour([](Behaviour* b) {
-        if (b->started_) b->Update();
+        if (b->started_ && !b->noUpdate_) b->Update();
     });
     w.TickRoutines(false);
     w.ForEachActiveBehaviour([](Behaviour* b) {
-        if (b->started_) b->LateUpdate();
+        if (b->started_ && !b->noLateUpdate_) b->LateUpdate();
     });
     w.RunHooks(Phase::PostUpdate);
     w.RunHooks(Phase::Render);

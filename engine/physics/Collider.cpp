@@ -158,6 +158,14 @@ const Bounds& Collider::QueryBounds() const {
 
 bool BoxCollider::IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                                float& distance, Vector3& normal) const {
+    Vector3 n;
+    if (!IntersectRayShapeNormal(origin, direction, maxDistance, distance, n)) return false;
+    normal = WorldNormal(n);
+    return true;
+}
+
+bool BoxCollider::IntersectRayShapeNormal(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                          float& distance, Vector3& shapeNormal) const {
     // The ray parameter is the same in local space, so the entry distance needs no conversion.
     Vector3 o = origin, d = direction;
     if (!RayToLocal(transform(), o, d)) return false;
@@ -170,8 +178,12 @@ bool BoxCollider::IntersectRay(const Vector3& origin, const Vector3& direction, 
     Vector3 n(0.0f);
     n[axis] = sign;
     distance = tEnter;
-    normal = NormalToWorld(transform(), n);
+    shapeNormal = n;  // local
     return true;
+}
+
+Vector3 BoxCollider::WorldNormal(const Vector3& shapeNormal) const {
+    return NormalToWorld(transform(), shapeNormal);
 }
 
 bool BoxCollider::OverlapsSphere(const Vector3& center, float radius) const {
@@ -282,6 +294,19 @@ Bounds MeshCollider::ComputeQueryBounds() const {
 
 bool MeshCollider::IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                                 float& distance, Vector3& normal) const {
+    Vector3 n;
+    if (!IntersectRayShapeNormal(origin, direction, maxDistance, distance, n)) return false;
+    normal = WorldNormal(n);
+    return true;
+}
+
+Vector3 MeshCollider::WorldNormal(const Vector3& shapeNormal) const {
+    // The surface normal maps by the inverse transpose, so a mirrored mesh keeps its sides.
+    return NormalToWorld(transform(), shapeNormal);
+}
+
+bool MeshCollider::IntersectRayShapeNormal(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                           float& distance, Vector3& shapeNormal) const {
     if (!mesh_ || mesh_->triangles.empty()) return false;
     Vector3 o = origin, d = direction;
     if (!RayToLocal(transform(), o, d)) return false;
@@ -322,8 +347,7 @@ bool MeshCollider::IntersectRay(const Vector3& origin, const Vector3& direction,
     }
     if (!found) return false;
     distance = best;
-    // The surface normal maps by the inverse transpose, so a mirrored mesh keeps its sides.
-    normal = NormalToWorld(transform(), bestNormal);
+    shapeNormal = bestNormal;  // local, not unit
     return true;
 }
 

@@ -35,6 +35,14 @@ public:
     // A ray that starts inside the shape does not hit it.
     virtual bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                               float& distance, Vector3& normal) const = 0;
+    // The same test in two steps, for queries that keep only the nearest of many hits: the hit's
+    // distance and a normal in the shape's own terms, which WorldNormal turns into the normal
+    // IntersectRay gives. Only the hit kept pays for the conversion.
+    virtual bool IntersectRayShapeNormal(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                         float& distance, Vector3& shapeNormal) const {
+        return IntersectRay(origin, direction, maxDistance, distance, shapeNormal);
+    }
+    virtual Vector3 WorldNormal(const Vector3& shapeNormal) const { return shapeNormal; }
     // True when the shape and the world-space sphere share a point.
     virtual bool OverlapsSphere(const Vector3& center, float radius) const = 0;
     // World bounds ignoring the enabled state.
@@ -80,6 +88,9 @@ public:
 
     bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                       Vector3& normal) const override;
+    bool IntersectRayShapeNormal(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 float& distance, Vector3& shapeNormal) const override;
+    Vector3 WorldNormal(const Vector3& shapeNormal) const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
     Bounds ComputeBounds() const override;
 
@@ -146,6 +157,9 @@ public:
 
     bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                       Vector3& normal) const override;
+    bool IntersectRayShapeNormal(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 float& distance, Vector3& shapeNormal) const override;
+    Vector3 WorldNormal(const Vector3& shapeNormal) const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
     Bounds ComputeBounds() const override;
 

@@ -118,20 +118,23 @@ int RaycastHit::layer() const {
 
 // ---------------------------------------------------------------- queries
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                      RaycastHit& hit, QueryTriggers triggers) {
+namespace {
+
+// One ray over a list of colliders; eligible(c) rules colliders out before their box is looked at.
+template <typename Eligibility>
+bool NearestHit(const std::vector<Collider*>& colliders, const Vector3& origin, const Vector3& direction,
+                float maxDistance, RaycastHit& hit, Eligibility eligible) {
     hit = RaycastHit{};  // a miss leaves nothing of an earlier hit behind
     Vector3 dir;
     if (!PrepareRay(origin, direction, maxDistance, dir)) return false;
     Collider* best = nullptr;
     float bestDistance = maxDistance;
     Vector3 bestNormal(0.0f);
-    for (Collider* c : List()) {
-        if (!Eligible(c, layerMask, triggers) || !RayMayHit(c->QueryBounds(), origin, dir, bestDistance))
-            continue;
+    for (Collider* c : colliders) {
+        if (!eligible(c) || !RayMayHit(c->QueryBounds(), origin, dir, bestDistance)) continue;
         float d;
         Vector3 n;
-        if (c->IntersectRay(origin, dir, bestDistance, d, n) && (!best || d < bestDistance)) {
+        if (c->IntersectRayShapeNormal(origin, dir, bestDistance, d, n) && (!best || d < bestDistance)) {
             best = c;
             bestDistance = d;
             bestNormal = n;
@@ -139,10 +142,43 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     }
     if (!best) return false;
     hit.point = origin + dir * bestDistance;
-    hit.normal = bestNormal;
+    hit.normal = best->WorldNormal(bestNormal);
     hit.distance = bestDistance;
     hit.collider = Ref<Collider>(best);
     return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      RaycastHit& hit, QueryTriggers triggers) {
+    return NearestHit(List(), origin, direction, maxDistance, hit,
+                      [&](const Collider* c) { return Eligible(c, layerMask, triggers); });
+}
+
+void Physics::CollidersNear(const Vector3& regionMin, const Vector3& regionMax, int layerMask,
+                            QueryTriggers triggers, std::vector<Collider*>& out) {
+    out.clear();
+    // Widened well past the rounding of the box tests, so that no collider a ray inside the
+    // region could pass them is left out; a collider kept in vain only costs its box test.
+    const Vector3 size = glm::abs(regionMin) + glm::abs(regionMax);
+    const Vector3 margin = Vector3(0.01f) + 1e-4f * size;
+    const Vector3 lo = glm::min(regionMin, regionMax) - margin, hi = glm::max(regionMin, regionMax) + margin;
+    for (Collider* c : List()) {
+        if (!Eligible(c, layerMask, triggers)) continue;
+        const Bounds& b = c->QueryBounds();
+        Vector3 mn = b.min(), mx = b.max();
+        // A box that is not finite is never ruled out by the ray test either.
+        if (Finite(mn) && Finite(mx) &&
+            (mx.x < lo.x || mn.x > hi.x || mx.y < lo.y || mn.y > hi.y || mx.z < lo.z || mn.z > hi.z))
+            continue;
+        out.push_back(c);
+    }
+}
+
+bool Physics::Raycast(const std::vector<Collider*>& among, const Vector3& origin, const Vector3& direction,
+                      float maxDistance, RaycastHit& hit) {
+    return NearestHit(among, origin, direction, maxDistance, hit, [](const Collider*) { return true; });
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,

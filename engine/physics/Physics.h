@@ -54,6 +54,17 @@ public:
     static int OverlapSphere(const Vector3& position, float radius, std::vector<Ref<Collider>>& results,
                              int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 
+    // For many ray casts within one small box (a scan along the track): the colliders with this
+    // mask and trigger rule that may reach into the box from regionMin to regionMax, into out
+    // (cleared first), in the order every query visits them. Valid until anything moves, changes
+    // shape or is enabled or disabled.
+    static void CollidersNear(const Vector3& regionMin, const Vector3& regionMax, int layerMask,
+                              QueryTriggers triggers, std::vector<Collider*>& out);
+    // Raycast over such a list only: for a ray that lies inside the list's box, the same hit as
+    // Raycast with the list's mask and trigger rule, for a fraction of the work.
+    static bool Raycast(const std::vector<Collider*>& among, const Vector3& origin, const Vector3& direction,
+                        float maxDistance, RaycastHit& hit);
+
     // Colliders the queries see (enabled, on an active object).
     static int ColliderCount();
 };

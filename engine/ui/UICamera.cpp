@@ -143,13 +143,33 @@ struct Capture {
     bool dragging = false;
 };
 
+// The presses held now, by finger. A flat list that keeps its storage, so a touch allocates nothing.
+struct Captures {
+    std::vector<std::pair<int, Capture>> held;
+    Capture* Find(int finger) {
+        for (auto& [f, c] : held)
+            if (f == finger) return &c;
+        return nullptr;
+    }
+    void Set(int finger, const Capture& c) {
+        if (Capture* old = Find(finger))
+            *old = c;
+        else
+            held.emplace_back(finger, c);
+    }
+    void Erase(int finger) {
+        std::erase_if(held, [finger](const auto& e) { return e.first == finger; });
+    }
+    void clear() { held.clear(); }
+};
+
 struct SystemState {
     int inputHook = 0;
     int renderHook = 0;
     UIDrawList list;
     int listFrame = -1;
     int layoutFrame = -1;
-    std::map<int, Capture> captures;
+    Captures captures;
     // Kept between frames so that drawing and hit tests allocate nothing once warm.
     std::vector<UICamera*> drawCameras;
     std::vector<UICamera*> hitCameras;
@@ -222,12 +242,12 @@ void OnPointer(int finger, TouchPhase phase, Vector2 screen) {
             if (UICamera* cam = CameraFor(hit->sceneObject())) c.scroll = ScrollAreaAt(*cam, hit, p);
             hit->Press();
         }
-        s.captures[finger] = c;
+        s.captures.Set(finger, c);
         return;
     }
-    auto it = s.captures.find(finger);
-    if (it == s.captures.end()) return;
-    Capture& c = it->second;
+    Capture* held = s.captures.Find(finger);
+    if (!held) return;
+    Capture& c = *held;
     if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
         if (c.scroll && !c.dragging && glm::length(p - c.start) > kDragThreshold) {
             c.dragging = true;
@@ -253,7 +273,7 @@ void OnPointer(int finger, TouchPhase phase, Vector2 screen) {
     Ref<UIItem> item = c.item;
     bool click = false;
     if (phase == TouchPhase::Ended && item && !c.dragging) click = UISystem::HitTest(p) == item.get();
-    s.captures.erase(it);
+    s.captures.Erase(finger);
     if (item) item->Release(click);
 }
 
@@ -344,7 +364,7 @@ void UISystem::ProcessInput() {
     // The mouse acts as one more finger, unless touches are active (a desktop layer that
     // turns the mouse into touches must not click twice).
     SystemState& s = S();
-    bool mouseCaptured = s.captures.count(kMouseFinger) != 0;
+    bool mouseCaptured = s.captures.Find(kMouseFinger) != nullptr;
     if (anyTouch && !mouseCaptured) return;
     Vector2 m = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) {

@@ -44,6 +44,27 @@ std::shared_ptr<UITexture> UITexture::FromTexture(const Texture2D& t) {
     return std::make_shared<UITexture>(t.width(), t.height(), 4, std::move(px));
 }
 
+std::shared_ptr<UITexture> UITexture::FromPng(std::string name, int width, int height, std::string png) {
+    auto t = std::make_shared<UITexture>(0, 0, 4, std::vector<uint8_t>());
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    t->name_ = std::move(name);
+    t->png_ = std::move(png);
+    return t;
+}
+
+void UITexture::DecodePng() const {
+    std::string png;
+    png.swap(png_);
+    auto texture = Texture2D::Decode(png);
+    if (texture && texture->width() == width_ && texture->height() == height_) {
+        pixels_ = std::move(FromTexture(*texture)->pixels_);
+        return;
+    }
+    Log::Warning("UITexture: \"" + name_ + "\" does not decode; it draws clear");
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0);
+}
+
 const std::shared_ptr<UITexture>& UITexture::White() {
     static std::shared_ptr<UITexture> white = SolidColor(1, 1, Color::White());
     return white;
@@ -53,8 +74,9 @@ Color UITexture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
                static_cast<size_t>(channels_);
-    if (channels_ == 1) return {1, 1, 1, pixels_[i] / 255.0f};
-    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+    const std::vector<uint8_t>& px = pixels();
+    if (channels_ == 1) return {1, 1, 1, px[i] / 255.0f};
+    return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, px[i + 3] / 255.0f};
 }
 
 UISpriteSet::UISpriteSet(std::string name, std::shared_ptr<UITexture> texture, float pixelsPerUnit)
@@ -235,10 +257,10 @@ std::shared_ptr<UISpriteSet> UISpriteSet::Load(const std::string& path) {
     if (w > kMaxImageSide || h > kMaxImageSide)
         return fail("image of " + std::to_string(w) + " x " + std::to_string(h) + " over the cap of " +
                     std::to_string(kMaxImageSide));
-    auto texture = Texture2D::Decode(png);
-    if (!texture) return fail("image does not decode");
+    // Decoded when first drawn: most of the start-up's work was decoding atlases a headless
+    // run never draws.
     std::string error;
-    auto set = FromJson(name, json, UITexture::FromTexture(*texture), error);
+    auto set = FromJson(name, json, UITexture::FromPng(path, w, h, std::move(png)), error);
     if (!set) return fail(error);
     return set;
 }

@@ -21,13 +21,22 @@ public:
     static std::shared_ptr<UITexture> SolidColor(int width, int height, Color color);
     // A copy of a loaded texture (an atlas from the resources), rows turned top-down.
     static std::shared_ptr<UITexture> FromTexture(const Texture2D& texture);
+    // An RGBA atlas from a PNG file of a known size, decoded the first time its pixels are asked
+    // for (drawing does; headless nothing does). Pixels that do not decode read as clear, with a
+    // log line naming the texture.
+    static std::shared_ptr<UITexture> FromPng(std::string name, int width, int height, std::string png);
     // The shared 1x1 white texture behind untextured quads.
     static const std::shared_ptr<UITexture>& White();
 
     int width() const { return width_; }
     int height() const { return height_; }
     int channels() const { return channels_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (!png_.empty()) DecodePng();
+        return pixels_;
+    }
+    // False while a PNG's pixels wait to be decoded.
+    bool decoded() const { return png_.empty(); }
     // RGBA of a texel (coverage textures read as white with that alpha).
     Color PixelAt(int x, int y) const;
 
@@ -37,8 +46,11 @@ public:
     unsigned externalTexture = 0;
 
 private:
+    void DecodePng() const;
     int width_, height_, channels_;
-    std::vector<uint8_t> pixels_;
+    std::string name_;
+    mutable std::string png_;
+    mutable std::vector<uint8_t> pixels_;
 };
 
 // An atlas with named sprite rectangles in texel units, origin at the top-left texel.

@@ -240,11 +240,38 @@ std::shared_ptr<UIFont> UILabel::font() const {
     return font_ ? font_ : UIFont::Default();
 }
 
+const UILabel::Layout* UILabel::Measured() const {
+    std::shared_ptr<UIFont> f = font();
+    if (!f) return nullptr;
+    Layout& l = layout_;
+    if (l.valid && l.font == f && l.textVersion == textVersion_ && l.fontSize == fontSize &&
+        l.maxWidth == maxWidth && l.lineSpacing == lineSpacing)
+        return &l;
+    l.font = std::move(f);
+    l.textVersion = textVersion_;
+    l.fontSize = fontSize;
+    l.maxWidth = maxWidth;
+    l.lineSpacing = lineSpacing;
+    l.lines = l.font->BreakLines(text_, fontSize, maxWidth);
+    l.width = 0.0f;
+    l.height = 0.0f;
+    if (!text_.empty()) {
+        for (const auto& line : l.lines) l.width = std::max(l.width, l.font->MeasureLine(line, fontSize));
+        float step = l.font->lineHeight() * fontSize * lineSpacing;
+        // Every line but the last takes a full line step; the last takes its ascender-to-descender height.
+        l.height = static_cast<float>(l.lines.size() - 1) * step +
+                   fontSize * (l.font->ascent() - l.font->descent());
+    }
+    l.valid = true;
+    l.placed = false;
+    return &l;
+}
+
 std::vector<std::string> UILabel::lines() const {
     std::vector<std::string> out;
-    auto f = font();
-    if (!f) return out;
-    for (const std::u32string& l : f->BreakLines(text_, fontSize, maxWidth)) {
+    const Layout* layout = Measured();
+    if (!layout) return out;
+    for (const std::u32string& l : layout->lines) {
         std::string s;
         for (char32_t c : l) {
             if (c < 0x80) {
@@ -269,55 +296,60 @@ std::vector<std::string> UILabel::lines() const {
 }
 
 float UILabel::measuredWidth() const {
-    auto f = font();
-    if (!f || text_.empty()) return 0.0f;
-    float w = 0.0f;
-    for (const auto& l : f->BreakLines(text_, fontSize, maxWidth))
-        w = std::max(w, f->MeasureLine(l, fontSize));
-    return w;
+    const Layout* layout = Measured();
+    return layout ? layout->width : 0.0f;
 }
 
 float UILabel::measuredHeight() const {
-    auto f = font();
-    if (!f || text_.empty()) return 0.0f;
-    size_t n = f->BreakLines(text_, fontSize, maxWidth).size();
-    float step = f->lineHeight() * fontSize * lineSpacing;
-    // Every line but the last takes a full line step; the last takes its ascender-to-descender height.
-    return static_cast<float>(n - 1) * step + fontSize * (f->ascent() - f->descent());
+    const Layout* layout = Measured();
+    return layout ? layout->height : 0.0f;
 }
 
 void UILabel::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const {
-    auto f = font();
-    if (!f || text_.empty()) return;
-    auto ls = f->BreakLines(text_, fontSize, maxWidth);
+    if (text_.empty()) return;
     Rect box = localRect();
-    float textH = measuredHeight();
-    float top = vertical == UITextVertical::Top      ? box.yMax()
-                : vertical == UITextVertical::Bottom ? box.y + textH
-                                                     : box.y + (box.height + textH) * 0.5f;
-    float step = f->lineHeight() * fontSize * lineSpacing;
-    const auto& atlas = f->atlas();
-    float aw = static_cast<float>(atlas->width()), ah = static_cast<float>(atlas->height());
-    for (size_t li = 0; li < ls.size(); ++li) {
-        const std::u32string& line = ls[li];
-        float w = f->MeasureLine(line, fontSize);
-        float x = alignment == UITextAlignment::Left    ? box.x
-                  : alignment == UITextAlignment::Right ? box.xMax() - w
-                                                        : box.x + (box.width - w) * 0.5f;
-        float baseline = top - f->ascent() * fontSize - static_cast<float>(li) * step;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const UIFont::Glyph& g = f->GetGlyph(line[i]);
-            if (g.uv.width > 0.0f && g.uv.height > 0.0f) {
-                float gx = x + g.offset.x * fontSize;
-                float gTop = baseline - g.offset.y * fontSize;  // offset is y-down
-                Rect r(gx, gTop - g.size.y * fontSize, g.size.x * fontSize, g.size.y * fontSize);
-                EmitQuad(ctx, r, {g.uv.x / aw, g.uv.yMax() / ah}, {g.uv.xMax() / aw, g.uv.y / ah}, color,
-                         atlas, true, out);
+    const Layout* measured = Measured();
+    if (!measured) return;
+    Layout& l = layout_;
+    if (!l.placed || l.box.x != box.x || l.box.y != box.y || l.box.width != box.width ||
+        l.box.height != box.height || l.alignment != alignment || l.vertical != vertical) {
+        const UIFont& f = *l.font;
+        float textH = l.height;
+        float top = vertical == UITextVertical::Top      ? box.yMax()
+                    : vertical == UITextVertical::Bottom ? box.y + textH
+                                                         : box.y + (box.height + textH) * 0.5f;
+        float step = f.lineHeight() * fontSize * lineSpacing;
+        const auto& atlas = f.atlas();
+        float aw = static_cast<float>(atlas->width()), ah = static_cast<float>(atlas->height());
+        l.glyphs.clear();
+        for (size_t li = 0; li < l.lines.size(); ++li) {
+            const std::u32string& line = l.lines[li];
+            float w = f.MeasureLine(line, fontSize);
+            float x = alignment == UITextAlignment::Left    ? box.x
+                      : alignment == UITextAlignment::Right ? box.xMax() - w
+                                                            : box.x + (box.width - w) * 0.5f;
+            float baseline = top - f.ascent() * fontSize - static_cast<float>(li) * step;
+            for (size_t i = 0; i < line.size(); ++i) {
+                const UIFont::Glyph& g = f.GetGlyph(line[i]);
+                if (g.uv.width > 0.0f && g.uv.height > 0.0f) {
+                    float gx = x + g.offset.x * fontSize;
+                    float gTop = baseline - g.offset.y * fontSize;  // offset is y-down
+                    l.glyphs.push_back({Rect(gx, gTop - g.size.y * fontSize, g.size.x * fontSize,
+                                             g.size.y * fontSize),
+                                        {g.uv.x / aw, g.uv.yMax() / ah},
+                                        {g.uv.xMax() / aw, g.uv.y / ah}});
+                }
+                x += g.advance * fontSize;
+                if (i + 1 < line.size()) x += f.Kerning(line[i], line[i + 1]) * fontSize;
             }
-            x += g.advance * fontSize;
-            if (i + 1 < line.size()) x += f->Kerning(line[i], line[i + 1]) * fontSize;
         }
+        l.box = box;
+        l.alignment = alignment;
+        l.vertical = vertical;
+        l.placed = true;
     }
+    const auto& atlas = l.font->atlas();
+    for (const GlyphBox& g : l.glyphs) EmitQuad(ctx, g.rect, g.uvMin, g.uvMax, color, atlas, true, out);
 }
 
 }  // namespace engine

@@ -118,7 +118,11 @@ public:
     explicit UILabel(std::string t) : text_(std::move(t)) {}
 
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t) {
+        if (t == text_) return;
+        text_ = std::move(t);
+        ++textVersion_;
+    }
     std::shared_ptr<UIFont> font() const;
     void setFont(std::shared_ptr<UIFont> f) { font_ = std::move(f); }
     float fontSize = 32.0f;
@@ -136,8 +140,34 @@ public:
     void AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) const override;
 
 private:
+    // The text's lines, measures and glyph boxes (local units), kept from one frame to the next
+    // until the text, the font, its size, the wrap width, the spacing, the alignment or the box
+    // changes: breaking lines and placing glyphs is most of the cost of drawing a label.
+    struct GlyphBox {
+        Rect rect;
+        Vector2 uvMin, uvMax;
+    };
+    struct Layout {
+        std::shared_ptr<UIFont> font;  // held, so a new font at the same address is still a change
+        unsigned textVersion = 0;
+        float fontSize = 0.0f, maxWidth = 0.0f, lineSpacing = 0.0f;
+        bool valid = false;
+        std::vector<std::u32string> lines;
+        float width = 0.0f, height = 0.0f;
+        // Placed for this box and alignment.
+        bool placed = false;
+        Rect box;
+        UITextAlignment alignment = UITextAlignment::Center;
+        UITextVertical vertical = UITextVertical::Middle;
+        std::vector<GlyphBox> glyphs;
+    };
+    // Lines and measures for the current text and font; none without a font.
+    const Layout* Measured() const;
+
     std::string text_;
+    unsigned textVersion_ = 0;
     std::shared_ptr<UIFont> font_;
+    mutable Layout layout_;
 };
 
 }  // namespace engine

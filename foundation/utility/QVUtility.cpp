@@ -1,5 +1,7 @@
 #include "foundation/utility/QVUtility.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -103,9 +105,17 @@ void QVUtility::TweenScaleEaseInOut(engine::SceneObject* obj, float duration, co
 
 Vector3 QVUtility::Bezier(std::span<const Vector3> curvePoints, float t) {
     if (curvePoints.empty()) return Vector3(0.0f);
-    // de Casteljau, one level at a time in place.
-    std::vector<Vector3> level(curvePoints.begin(), curvePoints.end());
-    for (size_t n = level.size(); n > 1; --n)
+    // de Casteljau, one level at a time in place; the usual few points need no heap.
+    std::array<Vector3, 8> small;
+    std::vector<Vector3> large;
+    Vector3* level = small.data();
+    if (curvePoints.size() <= small.size()) {
+        std::copy(curvePoints.begin(), curvePoints.end(), small.begin());
+    } else {
+        large.assign(curvePoints.begin(), curvePoints.end());
+        level = large.data();
+    }
+    for (size_t n = curvePoints.size(); n > 1; --n)
         for (size_t j = 0; j + 1 < n; ++j) level[j] = engine::math::Lerp(level[j], level[j + 1], t);
     return level[0];
 }

@@ -2,6 +2,7 @@
 // The game scene's touch hub: turns the first finger's strokes into swipe, tap
 // and double-tap events once per frame, in every game state.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -19,7 +20,7 @@ public:
     class Event {
     public:
         int Subscribe(Handler h) {
-            handlers_.push_back({++lastId_, std::move(h)});
+            handlers_.push_back({++lastId_, std::make_shared<const Handler>(std::move(h))});
             return lastId_;
         }
         void Unsubscribe(int id) {
@@ -27,14 +28,27 @@ public:
         }
         template <class... A>
         void Raise(A&&... args) const {
-            // A copy, so a handler may subscribe or unsubscribe while the event runs.
-            auto copy = handlers_;
-            for (auto& [id, h] : copy) h(args...);
+            // A snapshot, so a handler may subscribe or unsubscribe while the event runs. It is
+            // kept between raises, so raising allocates nothing; a raise inside a handler of the
+            // same event takes its own.
+            if (raising_) {
+                auto copy = handlers_;
+                for (auto& [id, h] : copy) (*h)(args...);
+                return;
+            }
+            raising_ = true;
+            snapshot_.assign(handlers_.begin(), handlers_.end());
+            for (auto& [id, h] : snapshot_) (*h)(args...);
+            snapshot_.clear();
+            raising_ = false;
         }
         size_t size() const { return handlers_.size(); }
 
     private:
-        std::vector<std::pair<int, Handler>> handlers_;
+        using Entry = std::pair<int, std::shared_ptr<const Handler>>;
+        std::vector<Entry> handlers_;
+        mutable std::vector<Entry> snapshot_;
+        mutable bool raising_ = false;
         int lastId_ = 0;
     };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
@@ -46,12 +47,22 @@ Lane Look(const View& v, float offset, const BotSettings& s) {
 // Distance to the nearest water on the ground ahead in the cat's lane, or infinity: it lies flat,
 // under the forward rays, so the bot looks down at points along the lane.
 float WaterAhead(const View& v, const BotSettings& s) {
+    // Every ray of the scan lies in one box along the lane: the colliders that reach into it are
+    // found once, and each ray tests only those (a full ray cast each was most of a frame's work).
+    const Vector3 start = v.position + Vector3(0.0f, 2.0f, 0.0f);
+    const Vector3 end = start + v.forward * s.lookAhead;
+    static std::vector<engine::Collider*> near;
+    engine::Physics::CollidersNear(glm::min(start, end) - Vector3(0.0f, 3.0f, 0.0f), glm::max(start, end), -1,
+                                   engine::QueryTriggers::Collide, near);
+    // A ray's nearest hit can be water only where some collider near the lane is water.
+    if (std::none_of(near.begin(), near.end(),
+                     [&](const engine::Collider* c) { return c->sceneObject()->tag() == s.waterTag; }))
+        return engine::Physics::kInfinity;
     engine::RaycastHit hit;
     for (float d = 0.0f; d <= s.lookAhead; d += s.waterStep) {
         const Vector3 above = v.position + v.forward * d + Vector3(0.0f, 2.0f, 0.0f);
-        if (engine::Physics::Raycast(above, Vector3(0.0f, -1.0f, 0.0f), 3.0f, -1, hit,
-                                     engine::QueryTriggers::Collide) &&
-            hit.sceneObject() && hit.sceneObject()->tag() == s.waterTag)
+        if (engine::Physics::Raycast(near, above, Vector3(0.0f, -1.0f, 0.0f), 3.0f, hit) && hit.sceneObject() &&
+            hit.sceneObject()->tag() == s.waterTag)
             return d;
     }
     return engine::Physics::kInfinity;

@@ -5,8 +5,11 @@
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine {
@@ -174,6 +177,55 @@ TEST(AudioClip, LoadsByPathFromWavOrOgg) {
 
     Resources::Reset();
     Application::setResourcesPath(previous);
+}
+
+// Headless start-up must not pay for decoding every sound: a file is measured when it loads,
+// the silent output plays it by its length alone, and the samples are decoded when asked for.
+TEST(AudioClip, FilesDecodeOnlyWhenTheirSamplesAreNeeded) {
+    std::string tone = test::ReadFile(test::SourcePath("tests/engine/audio/fixtures/tone.ogg"));
+    struct Case {
+        const char* what;
+        std::shared_ptr<AudioClip> clip;
+        int channels;
+    };
+    const Case cases[] = {
+        {"16-bit stereo wav, odd sample dropped",
+         AudioClip::FromWav(Riff({{"fmt ", Fmt(1, 2, 8000, 16)}, {"data", Samples16({1, 2, 3, 4, 5})}}),
+                            "pairs"),
+         2},
+        {"8-bit wav", AudioClip::FromWav(Riff({{"fmt ", Fmt(1, 1, 8000, 8)}, {"data", "\x80\x81\x7f"}}), "b"),
+         1},
+        {"ogg", AudioClip::FromOgg(tone, "tone"), 1},
+    };
+    Settings::Set("audio.backend", "silent");
+    Audio::Shutdown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.clip, nullptr);
+        EXPECT_FALSE(c.clip->decoded());
+        const int frames = c.clip->samples();
+        const float length = c.clip->length();
+        EXPECT_GT(frames, 0);
+
+        SceneObject* speaker = SceneObject::Create("Speaker");
+        auto* source = speaker->AddComponent<AudioSource>();
+        source->setClip(c.clip);
+        source->Play();
+        test::StepFrames(2, 0.01f);
+        EXPECT_EQ(source->isPlaying(), length > 0.02f);
+        EXPECT_FALSE(c.clip->decoded());
+
+        // Decoding keeps what was measured.
+        EXPECT_EQ(c.clip->data().size(), static_cast<size_t>(frames * c.channels));
+        EXPECT_TRUE(c.clip->decoded());
+        EXPECT_EQ(c.clip->samples(), frames);
+        EXPECT_FLOAT_EQ(c.clip->length(), length);
+        World::Reset();
+    }
+    EXPECT_EQ(cases[0].clip->data(), (std::vector<int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(cases[1].clip->data(), (std::vector<int16_t>{0, 256, -256}));
+    Audio::Shutdown();
+    Settings::Set("audio.backend", "");
 }
 
 }  // namespace

@@ -374,5 +374,57 @@ TEST(Physics, QueriesFollowShapesAndTheTransformsAboveThem) {
     EXPECT_NEAR(hit.distance, 3.0f, kEps);
 }
 
+// A scan of many rays over a short stretch tests only the colliders near it; every ray must
+// still get exactly the hit a full ray cast gets, ties between equal distances included.
+TEST(Physics, RaysAmongTheCollidersNearAStretchHitWhatFullRaysHit) {
+    for (float z0 : {0.0f, 4000.0f}) {
+        SCOPED_TRACE("track at z " + std::to_string(z0));
+        // The ground, two boxes at the same height (the registry's order decides between them),
+        // a trigger, a turned box at the lane's edge, one on another layer, and some far away.
+        MakeBox("Ground", {0, -0.5f, z0 + 10}, {3, 1, 30});
+        MakeBox("TwinA", {0, 0.5f, z0 + 4}, {1, 1, 1});
+        MakeBox("TwinB", {0, 0.5f, z0 + 4}, {1, 1, 1});
+        BoxCollider* water = MakeBox("Water", {0, 0.05f, z0 + 7}, {1.5f, 0.1f, 2});
+        water->setIsTrigger(true);
+        BoxCollider* turned = MakeBox("Turned", {0.9f, 0.3f, z0 + 9}, {1, 0.6f, 1});
+        turned->transform()->setRotation(math::Euler(0, 35, 0));
+        MakeBox("Other", {0, 0.2f, z0 + 11}, {1, 0.4f, 1}, 5);
+        MakeBox("Beside", {1.5f + 0.0005f + 0.5f, 0.5f, z0 + 5}, {1, 1, 1});  // just past the stretch
+        MakeBox("FarAhead", {0, 0.5f, z0 + 40});
+        MakeBox("FarLeft", {-6, 0.5f, z0 + 5});
+
+        struct Scan {
+            int mask;
+            QueryTriggers triggers;
+        };
+        for (Scan scan : {Scan{-1, QueryTriggers::Collide}, Scan{-1, QueryTriggers::Ignore},
+                          Scan{1 << 5, QueryTriggers::Collide}}) {
+            const Vector3 start(0.0f, 2.0f, z0), end(0.0f, 2.0f, z0 + 12.0f);
+            std::vector<Collider*> near;
+            Physics::CollidersNear(start - Vector3(1.5f, 3.0f, 0.0f), end + Vector3(1.5f, 0.0f, 0.0f), scan.mask,
+                                   scan.triggers, near);
+            EXPECT_LT(near.size(), static_cast<size_t>(Physics::ColliderCount()));
+            for (Collider* c : near) EXPECT_NE(c->sceneObject()->name().rfind("Far", 0), 0u);
+            int hits = 0;
+            for (float x : {-1.5f, -0.4f, 0.0f, 0.45f, 1.5f})
+                for (float d = 0.0f; d <= 12.0f; d += 0.25f) {
+                    const Vector3 from(x, 2.0f, z0 + d);
+                    RaycastHit all, among;
+                    bool a = Physics::Raycast(from, {0, -1, 0}, 3.0f, scan.mask, all, scan.triggers);
+                    bool b = Physics::Raycast(near, from, {0, -1, 0}, 3.0f, among);
+                    ASSERT_EQ(a, b) << "x " << x << " d " << d;
+                    if (!a) continue;
+                    ++hits;
+                    EXPECT_EQ(all.collider.get(), among.collider.get()) << "x " << x << " d " << d;
+                    EXPECT_EQ(all.distance, among.distance);
+                    EXPECT_EQ(all.point, among.point);
+                    EXPECT_EQ(all.normal, among.normal);
+                }
+            EXPECT_GT(hits, 0);
+        }
+        World::Reset();
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UITexture.h"
@@ -158,6 +160,88 @@ TEST_F(UIDrawTest, LabelMeasuresWhatItDraws) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Double Tap For");
     EXPECT_LE(label->measuredWidth(), label->maxWidth);
+}
+
+// A label keeps its laid-out glyphs between frames; whatever the layout depends on must show at
+// once. Each change is made to a label drawn before, and it must draw as a new label made with
+// the same settings.
+TEST_F(UIDrawTest, LabelDrawsItsChangesLikeANewLabel) {
+    auto bold = UIFont::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    ASSERT_NE(bold, nullptr);
+    struct Settings {
+        std::string text = "Collect 500 coins";
+        std::shared_ptr<UIFont> font;
+        float fontSize = 32, maxWidth = 0, lineSpacing = 1;
+        UITextAlignment alignment = UITextAlignment::Center;
+        UITextVertical vertical = UITextVertical::Middle;
+        Vector2 size{0.0f}, pivot{0.5f, 0.5f};
+        Color color = Color::White();
+    };
+    auto apply = [](const Settings& s, UILabel* l) {
+        l->setText(s.text);
+        l->setFont(s.font);
+        l->fontSize = s.fontSize;
+        l->maxWidth = s.maxWidth;
+        l->lineSpacing = s.lineSpacing;
+        l->alignment = s.alignment;
+        l->vertical = s.vertical;
+        l->size = s.size;
+        l->pivot = s.pivot;
+        l->color = s.color;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(Settings&)> change;
+    };
+    const Change changes[] = {
+        {"text", [](Settings& s) { s.text = "Jump over 3 trains"; }},
+        {"font size", [](Settings& s) { s.fontSize = 20; }},
+        {"wrap width", [](Settings& s) { s.maxWidth = 150; }},
+        {"line spacing", [](Settings& s) { s.lineSpacing = 1.5f; }},
+        {"alignment", [](Settings& s) { s.alignment = UITextAlignment::Left; }},
+        {"vertical alignment", [](Settings& s) { s.vertical = UITextVertical::Top; }},
+        {"box size", [](Settings& s) { s.size = {300, 200}; }},
+        {"pivot", [](Settings& s) { s.pivot = {0, 1}; }},
+        {"font", [&](Settings& s) { s.font = bold; }},
+        {"back to the default font", [](Settings& s) { s.font = nullptr; }},
+        {"colour", [](Settings& s) { s.color = Color(1, 0, 0, 1); }},
+        {"text and wrap width together", [](Settings& s) {
+             s.text = "Double Tap For Rainbow Shield!";
+             s.maxWidth = 200;
+         }},
+    };
+    Settings settings;
+    SceneObject* keptObject = SceneObject::Create("kept", root->transform());
+    keptObject->transform()->setLocalPosition({-40, 30, 0});
+    auto* kept = keptObject->AddComponent<UILabel>();
+    apply(settings, kept);
+    ASSERT_FALSE(UISystem::BuildDrawList().QuadsOf(kept).empty());
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(settings);
+        apply(settings, kept);
+        SceneObject* freshObject = SceneObject::Create("fresh", root->transform());
+        freshObject->transform()->setLocalPosition({-40, 30, 0});
+        auto* fresh = freshObject->AddComponent<UILabel>();
+        apply(settings, fresh);
+
+        const UIDrawList& list = UISystem::BuildDrawList();
+        auto a = list.QuadsOf(kept), b = list.QuadsOf(fresh);
+        ASSERT_FALSE(a.empty());
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(a[i]->corners[k], b[i]->corners[k]) << "glyph " << i;
+            EXPECT_EQ(a[i]->uvMin, b[i]->uvMin);
+            EXPECT_EQ(a[i]->uvMax, b[i]->uvMax);
+            EXPECT_EQ(a[i]->texture, b[i]->texture);
+            EXPECT_EQ(a[i]->color.r, b[i]->color.r);
+            EXPECT_EQ(a[i]->color.b, b[i]->color.b);
+        }
+        EXPECT_EQ(kept->measuredWidth(), fresh->measuredWidth());
+        EXPECT_EQ(kept->measuredHeight(), fresh->measuredHeight());
+        EXPECT_EQ(kept->lines(), fresh->lines());
+        freshObject->SetActive(false);
+    }
 }
 
 TEST_F(UIDrawTest, RectAnchorsFollowTheParentAndAnchorsToCornersKeepsThePlace) {

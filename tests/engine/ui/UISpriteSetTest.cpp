@@ -47,6 +47,39 @@ TEST_F(UISpriteSetTest, ASetLoadsByPathAndIsFoundByName) {
     EXPECT_EQ(s->naturalSize(), Vector2(0.32f));
 }
 
+// Headless start-up must not pay for decoding atlases nobody draws: a set's image is decoded
+// when its pixels are first needed, and reads exactly as a decoded file; an image whose body is
+// broken reads as clear, with one log line.
+TEST_F(UISpriteSetTest, AnAtlasIsDecodedWhenItsPixelsAreFirstNeeded) {
+    Texture2D picture(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) picture.SetPixel(x, y, Color(x / 4.0f, y / 2.0f, 0.5f, 1.0f));
+    const std::string png = picture.EncodeToPNG();
+    WriteFile("Lazy.png", png);
+    WriteFile("Lazy.json", R"({"sprites": [{"name": "a", "rect": [0, 0, 4, 2]}]})");
+    auto set = UISpriteSet::Find("Lazy");
+    ASSERT_TRUE(set);
+    const auto& texture = set->texture();
+    EXPECT_FALSE(texture->decoded());
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 2);
+    auto decoded = Texture2D::Decode(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(texture->pixels(), UITexture::FromTexture(*decoded)->pixels());
+    EXPECT_TRUE(texture->decoded());
+
+    // The header is whole, the image data is not.
+    WriteFile("Torn.png", png.substr(0, 40));
+    WriteFile("Torn.json", R"({"sprites": [{"name": "a", "rect": [0, 0, 4, 2]}]})");
+    auto torn = UISpriteSet::Find("Torn");
+    ASSERT_TRUE(torn);
+    LogCapture log;
+    EXPECT_EQ(torn->texture()->pixels(), std::vector<uint8_t>(4 * 2 * 4, 0));
+    EXPECT_EQ(torn->texture()->PixelAt(1, 1), Color::Clear());
+    EXPECT_TRUE(log.Contains("UITexture: \"UI/Torn\" does not decode"));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(UISpriteSetTest, ABrokenOrMissingSetGivesNoneAndOneLogLine) {
     struct Case {
         const char* name;
