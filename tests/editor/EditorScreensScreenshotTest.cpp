@@ -6,6 +6,7 @@
 // floating windows inside the screen and clear of the toolbox.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -309,6 +310,18 @@ TEST_F(EditorTileScreens, TheCreateTileAndRenameDialogsRefuseANameInUse) {
     EXPECT_TRUE(create->ShowsConflict());
     ExpectControls({"Name already in use.", "Create"});
     ASSERT_EQ(REMain::Instance->GetWorkspaceSegmentList()[0]->TileViews().size(), 1u);
+    // The segment's inspector under the dialog: both spawn fields inside it, within reach.
+    const float inspectorRight = RETileInstance::InspectorHeaderRect().xMax();
+    for (const char* name : {"Min Spawn:", "Max Spawn:"}) {
+        const engine::GUIControl* label = Control(name);
+        ASSERT_NE(label, nullptr) << name;
+        const engine::GUIControl* field = nullptr;
+        for (const auto& c : GUI::controls())
+            if (c.text == "0" && c.rect.x > label->rect.xMax() && std::abs(c.rect.center().y - label->rect.center().y) < 8.0f)
+                field = &c;
+        ASSERT_NE(field, nullptr) << "the field of " << name;
+        EXPECT_LE(field->rect.xMax(), inspectorRight) << name << " runs out of the inspector";
+    }
     create->SetTypedName("Lane Tile");
     Click("Create");
     EXPECT_FALSE(create->IsOpen());
