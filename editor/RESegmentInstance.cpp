@@ -374,11 +374,9 @@ bool RESegmentInstance::_DrawInspectorWindow() {
         QueueSeg(self, [chosen](RESegmentInstance& s) { s.SetSegmentLocation(static_cast<SegmentSpawnLoc>(chosen)); });
 
     GUI::Space(16);
-    GUI::BeginHorizontal();
+    // One under the other: side by side the second field ran out of the inspector, out of reach.
     float minSpawn = m_MinSpawnWidget.OnDraw();
-    GUI::Space(40);
     float maxSpawn = m_MaxSpawnWidget.OnDraw();
-    GUI::EndHorizontal();
     // Negative windows are refused; the field shows the stored value again.
     if (minSpawn != m_MinSpawn) {
         if (minSpawn >= 0) SetMinSpawn(minSpawn);

@@ -155,6 +155,9 @@ void MenuGiftBox::TapClick() {
     lastReward = RollGiftBox(Groups(), RandomDraw());
     engine::Log::Info(std::string("MenuGiftBox: ") + GiftRewardName(lastReward));
     PayGiftReward(lastReward);
+    // A box bought in the shop waits in the saved count until it pays; once paid it is no
+    // longer owed, or the next run end would open it a second time.
+    if (SaveData::UnopenedBoxes() > 0) SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() - 1);
     if (lastReward == GiftReward::Jackpot) {
         SetActive(boxAnimation, false);
         SetActive(jackpotAnimation, true);

@@ -72,7 +72,8 @@ T* Box(engine::SceneObject* root, const std::string& name, MenuTopBar* bar, cons
                                         Vector2(2.4f), 1.1f);
     menu->tapBtn = Button(menu->mainPanel, "tapBtn", "white", Vector3(0.0f, 0.5f, -0.02f), Vector2(2.6f));
     Clear(menu->tapBtn);
-    menu->tapText = Label(menu->mainPanel, "tapText", "Tap to open!", Vector3(0.0f, -1.2f, 0.0f), 0.36f)
+    // Clear below the closed box, which would otherwise cover the hint's top.
+    menu->tapText = Label(menu->mainPanel, "tapText", "Tap to open!", Vector3(0.0f, -1.5f, 0.0f), 0.36f)
                         ->sceneObject();
     menu->youWon = Label(menu->mainPanel, "youWon", "You won!", Vector3(0.0f, 1.85f, 0.0f), 0.4f)->sceneObject();
     menu->BoxHolder = Object(menu->mainPanel, "BoxHolder", Vector3(0.0f, 0.2f, -0.1f));

@@ -6,6 +6,7 @@
 // floating windows inside the screen and clear of the toolbox.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -16,6 +17,11 @@
 #include "app/Options.h"
 #include "editor/EditorDialogs.h"
 #include "editor/Explorers.h"
+#include "editor/RECoinSetInstance.h"
+#include "editor/REObstacleInstance.h"
+#include "editor/REPowerupInstance.h"
+#include "editor/RESegmentInstance.h"
+#include "editor/RETileInstance.h"
 #include "editor/REDataStore.h"
 #include "editor/REMain.h"
 #include "editor/RESettings.h"
@@ -95,6 +101,18 @@ protected:
         ASSERT_NE(Control(text), nullptr) << "no control " << text;
         script = engine::InputScript::Parse(std::to_string(frame + 1) + " click " + text + "\n");
         Step(4);
+    }
+    // The first control whose text starts so (a hierarchy row names its content after a prefix).
+    static std::string TextStarting(const std::string& prefix) {
+        for (const auto& c : GUI::controls())
+            if (c.text.rfind(prefix, 0) == 0) return c.text;
+        return {};
+    }
+    // A key held down for some frames, then let go, as a designer holds it.
+    void HoldKey(const std::string& key, int frames) {
+        script = engine::InputScript::Parse(std::to_string(frame + 1) + " key down " + key + "\n" +
+                                            std::to_string(frame + 1 + frames) + " key up " + key + "\n");
+        Step(frames + 2);
     }
     static const engine::GUIControl* Control(const std::string& text) {
         for (const auto& c : GUI::controls())
@@ -248,6 +266,188 @@ TEST_F(EditorScreens, ThePhoneScreenDownloadsThenOffersTheSpeedAndPlay) {
     EXPECT_TRUE(InWindow(play->rect));
     ExpectControls({"Speed: Incrementing"});
     EXPECT_LE(Control("Speed: Incrementing")->rect.yMax(), play->rect.y + 0.5f) << "the speed above play";
+}
+
+// A workspace with one segment and its tile, made as a designer makes it.
+class EditorTileScreens : public EditorScreens {
+protected:
+    RETileInstance* MakeTile() {
+        Click("New Seg.");
+        Window<RunEdit::CreateSegmentDialog>()->SetTypedName("Park Run");
+        Click("Create");
+        Click("Create New Tile");
+        Window<RunEdit::CreateTileDialog>()->SetTypedName("Park Tile");
+        Click("Create");
+        Step(2);
+        const auto& segments = REMain::Instance->GetWorkspaceSegmentList();
+        if (segments.size() != 1 || segments[0]->TileViews().size() != 1) return nullptr;
+        return segments[0]->TileViews()[0].get();
+    }
+    // The inspector of that title is drawn, with these controls, right of the toolbox.
+    void ExpectInspector(const std::string& title, std::initializer_list<std::string> controls) {
+        ExpectControls({title});
+        ExpectControls(controls);
+        for (const std::string& t : controls) {
+            if (const engine::GUIControl* c = Control(t)) {
+                EXPECT_GT(c->rect.x, static_cast<float>(RESettings::ToolboxWidth)) << t;
+            }
+        }
+    }
+};
+
+TEST_F(EditorTileScreens, TheCreateTileAndRenameDialogsRefuseANameInUse) {
+    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    ASSERT_NE(MakeTile(), nullptr);
+    // A second tile: the dialog says so when the name is taken, and makes nothing.
+    Click("Create New Tile");
+    auto* create = Window<RunEdit::CreateTileDialog>();
+    ExpectWindow(create);
+    create->SetTypedName("Park Tile");
+    Click("Create");
+    Step(2);
+    Shot("editor-new-tile");
+    EXPECT_TRUE(create->IsOpen()) << "nothing made under a name in use";
+    EXPECT_TRUE(create->ShowsConflict());
+    ExpectControls({"Name already in use.", "Create"});
+    ASSERT_EQ(REMain::Instance->GetWorkspaceSegmentList()[0]->TileViews().size(), 1u);
+    // The segment's inspector under the dialog: both spawn fields inside it, within reach.
+    const float inspectorRight = RETileInstance::InspectorHeaderRect().xMax();
+    for (const char* name : {"Min Spawn:", "Max Spawn:"}) {
+        const engine::GUIControl* label = Control(name);
+        ASSERT_NE(label, nullptr) << name;
+        const engine::GUIControl* field = nullptr;
+        for (const auto& c : GUI::controls())
+            if (c.text == "0" && c.rect.x > label->rect.xMax() && std::abs(c.rect.center().y - label->rect.center().y) < 8.0f)
+                field = &c;
+        ASSERT_NE(field, nullptr) << "the field of " << name;
+        EXPECT_LE(field->rect.xMax(), inspectorRight) << name << " runs out of the inspector";
+    }
+    create->SetTypedName("Lane Tile");
+    Click("Create");
+    EXPECT_FALSE(create->IsOpen());
+    ASSERT_EQ(REMain::Instance->GetWorkspaceSegmentList()[0]->TileViews().size(), 2u);
+
+    // The tile's inspector renames it through its dialog.
+    Click("Park Tile");
+    Step(2);
+    Click("Rename");
+    Step(2);
+    auto* rename = Window<RunEdit::RenameDialog>();
+    ExpectWindow(rename);
+    EXPECT_EQ(rename->OriginalName, "Park Tile");
+    rename->SetTypedName("Lane Tile");
+    // The dialog's own button is the one inside its window.
+    const Rect dialog = rename->WindowRect();
+    const engine::GUIControl* button = nullptr;
+    for (const auto& c : GUI::controls())
+        if (c.text == "Rename" && c.rect.x >= dialog.x && c.rect.xMax() <= dialog.xMax() && c.rect.y >= dialog.y &&
+            c.rect.yMax() <= dialog.yMax())
+            button = &c;
+    ASSERT_NE(button, nullptr) << "the dialog's Rename button inside it";
+    ASSERT_FALSE(rename->Submit()) << "a name in use";
+    Step(2);
+    Shot("editor-rename");
+    EXPECT_TRUE(rename->IsOpen());
+    EXPECT_TRUE(rename->ShowsConflict());
+    ExpectControls({"Name already in use."});
+    const engine::GUIControl* conflict = Control("Name already in use.");
+    EXPECT_TRUE(conflict->rect.x >= dialog.x && conflict->rect.xMax() <= dialog.xMax() + 0.5f &&
+                conflict->rect.yMax() <= dialog.yMax() + 0.5f)
+        << "the notice inside the dialog";
+    rename->SetTypedName("Corner Tile");
+    EXPECT_TRUE(rename->Submit());
+    Step(2);
+    EXPECT_FALSE(rename->IsOpen());
+}
+
+TEST_F(EditorTileScreens, ThePowerupCoinSetAndObstacleViewsAndTheObstacleKeys) {
+    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    RETileInstance* tile = MakeTile();
+    ASSERT_NE(tile, nullptr);
+    Click("Park Tile");
+    Step(2);
+    Click("+ Powerup");
+    Click("+ Coin Set");
+    Click("+ Obstacle");
+    Step(4);
+    ASSERT_EQ(tile->Content.EditorPowerups.size(), 1u);
+    ASSERT_EQ(tile->Content.EditorCoinSets.size(), 1u);
+    ASSERT_EQ(tile->Content.EditorObstacles.size(), 1u);
+
+    Click("+");  // the tile's row opens on its content
+    Step(2);
+    const std::string powerupRow = TextStarting("Powerup: ");
+    ASSERT_FALSE(powerupRow.empty()) << "the power-up's row under its tile";
+    Click(powerupRow);
+    Step(10);
+    Shot("editor-powerup");
+    ExpectInspector("Powerup Inspector",
+                    {"Type:", "Spawn Chance (%):", "Use Global Spawn Chance", "Remove Powerup from Tile"});
+    ASSERT_NE(tile->Content.EditorPowerups[0]->PowerupMesh(), nullptr);
+    EXPECT_TRUE(tile->Content.EditorPowerups[0]->PowerupMesh()->activeInHierarchy()) << "its model on the tile";
+    // Its type list opens over the inspector; a pick names the row after the new type.
+    Click("Invincibility");
+    Step(2);
+    Shot("editor-powerup-types");
+    ExpectControls({"Sprint", "CoinMultiplier", "Magnet", "MysteryBox", "DoubleJump"});
+    float lastBottom = -1.0f;
+    for (const char* t : {"Invincibility", "Sprint", "CoinMultiplier", "Magnet"}) {
+        const engine::GUIControl* c = Control(t);
+        ASSERT_NE(c, nullptr) << t;
+        EXPECT_GE(c->rect.y, lastBottom) << t << " one under the other";
+        lastBottom = c->rect.yMax();
+    }
+    Click("Magnet");
+    Step(2);
+    EXPECT_EQ(Control("Sprint"), nullptr) << "the list closed";
+    ExpectControls({"Powerup: Magnet"});
+
+    const std::string coinRow = TextStarting("Coin Set ");
+    ASSERT_FALSE(coinRow.empty()) << "the coin set's row under its tile";
+    Click(coinRow);
+    Step(10);
+    Shot("editor-coin-set");
+    ExpectInspector("Coin Set Inspector", {"Position:", "Curved", "Remove Coin"});
+    const auto& coins = tile->Content.EditorCoinSets[0]->CoinMeshes();
+    ASSERT_FALSE(coins.empty());
+    for (const auto& coin : coins) EXPECT_TRUE(coin && coin->activeInHierarchy()) << "its coins on the tile";
+
+    // The obstacle's key tool: D held moves its start node to the right lane, as its inspector shows.
+    const std::string obstacleRow = TextStarting("Obstacle: ");
+    ASSERT_FALSE(obstacleRow.empty());
+    Click(obstacleRow);
+    Step(4);
+    REObstacleInstance* obstacle = tile->Content.EditorObstacles[0].get();
+    const engine::Vector3 before = obstacle->Data->StartPosition();
+    HoldKey("D", 30);
+    Step(10);
+    Shot("editor-obstacle-keys");
+    ExpectInspector("Obstacle Inspector",
+                    {"Type:", "Start/End Position:", "Start/End Rotation:", "Remove Obstacle from Tile", "Add Coin Set"});
+    const engine::Vector3 after = obstacle->Data->StartPosition();
+    EXPECT_GT(after.x, before.x) << "moved right by the key";
+    EXPECT_EQ(after.z, before.z);
+    ASSERT_NE(obstacle->ObstacleMesh(), nullptr);
+    EXPECT_TRUE(obstacle->ObstacleMesh()->activeInHierarchy());
+}
+
+TEST_F(EditorTileScreens, EscapeWithChangesNotOnTheServerAsksFirst) {
+    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    ASSERT_NE(MakeTile(), nullptr);
+    ASSERT_TRUE(REMain::Instance->HasUnsavedWork());
+    script = engine::InputScript::Parse(std::to_string(frame + 1) + " key tap Escape\n");
+    Step(4);
+    Shot("editor-quit-question");
+    ExpectControls({"Changes are not yet stored on the level server. Quit anyway?", "Quit", "Stay"});
+    EXPECT_EQ(Control("Park Tile"), nullptr) << "the question alone on the screen";
+    const Rect quit = Control("Quit")->rect, stay = Control("Stay")->rect;
+    EXPECT_TRUE(quit.xMax() <= stay.x || stay.xMax() <= quit.x) << "side by side, apart";
+    EXPECT_GE(quit.y, Control("Changes are not yet stored on the level server. Quit anyway?")->rect.yMax())
+        << "the answers under the question";
+    Click("Stay");
+    Step(2);
+    ExpectControls({"Park Run", "Park Tile", "New Seg."});
+    EXPECT_EQ(Control("Stay"), nullptr);
 }
 
 }  // namespace

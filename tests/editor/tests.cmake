@@ -20,7 +20,7 @@ endif()
 # The desktop editor, its windows and the phone screen, in a screen wide enough for the desktop layout.
 if(XVFB_RUN AND TARGET editor_tests)
   add_test(NAME editor_screens_screenshots
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x960x24" $<TARGET_FILE:editor_tests> --gtest_filter=EditorScreens.*)
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x960x24" $<TARGET_FILE:editor_tests> --gtest_filter=EditorScreens.*:EditorTileScreens.*)
   set_tests_properties(editor_screens_screenshots PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "editor;xvfb" TIMEOUT 180)

@@ -6,17 +6,23 @@
 #include <string>
 
 #include "engine/platform/ServiceOverlayView.h"
+#include "engine/platform/VideoAds.h"
+#include "engine/prefs/Prefs.h"
+#include "menus/MenuBuyLastChar.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuNotEnoughCoins.h"
 #include "menus/MenuNotEnoughGems.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
 #include "menus/NMenuManager.h"
+#include "menus/QVMsgBox.h"
 #include "player/Mission.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
 #include "services/RatePrompts.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/support/GameScreenshot.h"
 
 namespace {
@@ -134,6 +140,126 @@ TEST_F(RunScreens, AHeadStartTooDearSaysSoOverTheRun) {
     ASSERT_TRUE(hud->noCoinsBoost->activeInHierarchy());
     ExpectText(hud->noCoinsBoost->GetComponent<engine::UILabel>(), "Not enough coins!");
     EXPECT_EQ(SaveData::Coins(), 0);
+}
+
+TEST_F(RunScreens, TheOptionsOpenOverThePauseMenuAndCloseBackToIt) {
+    Running();
+    Step(60);
+    Tap("PauseButton", 40);
+    ASSERT_TRUE(Top(Menus().m_MenuPause));
+    Tap("SettingsButton", 60);
+    MenuOptions* options = Menus().m_MenuSettings;
+    ASSERT_TRUE(Top(options));
+    Shot("pause-options");
+    ExpectText(LabelUnder(options->bottomPanel, "Title"), "OPTIONS");
+    ExpectButton(options->TermsBtn, "Terms of Service");
+    ExpectButton(options->PrivacyBtn, "Privacy Policy");
+    ExpectButton(options->EmailBtn, "Contact Us");
+    ExpectButton(options->CloseButton);
+    ExpectText(options->versionText, "v " + engine::Application::version());
+    ExpectDrawn({options->SoundToggle->onObject->GetComponentInChildren<engine::UILabel>()});
+    // The options stand over the pause menu: nothing of it answers a tap.
+    for (const char* covered : {"ResumeButton", "HomeButton", "SettingsButton"}) EXPECT_FALSE(Tappable(covered));
+    EXPECT_EQ(TempData::GameState, GameState::Pause) << "the run stays paused";
+
+    Tap("CloseButton", 60);
+    ASSERT_TRUE(Top(Menus().m_MenuPause)) << "back to the pause menu";
+    EXPECT_TRUE(Tappable("ResumeButton"));
+}
+
+TEST_F(RunScreens, MainMenuOnThePauseMenuAsksFirstAndResumeCountsDown) {
+    Running();
+    Step(60);
+    Tap("PauseButton", 40);
+    Tap("HomeButton", 30);
+    Shot("pause-home-question");
+    ASSERT_TRUE(QVMsgBox::IsShowingDialog());
+    QVMsgBox* box = QVMsgBox::Instance();
+    ExpectText(box->MainTextLabel.get(), "return to the title screen?");
+    ExpectButton(box->ButtonYes.get(), "YES");
+    ExpectButton(box->ButtonNo.get(), "NO");
+    EXPECT_FALSE(test::Overlap(Bounds(box->ButtonYes.get()), Bounds(box->ButtonNo.get())));
+    EXPECT_GT(Bounds(box->MainTextLabel.get()).y, Bounds(box->ButtonYes.get()).yMax()) << "the question above";
+    EXPECT_FALSE(Tappable("ResumeButton")) << "the pause menu waits under the question";
+
+    // No keeps the run; resume counts three, two, one over the frozen run.
+    Tap("ButtonNo", 30);
+    ASSERT_TRUE(Top(Menus().m_MenuPause));
+    Tap("ResumeButton", 45);
+    MenuPlay* hud = Menus().GetPlayMenu();
+    Shot("hud-resume-countdown");
+    ASSERT_TRUE(Top(hud));
+    ExpectDrawn({hud->ResumeCountdownLabel});
+    EXPECT_NE(TempData::GameState, GameState::Playing) << "still counting";
+    EXPECT_FALSE(Tappable("PauseButton")) << "no pause while counting";
+    ASSERT_TRUE(StepUntil([] { return TempData::GameState == GameState::Playing; }, 180));
+    EXPECT_EQ(Bounds(hud->ResumeCountdownLabel).width, 0.0f);
+}
+
+TEST_F(RunScreens, TheRunEndDoublesItsCoinsByAVideo) {
+    engine::VideoAds::StandIn().SetVideoSeconds(1.0f);
+    Running();
+    Crash();
+    TempData::CoinsCollectedOnRun = 40;
+    Key("Escape", 30);  // the give-up
+    MenuDeath* death = Menus().m_MenuDeath;
+    ASSERT_TRUE(StepUntil([] { return Overlay("Interstitial/Close") != nullptr; }, 120)) << "the interstitial";
+    Tap("ServiceOverlays/Interstitial/Close", 10);
+    ASSERT_TRUE(StepUntil([&] { return Tappable("multiplyCoinsBtn"); }, 600)) << "the run-end menu's choice";
+    const int before = SaveData::Coins();
+    Tap("multiplyCoinsBtn", 5);
+    VideoRewardHelper* helper = VideoRewardHelper::Instance();
+    const bool shown = StepUntil([&] { return helper->videoWatchedObject->activeInHierarchy(); }, 180);
+    engine::VideoAds::StandIn().SetVideoSeconds(5.0f);
+    ASSERT_TRUE(shown) << "the result box";
+    Step(20);
+    Shot("runend-video-doubled");
+    ExpectText(helper->rewardText.get(), "You earned 80 coins");
+    EXPECT_EQ(Bounds(helper->moreText.get()).width, 0.0f) << "no offer of another";
+    ExpectButton(helper->okCloseButton.get(), "OK");
+    EXPECT_EQ(Bounds(helper->okButton.get()).width, 0.0f);
+    EXPECT_EQ(SaveData::Coins(), before + 80);
+    EXPECT_FALSE(Tappable("HomeButton")) << "the run-end menu waits under the box";
+    Tap("OkCloseButton", 20);
+    EXPECT_FALSE(helper->videoWatchedObject->activeInHierarchy());
+    EXPECT_TRUE(Top(death));
+}
+
+// Where revives are by video only, the revive offer sells the last cat instead of a gem revive.
+class RegionalRevive : public RunScreens {
+protected:
+    void BeforeScene() override {
+        RunScreens::BeforeScene();
+        engine::Prefs::SetInt("isGermany", 1);
+    }
+};
+
+TEST_F(RegionalRevive, TheLastCatTooDearAsksForGemsOverItsOffer) {
+    Running();
+    SaveData::SetGems(120);
+    Crash();
+    Tap("ButtonBuyLastChar", 40);
+    MenuBuyLastChar* offer = Menus().m_BuyLastChar;
+    ASSERT_TRUE(offer->IsPanelShowing());
+    Tap("ButtonBuy", 30);
+    Shot("buylastchar-gems-prompt");
+    auto* prompt = Menus().m_MenuNotEnoughGems;
+    ASSERT_TRUE(prompt->Panel->activeInHierarchy());
+    ExpectText(prompt->title, "Not Enough Gems");
+    ExpectText(prompt->needAmountTxt, "you need " + std::to_string(MenuBuyLastChar::kPrice - 120) + " more gems");
+    ExpectDrawn({prompt->cost1, prompt->cost2, prompt->cost3});
+    ExpectButton(prompt->ButtonClose);
+    // The offer makes way for the prompt, which takes the taps; the revive offer waits under it.
+    EXPECT_FALSE(offer->IsPanelShowing());
+    EXPECT_TRUE(Tappable("MenuNotEnoughGems/MenuNotEnoughGemsPanel/ScaleParent/ButtonClose"));
+    EXPECT_FALSE(Tappable("ButtonBuyLastChar"));
+    EXPECT_EQ(SaveData::Gems(), 120) << "nothing paid";
+    EXPECT_FALSE(SaveData::CharacterTwelveUnlocked());
+
+    Tap("MenuNotEnoughGems/MenuNotEnoughGemsPanel/ScaleParent/ButtonClose", 40);
+    EXPECT_FALSE(prompt->IsPanelShowing());
+    EXPECT_TRUE(Top(Menus().m_MenuResurrection));
+    EXPECT_TRUE(Tappable("ButtonBuyLastChar")) << "the revive offer again after the prompt";
 }
 
 class FirstRevive : public RunScreens {

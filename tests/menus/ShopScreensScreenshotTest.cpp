@@ -2,18 +2,25 @@
 // from the title by taps on names: a power-up upgraded part way and to its top, the prizes page,
 // the free-coins page, the store's purchase dialog and the free-gems gift panel. Each is checked
 // in the draw list and kept beside the build (shop-*.png, free-*.png, store-dialog.png).
+#include <cmath>
 #include <string>
 
 #include "engine/platform/ServiceOverlayView.h"
 #include "engine/platform/Store.h"
+#include "engine/platform/VideoAds.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Random.h"
 #include "menus/ButtonComponents.h"
 #include "menus/MenuFreeCoinGem.h"
+#include "menus/MenuGiftBox.h"
 #include "menus/MenuPrizes.h"
 #include "menus/MenuPurchases.h"
 #include "menus/MenuShop.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
+#include "menus/QVMsgBox.h"
 #include "menus/ShopPowerUpPanel.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/support/GameScreenshot.h"
 
 namespace {
@@ -290,6 +297,169 @@ TEST_F(ShopScreens, TheFreeGemsGiftPanel) {
     ExpectButton(panel->ScaleParent->transform()->Find("ButtonGetFreeGems")->sceneObject()
                      ->GetComponent<engine::UIButton>(),
                  "GET 5 GEMS");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopScreens, AGiftBoxBoughtInTheShopOpensThenGoesBackToTheShop) {
+    MenuShop* shop = OpenShop();
+    ScrollToTheGiftBox();
+    engine::Random::ScriptInts({600000, 1});  // the roll of a shield
+    Tap("PrizeBuyBtn", 60);
+    MenuGiftBox* gift = NMenuManager::Manager->m_MenuGiftBox;
+    ASSERT_EQ(NMenuManager::Manager->Top(), gift);
+    EXPECT_EQ(SaveData::Coins(), 20000 - SaveData::GiftBoxCost);
+    EXPECT_EQ(SaveData::UnopenedBoxes(), 1) << "paid for and kept before it is opened";
+    Shot("shop-giftbox-closed");
+    ExpectText(gift->tapText->GetComponent<engine::UILabel>(), "Tap to open!");
+    const engine::UISprite* closedBox = gift->boxAnimation->sceneObject()->GetComponentInChildren<engine::UISprite>();
+    ExpectDrawn({closedBox});
+    EXPECT_FALSE(test::Overlap(Bounds(gift->tapText->GetComponent<engine::UILabel>()), Bounds(closedBox)))
+        << "the hint under the box, not behind it";
+    ExpectButton(gift->tapBtn);
+    EXPECT_FALSE(gift->youWon->activeInHierarchy());
+
+    Tap("tapBtn", 100);
+    Shot("shop-giftbox");
+    ASSERT_TRUE(gift->reward);
+    engine::Transform* caption = gift->reward->transform()->Find("ShieldPrefabCaption");
+    ASSERT_NE(caption, nullptr);
+    ExpectText(caption->sceneObject()->GetComponent<engine::UILabel>(), "Shield");
+    ExpectText(gift->youWon->GetComponent<engine::UILabel>(), "You won!");
+    ExpectButton(gift->continueBtn);
+    EXPECT_FALSE(test::Overlap(Bounds(caption->sceneObject()->GetComponent<engine::UILabel>()), Bounds(gift->continueBtn)));
+    EXPECT_EQ(SaveData::UnopenedBoxes(), 0);
+
+    Tap("ContinueButton", 80);
+    EXPECT_EQ(NMenuManager::Manager->Top(), shop) << "back to the shop";
+    EXPECT_TRUE(Tappable("PrizeBuyBtn"));
+}
+
+// The result boxes of the free-coins page's video, as the video stand-in ends it: watched to the
+// end, failed, or not to be had (no video ready, no connection).
+class VideoResults : public ShopScreens {
+protected:
+    void BeforeScene() override {
+        ShopScreens::BeforeScene();
+        engine::VideoAds::StandIn().SetVideoSeconds(1.0f);
+    }
+    void TearDown() override {
+        engine::VideoAds::StandIn().SetVideoSeconds(5.0f);
+        ShopScreens::TearDown();
+    }
+    MenuFreeCoinGem* OpenFreeCoins() {
+        OpenShop();
+        Tap("FreeCoins", 80);
+        return NMenuManager::Manager->m_MenuFreeCoinGem;
+    }
+    // The box's two lines inside its panel, one over the other, and its close button.
+    static void ExpectResultBox(VideoRewardHelper* helper, const std::string& main, const std::string& more) {
+        ASSERT_TRUE(helper->videoWatchedObject->activeInHierarchy());
+        ExpectText(helper->rewardText.get(), main);
+        ExpectText(helper->moreText.get(), more);
+        const Rect panel = Bounds(helper->videoWatchedObject->transform()->Find("Back")->sceneObject()
+                                      ->GetComponent<engine::UISprite>());
+        for (const engine::UILabel* l : {helper->rewardText.get(), helper->moreText.get()}) {
+            const Rect r = Bounds(l);
+            EXPECT_TRUE(r.x >= panel.x && r.xMax() <= panel.xMax() && r.y >= panel.y && r.yMax() <= panel.yMax())
+                << l->text() << " outside its box";
+        }
+        EXPECT_FALSE(test::Overlap(Bounds(helper->rewardText.get()), Bounds(helper->moreText.get())));
+        ExpectButton(helper->closeButton.get());
+        EXPECT_FALSE(Tappable("WatchVideoCoin")) << "the page waits under the box";
+    }
+};
+
+TEST_F(VideoResults, AVideoWatchedToTheEndPaysAndOffersAnother) {
+    MenuFreeCoinGem* page = OpenFreeCoins();
+    Tap("WatchVideoCoin", 5);
+    ASSERT_TRUE(StepUntil([] { return engine::VideoAds::StandIn().showing(); }, 30)) << "the video";
+    VideoRewardHelper* helper = VideoRewardHelper::Instance();
+    ASSERT_TRUE(StepUntil([&] { return helper->videoWatchedObject->activeInHierarchy(); }, 120)) << "its end";
+    EXPECT_EQ(SaveData::Coins(), 21000);
+    Step(20);
+    Shot("video-watched-loading");
+    ExpectResultBox(helper, "You earned 1000 coins", "GET MORE!");
+    const engine::UILabel* ok = LabelUnder(helper->okButton->sceneObject(), "OkText");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text().rfind("Video Loading", 0), 0u) << ok->text();
+    EXPECT_FALSE(Tappable("OkButton")) << "not before the next video could load";
+
+    Step(160);
+    const engine::Texture2D shot = Shot("video-watched");
+    // On the picture: the box hides the page under it. The "Like us" row beneath, left of the OK
+    // button, does not show through: that stretch of the box is of one colour.
+    const Rect box = Bounds(helper->videoWatchedObject->transform()->Find("Back")->sceneObject()
+                                ->GetComponent<engine::UISprite>());
+    const Rect row = Bounds(page->LikeFacebook);
+    const Rect okRect = Bounds(helper->okButton.get());
+    const Rect hidden(box.x + 12.0f, row.y, okRect.x - 6.0f - (box.x + 12.0f), row.height);
+    ASSERT_TRUE(hidden.width > 40.0f && hidden.y > box.y + 8.0f && hidden.yMax() < box.yMax() - 8.0f);
+    const engine::Color plain = shot.GetPixel(static_cast<int>(hidden.x) + 4, static_cast<int>(box.center().y));
+    EXPECT_EQ(test::CountPixels(shot, hidden,
+                                [&](engine::Color c) {
+                                    return std::abs(c.r - plain.r) + std::abs(c.g - plain.g) +
+                                               std::abs(c.b - plain.b) >
+                                           0.06f;
+                                }),
+              0)
+        << "the page shows through the box";
+    ExpectButton(helper->okButton.get(), "OK   ");
+    ExpectDrawn({helper->vidIcon->GetComponent<engine::UISprite>()});
+    EXPECT_FALSE(test::Overlap(Bounds(ok), Bounds(helper->vidIcon->GetComponent<engine::UISprite>())))
+        << "the caption beside the video icon";
+    EXPECT_TRUE(Tappable("OkButton"));
+    Tap("VideoWatchedBox/CloseButton", 10);
+    EXPECT_FALSE(helper->videoWatchedObject->activeInHierarchy());
+    EXPECT_TRUE(Tappable("WatchVideoCoin"));
+}
+
+TEST_F(VideoResults, AVideoThatFailsPaysNothingAndAsksToTryAgain) {
+    OpenFreeCoins();
+    engine::VideoAds::StandIn().SetNextResult(engine::ShowResult::Failed);
+    Tap("WatchVideoCoin", 10);
+    VideoRewardHelper* helper = VideoRewardHelper::Instance();
+    ASSERT_TRUE(StepUntil([&] { return helper->videoWatchedObject->activeInHierarchy(); }, 60));
+    Step(20);
+    Shot("video-failed");
+    ExpectResultBox(helper, "Advert Skipped!", "Try again?");
+    EXPECT_EQ(SaveData::Coins(), 20000);
+    Tap("VideoWatchedBox/CloseButton", 10);
+    EXPECT_FALSE(helper->videoWatchedObject->activeInHierarchy());
+}
+
+TEST_F(VideoResults, NoVideoReadyOrNoConnectionSaySoInAnOkBox) {
+    MenuFreeCoinGem* page = OpenFreeCoins();
+    struct Case {
+        const char* picture;
+        bool ready;
+        engine::NetworkReachability net;
+        const char* message;
+    };
+    for (const Case& c : {Case{"video-unavailable", false, engine::NetworkReachability::ReachableViaLocalAreaNetwork,
+                               "No Video Available"},
+                          Case{"video-offline", true, engine::NetworkReachability::NotReachable,
+                               "No Internet Connection"}}) {
+        SCOPED_TRACE(c.picture);
+        engine::VideoAds::StandIn().SetReady(c.ready);
+        engine::Application::setInternetReachability(c.net);
+        Tap("WatchVideoCoin", 30);
+        Shot(c.picture);
+        ASSERT_TRUE(QVMsgBox::IsShowingDialog());
+        QVMsgBox* box = QVMsgBox::Instance();
+        ExpectText(box->MainTextLabel.get(), c.message);
+        ExpectButton(box->ButtonOk.get(), "OK");
+        EXPECT_GT(Bounds(box->MainTextLabel.get()).y, Bounds(box->ButtonOk.get()).yMax()) << "the message above OK";
+        EXPECT_FALSE(Tappable("WatchVideoCoin"));
+        Tap("ButtonOk", 30);
+        EXPECT_FALSE(QVMsgBox::IsShowingDialog());
+        EXPECT_EQ(NMenuManager::Manager->Top(), page);
+        EXPECT_FALSE(VideoRewardHelper::Instance()->videoWatchedObject->activeInHierarchy());
+    }
+    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(SaveData::Coins(), 20000);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ endif()
 # The shop's upgrade states, its prizes and free-coins pages and the store's purchase dialog.
 if(XVFB_RUN AND TARGET menus_tests)
   add_test(NAME menus_shop_screenshots
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=ShopScreens.*:ShopAtTheTop.*:ShopWithoutCoins.*:StoreUnreachable.*)
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=ShopScreens.*:ShopAtTheTop.*:ShopWithoutCoins.*:StoreUnreachable.*:VideoResults.*)
   set_tests_properties(menus_shop_screenshots PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
@@ -64,7 +64,7 @@ endif()
 # The HUD's notices, the prompts over the pause and revive menus, the interstitial and the rating prompts.
 if(XVFB_RUN AND TARGET menus_tests)
   add_test(NAME menus_run_screenshots
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=RunScreens.*:FirstRevive.*:ThirdRunEnd.*)
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:menus_tests> --gtest_filter=RunScreens.*:FirstRevive.*:ThirdRunEnd.*:RegionalRevive.*)
   set_tests_properties(menus_run_screenshots PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "menus;xvfb" TIMEOUT 180)
