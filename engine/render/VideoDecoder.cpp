@@ -21,30 +21,30 @@ namespace engine {
 namespace {
 
 // Every function used below, with the library that exports it.
-#define VIDEO_FUNCTIONS(X)                                                                                   \
-    X(util, av_strerror)                                                                                      \
-    X(util, av_log_set_level)                                                                                 \
-    X(util, av_frame_alloc)                                                                                   \
-    X(util, av_frame_free)                                                                                    \
-    X(util, av_frame_unref)                                                                                   \
-    X(codec, av_packet_alloc)                                                                                 \
-    X(codec, av_packet_free)                                                                                  \
-    X(codec, av_packet_unref)                                                                                 \
-    X(codec, avcodec_alloc_context3)                                                                          \
-    X(codec, avcodec_free_context)                                                                            \
-    X(codec, avcodec_parameters_to_context)                                                                   \
-    X(codec, avcodec_open2)                                                                                   \
-    X(codec, avcodec_send_packet)                                                                             \
-    X(codec, avcodec_receive_frame)                                                                           \
-    X(codec, avcodec_flush_buffers)                                                                           \
-    X(format, avformat_open_input)                                                                            \
-    X(format, avformat_find_stream_info)                                                                      \
-    X(format, avformat_close_input)                                                                           \
-    X(format, av_find_best_stream)                                                                            \
-    X(format, av_read_frame)                                                                                  \
-    X(format, av_seek_frame)                                                                                  \
-    X(scale, sws_getContext)                                                                                  \
-    X(scale, sws_scale)                                                                                       \
+#define VIDEO_FUNCTIONS(X)                  \
+    X(util, av_strerror)                    \
+    X(util, av_log_set_level)               \
+    X(util, av_frame_alloc)                 \
+    X(util, av_frame_free)                  \
+    X(util, av_frame_unref)                 \
+    X(codec, av_packet_alloc)               \
+    X(codec, av_packet_free)                \
+    X(codec, av_packet_unref)               \
+    X(codec, avcodec_alloc_context3)        \
+    X(codec, avcodec_free_context)          \
+    X(codec, avcodec_parameters_to_context) \
+    X(codec, avcodec_open2)                 \
+    X(codec, avcodec_send_packet)           \
+    X(codec, avcodec_receive_frame)         \
+    X(codec, avcodec_flush_buffers)         \
+    X(format, avformat_open_input)          \
+    X(format, avformat_find_stream_info)    \
+    X(format, avformat_close_input)         \
+    X(format, av_find_best_stream)          \
+    X(format, av_read_frame)                \
+    X(format, av_seek_frame)                \
+    X(scale, sws_getContext)                \
+    X(scale, sws_scale)                     \
     X(scale, sws_freeContext)
 
 struct VideoApi {
@@ -81,12 +81,12 @@ const VideoApi* LoadVideoApi(std::string& why) {
         }
     }
     static VideoApi api;
-#define VIDEO_RESOLVE(lib, name)                                                                             \
-    api.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));                                       \
-    if (!api.name) {                                                                                         \
-        const char* detail = dlerror();                                                                      \
-        why = detail ? detail : "no function " #name;                                                        \
-        return nullptr;                                                                                      \
+#define VIDEO_RESOLVE(lib, name)                                       \
+    api.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    if (!api.name) {                                                   \
+        const char* detail = dlerror();                                \
+        why = detail ? detail : "no function " #name;                  \
+        return nullptr;                                                \
     }
     VIDEO_FUNCTIONS(VIDEO_RESOLVE)
 #undef VIDEO_RESOLVE
@@ -99,7 +99,9 @@ const VideoApi* Video() {
     static const VideoApi* api = [] {
         std::string why;
         const VideoApi* loaded = LoadVideoApi(why);
-        if (!loaded) Log::Error("VideoDecoder: the video libraries are not available, no video will play (" + why + ")");
+        if (!loaded)
+            Log::Error("VideoDecoder: the video libraries are not available, no video will play (" + why +
+                       ")");
         return loaded;
     }();
     return api;
@@ -207,8 +209,8 @@ bool VideoDecoder::Open(const std::string& path) {
         error_ = "frame size " + std::to_string(w) + " x " + std::to_string(h) + " refused";
         return false;
     }
-    impl->scale = Video()->sws_getContext(w, h, impl->codec->pix_fmt, w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                 nullptr, nullptr);
+    impl->scale = Video()->sws_getContext(w, h, impl->codec->pix_fmt, w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                          nullptr, nullptr, nullptr);
     impl->frame = Video()->av_frame_alloc();
     impl->packet = Video()->av_packet_alloc();
     if (!impl->scale || !impl->frame || !impl->packet) {
