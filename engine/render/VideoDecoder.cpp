@@ -1,5 +1,8 @@
 #include "engine/render/VideoDecoder.h"
 
+// The headers give the types and the signatures only: the game does not link the decoding
+// libraries, whose dependencies cost a large part of start-up. They are opened the first time a
+// video is, once per process.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -7,14 +10,106 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <dlfcn.h>
+
 #include <cstring>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
+
+// Every function used below, with the library that exports it.
+#define VIDEO_FUNCTIONS(X)                  \
+    X(util, av_strerror)                    \
+    X(util, av_log_set_level)               \
+    X(util, av_frame_alloc)                 \
+    X(util, av_frame_free)                  \
+    X(util, av_frame_unref)                 \
+    X(codec, av_packet_alloc)               \
+    X(codec, av_packet_free)                \
+    X(codec, av_packet_unref)               \
+    X(codec, avcodec_alloc_context3)        \
+    X(codec, avcodec_free_context)          \
+    X(codec, avcodec_parameters_to_context) \
+    X(codec, avcodec_open2)                 \
+    X(codec, avcodec_send_packet)           \
+    X(codec, avcodec_receive_frame)         \
+    X(codec, avcodec_flush_buffers)         \
+    X(format, avformat_open_input)          \
+    X(format, avformat_find_stream_info)    \
+    X(format, avformat_close_input)         \
+    X(format, av_find_best_stream)          \
+    X(format, av_read_frame)                \
+    X(format, av_seek_frame)                \
+    X(scale, sws_getContext)                \
+    X(scale, sws_scale)                     \
+    X(scale, sws_freeContext)
+
+struct VideoApi {
+#define VIDEO_MEMBER(lib, name) decltype(&::name) name = nullptr;
+    VIDEO_FUNCTIONS(VIDEO_MEMBER)
+#undef VIDEO_MEMBER
+};
+
+// The sonames of the versions the headers describe; another major version has another ABI.
+constexpr const char* kUtilLibrary = "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
+constexpr const char* kCodecLibrary = "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
+constexpr const char* kFormatLibrary = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
+constexpr const char* kScaleLibrary = "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR);
+
+// Null with `why` set when a library or a function is missing. The libraries stay loaded to the
+// end of the process.
+const VideoApi* LoadVideoApi(std::string& why) {
+    void* util = nullptr;
+    void* codec = nullptr;
+    void* format = nullptr;
+    void* scale = nullptr;
+    struct Library {
+        const char* soname;
+        void** handle;
+    };
+    // In dependency order, so each one finds what it needs already loaded.
+    for (const Library& lib : {Library{kUtilLibrary, &util}, Library{kCodecLibrary, &codec},
+                               Library{kFormatLibrary, &format}, Library{kScaleLibrary, &scale}}) {
+        *lib.handle = dlopen(lib.soname, RTLD_NOW | RTLD_LOCAL);
+        if (!*lib.handle) {
+            const char* detail = dlerror();
+            why = std::string("cannot load ") + lib.soname + ": " + (detail ? detail : "unknown error");
+            return nullptr;
+        }
+    }
+    static VideoApi api;
+#define VIDEO_RESOLVE(lib, name)                                       \
+    api.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    if (!api.name) {                                                   \
+        const char* detail = dlerror();                                \
+        why = detail ? detail : "no function " #name;                  \
+        return nullptr;                                                \
+    }
+    VIDEO_FUNCTIONS(VIDEO_RESOLVE)
+#undef VIDEO_RESOLVE
+    api.av_log_set_level(AV_LOG_QUIET);  // faults reach the engine log through error()
+    return &api;
+}
+
+// The loaded functions, or null (logged once) when the libraries are not there.
+const VideoApi* Video() {
+    static const VideoApi* api = [] {
+        std::string why;
+        const VideoApi* loaded = LoadVideoApi(why);
+        if (!loaded)
+            Log::Error("VideoDecoder: the video libraries are not available, no video will play (" + why +
+                       ")");
+        return loaded;
+    }();
+    return api;
+}
+
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Video()->av_strerror(code, text, sizeof text);
     return text;
 }
 }  // namespace
@@ -31,17 +126,17 @@ struct VideoDecoder::Impl {
     std::vector<uint8_t> rows;  // top row first, as swscale writes it
 
     ~Impl() {
-        if (scale) sws_freeContext(scale);
-        if (frame) av_frame_free(&frame);
-        if (packet) av_packet_free(&packet);
-        if (codec) avcodec_free_context(&codec);
-        if (format) avformat_close_input(&format);
+        if (scale) Video()->sws_freeContext(scale);
+        if (frame) Video()->av_frame_free(&frame);
+        if (packet) Video()->av_packet_free(&packet);
+        if (codec) Video()->avcodec_free_context(&codec);
+        if (format) Video()->avformat_close_input(&format);
     }
 
     // One decoded frame into `frame`; false at the end or on an error.
     bool Receive(std::string& error) {
         for (;;) {
-            int got = avcodec_receive_frame(codec, frame);
+            int got = Video()->avcodec_receive_frame(codec, frame);
             if (got == 0) return true;
             if (got == AVERROR_EOF) return false;
             if (got != AVERROR(EAGAIN)) {
@@ -49,14 +144,14 @@ struct VideoDecoder::Impl {
                 return false;
             }
             if (draining) return false;
-            int read = av_read_frame(format, packet);
+            int read = Video()->av_read_frame(format, packet);
             if (read < 0) {
                 draining = true;
-                avcodec_send_packet(codec, nullptr);
+                Video()->avcodec_send_packet(codec, nullptr);
                 continue;
             }
-            if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+            if (packet->stream_index == stream) Video()->avcodec_send_packet(codec, packet);
+            Video()->av_packet_unref(packet);
         }
     }
 };
@@ -75,34 +170,37 @@ int VideoDecoder::height() const {
 }
 
 bool VideoDecoder::Open(const std::string& path) {
-    av_log_set_level(AV_LOG_QUIET);  // faults reach the engine log through error()
     impl_.reset();
     error_.clear();
+    if (!Video()) {
+        error_ = "the video libraries are not available";
+        return false;
+    }
     auto impl = std::make_unique<Impl>();
-    int rc = avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr);
+    int rc = Video()->avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
         impl->format = nullptr;
         error_ = AvError(rc);
         return false;
     }
-    if ((rc = avformat_find_stream_info(impl->format, nullptr)) < 0) {
+    if ((rc = Video()->avformat_find_stream_info(impl->format, nullptr)) < 0) {
         error_ = AvError(rc);
         return false;
     }
     const AVCodec* decoder = nullptr;
-    impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    impl->stream = Video()->av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (impl->stream < 0 || !decoder) {
         error_ = "no video stream";
         return false;
     }
     AVStream* s = impl->format->streams[impl->stream];
-    impl->codec = avcodec_alloc_context3(decoder);
-    if (!impl->codec || avcodec_parameters_to_context(impl->codec, s->codecpar) < 0) {
+    impl->codec = Video()->avcodec_alloc_context3(decoder);
+    if (!impl->codec || Video()->avcodec_parameters_to_context(impl->codec, s->codecpar) < 0) {
         error_ = "cannot set up the decoder";
         return false;
     }
     impl->codec->thread_count = 1;  // the engine runs on one thread
-    if ((rc = avcodec_open2(impl->codec, decoder, nullptr)) < 0) {
+    if ((rc = Video()->avcodec_open2(impl->codec, decoder, nullptr)) < 0) {
         error_ = AvError(rc);
         return false;
     }
@@ -111,10 +209,10 @@ bool VideoDecoder::Open(const std::string& path) {
         error_ = "frame size " + std::to_string(w) + " x " + std::to_string(h) + " refused";
         return false;
     }
-    impl->scale = sws_getContext(w, h, impl->codec->pix_fmt, w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                 nullptr, nullptr);
-    impl->frame = av_frame_alloc();
-    impl->packet = av_packet_alloc();
+    impl->scale = Video()->sws_getContext(w, h, impl->codec->pix_fmt, w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                          nullptr, nullptr, nullptr);
+    impl->frame = Video()->av_frame_alloc();
+    impl->packet = Video()->av_packet_alloc();
     if (!impl->scale || !impl->frame || !impl->packet) {
         error_ = "out of memory";
         return false;
@@ -132,15 +230,15 @@ bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double& seconds) {
     int w = d.codec->width, h = d.codec->height;
     if (d.frame->width != w || d.frame->height != h) {
         error_ = "the frame size changed inside the stream";
-        av_frame_unref(d.frame);
+        Video()->av_frame_unref(d.frame);
         return false;
     }
     uint8_t* dst[4] = {d.rows.data(), nullptr, nullptr, nullptr};
     int stride[4] = {w * 4, 0, 0, 0};
-    sws_scale(d.scale, d.frame->data, d.frame->linesize, 0, h, dst, stride);
+    Video()->sws_scale(d.scale, d.frame->data, d.frame->linesize, 0, h, dst, stride);
     int64_t pts = d.frame->best_effort_timestamp;
     seconds = pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * d.timeBase;
-    av_frame_unref(d.frame);
+    Video()->av_frame_unref(d.frame);
     rgba.resize(d.rows.size());
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
@@ -151,11 +249,11 @@ bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double& seconds) {
 bool VideoDecoder::Rewind() {
     if (!impl_) return false;
     Impl& d = *impl_;
-    if (av_seek_frame(d.format, d.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (Video()->av_seek_frame(d.format, d.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
         error_ = "cannot rewind";
         return false;
     }
-    avcodec_flush_buffers(d.codec);
+    Video()->avcodec_flush_buffers(d.codec);
     d.draining = false;
     return true;
 }

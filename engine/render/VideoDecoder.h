@@ -1,7 +1,8 @@
 #pragma once
 // Decodes the video stream of a local file (MP4 and whatever else FFmpeg reads) into RGBA
 // frames, one after another, rewinding on request. Frames wider or taller than 2048 pixels
-// are refused, so a hostile file cannot ask for a huge texture.
+// are refused, so a hostile file cannot ask for a huge texture. The decoding libraries are loaded
+// by the first Open of the process; when they cannot be, every Open fails (logged once).
 #include <cstdint>
 #include <memory>
 #include <string>
