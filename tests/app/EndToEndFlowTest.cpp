@@ -3,66 +3,15 @@
 // to the title through the pause menu's question, and quits. The next process on the same data folder
 // opens on the title with what the first one saved, read from its summary line and from prefs.db
 // through the game's own prefs code.
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
-#include "app/Game.h"
-#include "app/Options.h"
-#include "engine/prefs/Prefs.h"
-#include "player/SaveData.h"
-#include "tests/support/TestSupport.h"
+#include "tests/app/EndToEndSupport.h"
 
 #ifdef GAME_PATH
-namespace {
-
-struct Played {
-    int status = -1;
-    std::string log;                            // stdout and stderr
-    std::map<std::string, std::string> summary;  // the summary line's key=value figures
-};
-
-Played Play(const test::TempDir& data, const std::string& args) {
-    std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
-                          " --headless --resources " + test::SourcePath("resources") + " --data-dir " +
-                          data.path() + " " + args + " 2>&1";
-    Played p;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return p;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) p.log.append(buf, n);
-    p.status = pclose(pipe);
-    std::istringstream lines(p.log);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("summary: ", 0) != 0) continue;
-        std::istringstream fields(line.substr(9));
-        for (std::string field; fields >> field;)
-            if (size_t eq = field.find('='); eq != std::string::npos)
-                p.summary[field.substr(0, eq)] = field.substr(eq + 1);
-    }
-    return p;
-}
-
-// Opens the data folder's prefs.db as the game does, runs f, and closes it again so that the next
-// process has it to itself.
-template <typename F>
-void WithPrefs(const test::TempDir& data, F f) {
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.resourcesDir = test::SourcePath("resources");
-    app::Configure(o);
-    SaveData::Reset();
-    f();
-    engine::Prefs::Close();
-    SaveData::Reset();
-}
-
-}  // namespace
+using e2e::Played;
+using e2e::Play;
+using e2e::WithPrefs;
 
 TEST(EndToEndFlow, AStorePackAndAShopUpgradeBoughtByTapsOutliveARunAndTheRestart) {
     test::TempDir data;
@@ -94,7 +43,7 @@ TEST(EndToEndFlow, AStorePackAndAShopUpgradeBoughtByTapsOutliveARunAndTheRestart
     Played first = Play(data, "--frames 1060 --script " + script);
     ASSERT_EQ(first.status, 0) << first.log;
     // The second pause button is there only once the resume's countdown is over with the run going on.
-    EXPECT_EQ(first.log.find("InputScript:"), std::string::npos) << "every tap found its item\n" << first.log;
+    EXPECT_TRUE(first.everyTapFound()) << first.log;
     EXPECT_EQ(first.summary["state"], "MainMenu");
     EXPECT_EQ(first.summary["menu"], "MenuMain2");
     // The small coin pack, bought headless without a question, less the upgrade; the run left for the
