@@ -7,28 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/CountAllocations.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -58,7 +40,7 @@ void BuildTrack() {
 }
 
 void CheckAllocations(benchmark::State& state, long before, long queries) {
-    long n = g_allocations.load() - before;
+    long n = bench::Allocations() - before;
     state.counters["allocs_per_query"] =
         queries ? static_cast<double>(n) / static_cast<double>(queries) : 0.0;
     if (n != 0) state.SkipWithError("a physics query allocated on the heap");
@@ -68,7 +50,7 @@ void BM_RaycastForward(benchmark::State& state) {
     BuildTrack();
     engine::RaycastHit hit;
     long queries = 0;
-    long before = g_allocations.load();
+    long before = bench::Allocations();
     for (auto _ : state) {
         bool any =
             engine::Physics::Raycast({1.5f, 0.6f, 0.2f}, {0, 0, 1}, 1000.0f, ~(1 << 14 | 1 << 13), hit);
@@ -84,7 +66,7 @@ void BM_RaycastGround(benchmark::State& state) {
     BuildTrack();
     engine::RaycastHit hit;
     long queries = 0;
-    long before = g_allocations.load();
+    long before = bench::Allocations();
     for (auto _ : state) {
         bool any = engine::Physics::Raycast({0.2f, 0.55f, 12.3f}, {0, -1, 0}, 1000.0f, ~(1 << 13), hit);
         benchmark::DoNotOptimize(any);
@@ -102,7 +84,7 @@ void BM_RaycastAllAndCheckSphere(benchmark::State& state) {
     hits.reserve(400);
     found.reserve(400);
     long queries = 0;
-    long before = g_allocations.load();
+    long before = bench::Allocations();
     for (auto _ : state) {
         int n = engine::Physics::RaycastAll({0, 0.5f, -1.0f}, {0, 0, 1}, hits, 1000.0f);
         bool touch = engine::Physics::CheckSphere({1.5f, 0.5f, 21.0f}, 0.001f);

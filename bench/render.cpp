@@ -24,6 +24,7 @@
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
+#include "bench/support/CountAllocations.h"
 #include "tools/bot/TrackView.h"
 
 #include "engine/core/Application.h"
@@ -34,71 +35,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 
-// Every heap allocation of the process goes through here, so a frame's allocations can be counted.
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* Allocate(std::size_t size, std::size_t align = 0) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t)
-                  ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                  : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -113,7 +49,7 @@ struct PartAllocations {
 PartAllocations g_parts;
 
 void CountByPart(engine::World::Subsystem part, bool begin) {
-    long long now = g_allocations.load(std::memory_order_relaxed);
+    long long now = bench::Allocations();
     if (g_parts.depth > 0 && g_parts.depth <= g_parts.open.size())
         g_parts.counts[static_cast<size_t>(g_parts.open[g_parts.depth - 1])] += now - g_parts.last;
     g_parts.last = now;
@@ -223,10 +159,10 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
         engine::World::SetTimingProbe(&CountByPart);
         for (auto _ : state) {
             engine::Time::SetRealtime(engine::Time::realtimeSinceStartup() + kStep);
-            long long before = g_allocations.load(std::memory_order_relaxed);
+            long long before = bench::Allocations();
             engine::World::Step(kStep);
             engine::Window::Swap();
-            allocations += g_allocations.load(std::memory_order_relaxed) - before;
+            allocations += bench::Allocations() - before;
             app::AfterFrame(o, ++frame);
             draws += engine::Renderer::stats().drawCalls;
             triangles += engine::Renderer::stats().triangles;
