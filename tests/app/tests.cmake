@@ -35,20 +35,9 @@ if(TARGET app_tests AND TARGET game)
 endif()
 
 # The HUD of a run in a real window under a virtual X server (one xvfb test at a time).
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN AND TARGET app_tests)
-  add_test(NAME app_hud_screenshot
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=HudScreenshot.*)
-  set_tests_properties(app_hud_screenshot PROPERTIES
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
-    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
-  # The two loaders and the consent form, the same way.
-  add_test(NAME app_loading_screenshots
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=LoadingScreenshot.*)
-  set_tests_properties(app_loading_screenshots PROPERTIES
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
-    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
-endif()
+xvfb_test(app_hud_screenshot app_tests HudScreenshot.* "app;xvfb" 120)
+# The two loaders and the consent form, the same way.
+xvfb_test(app_loading_screenshots app_tests LoadingScreenshot.* "app;xvfb" 120)
 
 # The loading scene's start-up is tested against the loopback test server.
 if(TARGET app_tests AND TARGET testserver)
@@ -56,22 +45,10 @@ if(TARGET app_tests AND TARGET testserver)
 endif()
 
 # The title with its cat, and the options menu, in a real window under a virtual X server.
-if(XVFB_RUN AND TARGET app_tests)
-  add_test(NAME app_title_screenshot
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=TitleScreenshot.*)
-  set_tests_properties(app_title_screenshot PROPERTIES
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
-    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 120)
-endif()
+xvfb_test(app_title_screenshot app_tests TitleScreenshot.* "app;xvfb" 120)
 
 # The in-run HUD (tutorial prompt, coin sprint) and the pause menu in a real window.
-if(XVFB_RUN AND TARGET app_tests)
-  add_test(NAME app_inrun_screenshots
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:app_tests> --gtest_filter=InRunScreenshot.*)
-  set_tests_properties(app_inrun_screenshots PROPERTIES
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
-    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 180)
-endif()
+xvfb_test(app_inrun_screenshots app_tests InRunScreenshot.* "app;xvfb" 180)
 
 # The flows through the game's executable start the advert host and the level server as a designer would.
 if(TARGET app_tests AND TARGET game AND TARGET adhost)

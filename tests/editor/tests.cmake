@@ -8,20 +8,7 @@ if(TARGET editor_tests AND TARGET game)
   target_compile_definitions(editor_tests PRIVATE GAME_PATH="$<TARGET_FILE:game>")
 endif()
 # The obstacle preview in a real window under a virtual X server (one xvfb test at a time).
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN AND TARGET editor_tests)
-  add_test(NAME editor_obstacle_preview_screenshot
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 640x960x24" $<TARGET_FILE:editor_tests> --gtest_filter=ObstaclePreviewScreenshot.*)
-  set_tests_properties(editor_obstacle_preview_screenshot PROPERTIES
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
-    RESOURCE_LOCK xvfb LABELS "editor;xvfb" TIMEOUT 120)
-endif()
+xvfb_test(editor_obstacle_preview_screenshot editor_tests ObstaclePreviewScreenshot.* "editor;xvfb" 120)
 
 # The desktop editor, its windows and the phone screen, in a screen wide enough for the desktop layout.
-if(XVFB_RUN AND TARGET editor_tests)
-  add_test(NAME editor_screens_screenshots
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x960x24" $<TARGET_FILE:editor_tests> --gtest_filter=EditorScreens.*:EditorTileScreens.*)
-  set_tests_properties(editor_screens_screenshots PROPERTIES
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
-    RESOURCE_LOCK xvfb LABELS "editor;xvfb" TIMEOUT 180)
-endif()
+xvfb_test(editor_screens_screenshots editor_tests EditorScreens.*:EditorTileScreens.* "editor;xvfb" 180 SCREEN 1280x960)

@@ -1,16 +1,14 @@
 # OpenGL tests need a display: they run under a virtual X server with Mesa's software renderer.
 # One at a time, since parallel xvfb-run -a can pick the same display number.
-find_program(XVFB_RUN xvfb-run)
+xvfb_test(engine_render_screenshot engine_tests GLScreenshot.*:RenderTargetScreenshot.* "engine;xvfb" 120)
 if(XVFB_RUN)
   set(_xvfb ${XVFB_RUN} -a -s "-screen 0 640x960x24")
-  add_test(NAME engine_render_screenshot
-           COMMAND ${_xvfb} $<TARGET_FILE:engine_tests> --gtest_filter=GLScreenshot.*:RenderTargetScreenshot.*)
   add_test(NAME app_windowed_screenshot
            COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN} -DGAME=$<TARGET_FILE:game>
                    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/windowed-screenshot.png
                    -P ${CMAKE_CURRENT_LIST_DIR}/WindowedScreenshot.cmake)
   # The GL driver keeps allocations to the end of the process, which leak checking would report.
-  set_tests_properties(engine_render_screenshot app_windowed_screenshot PROPERTIES
+  set_tests_properties(app_windowed_screenshot PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "engine;xvfb" TIMEOUT 120)
   if(GAME_BUILD_BENCH)
