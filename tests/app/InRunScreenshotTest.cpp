@@ -32,6 +32,7 @@
 #include "run/TempData.h"
 #include "tests/support/TestSupport.h"
 #include "tools/bot/TrackView.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -71,11 +72,7 @@ TEST(InRunScreenshot, TheTutorialPromptTheCoinSprintAndThePauseMenu) {
     o.dataDir = data.path();
     app::Configure(o);
     engine::Screen::SetSize(640, 960);
-    auto gl = std::make_unique<engine::GLBackend>();
-    ASSERT_TRUE(gl->ok());
-    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                       engine::Window::viewport());
-    engine::Renderer::Install(std::move(gl));
+    ASSERT_TRUE(test::InstallWindowRenderer());
     ASSERT_TRUE(engine::UIRenderGL::Enable());
     app::RegisterScenes();
     SaveData::SetCompletedTutorial(false);

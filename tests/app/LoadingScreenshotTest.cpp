@@ -27,6 +27,7 @@
 #include "services/LoadGame.h"
 #include "services/QVConsentForm.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -83,11 +84,7 @@ protected:
         app::Configure(o);
         engine::Settings::Set("net.offline", "true");
         engine::Screen::SetSize(640, 960);
-        auto gl = std::make_unique<engine::GLBackend>();
-        if (!gl->ok()) return false;
-        gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                           engine::Window::viewport());
-        engine::Renderer::Install(std::move(gl));
+        if (!test::InstallWindowRenderer()) return false;
         if (!engine::UIRenderGL::Enable()) return false;
         app::RegisterScenes();
         SaveData::SetCompletedTutorial(true);

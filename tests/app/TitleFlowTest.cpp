@@ -31,6 +31,7 @@
 #include "menus/NMenuManager.h"
 #include "player/SaveData.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -105,11 +106,7 @@ protected:
         app::Configure(o);
         engine::Application::setResourcesPath(test::SourcePath("resources"));
         engine::Screen::SetSize(640, 960);
-        auto gl = std::make_unique<engine::GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                           engine::Window::viewport());
-        engine::Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
         ASSERT_TRUE(engine::UIRenderGL::Enable());
         app::RegisterScenes();
         SaveData::SetCompletedTutorial(true);

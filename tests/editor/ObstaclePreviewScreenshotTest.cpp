@@ -27,6 +27,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/window/Window.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ TEST(ObstaclePreviewScreenshot, PreviewEndPreviewPathLineAndBoundsBox) {
     o.dataDir = data.path();
     app::Configure(o);
     engine::Screen::SetSize(640, 960);
-    auto gl = std::make_unique<engine::GLBackend>();
-    ASSERT_TRUE(gl->ok());
-    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                       engine::Window::viewport());
-    engine::Renderer::Install(std::move(gl));
+    ASSERT_TRUE(test::InstallWindowRenderer());
     app::RegisterScenes();
     engine::World::LoadSceneImmediate("Editor");
     int frame = 0;

@@ -28,6 +28,7 @@
 #include "menus/QVMsgBox.h"
 #include "player/SaveData.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -61,11 +62,7 @@ TEST(MessageBoxScreenshot, ThePauseMenuWithTheHomeQuestionOverIt) {
     o.dataDir = data.path();
     app::Configure(o);
     engine::Screen::SetSize(640, 960);
-    auto gl = std::make_unique<engine::GLBackend>();
-    ASSERT_TRUE(gl->ok());
-    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                       engine::Window::viewport());
-    engine::Renderer::Install(std::move(gl));
+    ASSERT_TRUE(test::InstallWindowRenderer());
     ASSERT_TRUE(engine::UIRenderGL::Enable());
     app::RegisterScenes();
     SaveData::SetCompletedTutorial(true);  // the pause menu has its home button

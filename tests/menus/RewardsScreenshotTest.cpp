@@ -33,6 +33,7 @@
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -68,11 +69,7 @@ protected:
         o.dataDir = data.path();
         app::Configure(o);
         engine::Screen::SetSize(640, 960);
-        auto gl = std::make_unique<engine::GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                           engine::Window::viewport());
-        engine::Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
         ASSERT_TRUE(engine::UIRenderGL::Enable());
         opened = true;
         app::RegisterScenes();

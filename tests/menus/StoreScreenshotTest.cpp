@@ -27,6 +27,7 @@
 #include "menus/ShopPowerUpPanel.h"
 #include "player/SaveData.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -81,11 +82,7 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     app::Configure(o_);
     engine::Settings::Set("services.store_dialog", "viewer");
     engine::Screen::SetSize(640, 960);
-    auto gl = std::make_unique<engine::GLBackend>();
-    ASSERT_TRUE(gl->ok());
-    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                       engine::Window::viewport());
-    engine::Renderer::Install(std::move(gl));
+    ASSERT_TRUE(test::InstallWindowRenderer());
     ASSERT_TRUE(engine::UIRenderGL::Enable());
     app::RegisterScenes();
     SaveData::SetCompletedTutorial(true);

@@ -34,6 +34,7 @@
 #include "services/QVHouseAdManager.h"
 #include "tests/support/TestSupport.h"
 #include "tools/adhost/AdHost.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -75,10 +76,7 @@ TEST(HouseAdScreenshot, TheVideoAdvertPlaysAndTheMoreGamesPageShowsItsEntries) {
                   {OstrelMoreGamesManager::HostSetting, host.Url()}};
     app::Configure(o);
     engine::Screen::SetSize(640, 960);
-    auto gl = std::make_unique<engine::GLBackend>();
-    ASSERT_TRUE(gl->ok());
-    gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(), engine::Window::viewport());
-    engine::Renderer::Install(std::move(gl));
+    ASSERT_TRUE(test::InstallWindowRenderer());
     ASSERT_TRUE(engine::UIRenderGL::Enable());
     app::RegisterScenes();
     SaveData::SetCompletedTutorial(true);

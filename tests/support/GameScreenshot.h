@@ -30,6 +30,7 @@
 #include "engine/window/Window.h"
 #include "player/SaveData.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace test {
 
@@ -76,11 +77,7 @@ protected:
         app::Configure(options);
         engine::Application::setResourcesPath(test::SourcePath("resources"));
         engine::Screen::SetSize(640, 960);
-        auto gl = std::make_unique<engine::GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                           engine::Window::viewport());
-        engine::Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
         ASSERT_TRUE(engine::UIRenderGL::Enable());
         app::RegisterScenes();
         BeforeScene();
