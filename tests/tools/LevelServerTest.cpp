@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
-
-#include <sqlite3.h>
 
 #include "engine/net/Url.h"
 #include "tests/support/TestSupport.h"
@@ -34,7 +33,8 @@ std::string Word(const std::string& reply) {
 
 // A record of that name whose "x" holds arrays nested so that the record is depth levels deep.
 std::string Nested(const std::string& name, int depth) {
-    return "{\"Name\":\"" + name + "\",\"x\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    return "{\"Name\":\"" + name + "\",\"x\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') +
+           "}";
 }
 
 TEST(LevelStoreTest, EachRequestGetsItsWord) {
@@ -61,13 +61,19 @@ TEST(LevelStoreTest, EachRequestGetsItsWord) {
          {{"_f", "level/add"}, {"n", "T\n1"}, {"d", tile}, {"t", "1"}},
          "bad_input"},
         {"name that looks like a path",
-         {{"_f", "level/add"}, {"n", "../../etc/passwd"}, {"d", R"({"Name":"../../etc/passwd"})"}, {"t", "0"}},
+         {{"_f", "level/add"},
+          {"n", "../../etc/passwd"},
+          {"d", R"({"Name":"../../etc/passwd"})"},
+          {"t", "0"}},
          "success"},
-        {"name that is not UTF-8", {{"_f", "level/add"}, {"n", "T\xff"}, {"d", tile}, {"t", "1"}}, "bad_input"},
+        {"name that is not UTF-8",
+         {{"_f", "level/add"}, {"n", "T\xff"}, {"d", tile}, {"t", "1"}},
+         "bad_input"},
         {"record named otherwise",
          {{"_f", "level/add"}, {"n", "T1"}, {"d", R"({"Name":"T9"})"}, {"t", "1"}},
          "bad_input"},
-        {"record without a name", {{"_f", "level/add"}, {"n", "T1"}, {"d", R"({"Type":"Run"})"}, {"t", "1"}},
+        {"record without a name",
+         {{"_f", "level/add"}, {"n", "T1"}, {"d", R"({"Type":"Run"})"}, {"t", "1"}},
          "bad_input"},
         {"record nested past the limit",
          {{"_f", "level/add"}, {"n", "D"}, {"d", Nested("D", levelserver::kMaxRecordDepth + 1)}, {"t", "1"}},
@@ -148,11 +154,12 @@ TEST(LevelStoreTest, ABadStoredRecordNeverFailsTheOthers) {
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dir.File("levels.sqlite").c_str(), &db), SQLITE_OK);
-    const std::string deep = "{\"Name\":\"Deep\",\"x\":" + std::string(150000, '[') + std::string(150000, ']') + "}";
+    const std::string deep =
+        "{\"Name\":\"Deep\",\"x\":" + std::string(150000, '[') + std::string(150000, ']') + "}";
     sqlite3_stmt* put = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO records(kind, name, data) VALUES(1, ?1, ?2)", -1, &put, nullptr);
-    for (const auto& [name, data] : std::vector<std::pair<std::string, std::string>>{
-             {"Bad\xff", R"({"Name":"Bad"})"}, {"Deep", deep}}) {
+    for (const auto& [name, data] :
+         std::vector<std::pair<std::string, std::string>>{{"Bad\xff", R"({"Name":"Bad"})"}, {"Deep", deep}}) {
         sqlite3_bind_text(put, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(put, 2, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(put), SQLITE_DONE);
@@ -169,7 +176,8 @@ TEST(LevelStoreTest, ABadStoredRecordNeverFailsTheOthers) {
     EXPECT_EQ(names, (std::vector<std::string>{"T1", "Deep"}));
     EXPECT_EQ(Word(store.Handle({{"_f", "level/rename"}, {"o", "Deep"}, {"n", "D2"}, {"t", "1"}})), "failed");
     // The bad name can still be renamed to a good one, and then it downloads too.
-    EXPECT_EQ(Word(store.Handle({{"_f", "level/rename"}, {"o", "Bad\xff"}, {"n", "Bad"}, {"t", "1"}})), "success");
+    EXPECT_EQ(Word(store.Handle({{"_f", "level/rename"}, {"o", "Bad\xff"}, {"n", "Bad"}, {"t", "1"}})),
+              "success");
     all = nlohmann::ordered_json::parse(store.Handle({{"_f", "level/loadAll"}}));
     EXPECT_TRUE(all["fR"]["t"].contains("Bad"));
 }
@@ -183,8 +191,9 @@ TEST(LevelStoreTest, ImportCountsWhatItStoredAndRefusesWhatAddWould) {
         return dir.File(folder);
     };
     levelserver::LevelStore store(dir.File("levels.sqlite"));
-    auto counts = store.Import(write("twice", R"({"Tiles":[{"Name":"T1","v":1},{"Name":"T2"},{"Name":"T1","v":2}]})",
-                                     R"({"Segments":[{"Name":"S1"}]})"));
+    auto counts =
+        store.Import(write("twice", R"({"Tiles":[{"Name":"T1","v":1},{"Name":"T2"},{"Name":"T1","v":2}]})",
+                           R"({"Segments":[{"Name":"S1"}]})"));
     EXPECT_EQ(counts.tiles, 2);
     EXPECT_EQ(counts.repeatedTiles, 1);
     EXPECT_EQ(counts.segments, 1);
@@ -234,7 +243,8 @@ TEST(LevelServerTest, OnlyTheTokenOpensIt) {
     EXPECT_EQ(server.store().Records(true).at(0).first, "A B&C");
 
     // The editor sends only form posts: a record near the largest size is taken whole.
-    const std::string big = R"({"Name":"Big","Pad":")" + std::string(levelserver::kMaxRecordBytes - 64, 'x') + "\"}";
+    const std::string big =
+        R"({"Name":"Big","Pad":")" + std::string(levelserver::kMaxRecordBytes - 64, 'x') + "\"}";
     res = client.Post(("/zt/api?token=" + kToken).c_str(),
                       "_f=level%2Fadd&n=Big&d=" + engine::UrlEscape(big) + "&t=1",
                       "application/x-www-form-urlencoded");
