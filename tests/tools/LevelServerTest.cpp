@@ -316,8 +316,8 @@ TEST(LevelServerTest, AHeldPortIsRefusedAndLeavesNoTokenFile) {
     test::TempDir dir;
     levelserver::LevelServer first(dir.File("first.sqlite"), kToken);
     const std::string out =
-        RunCommand(std::string(LEVELSERVER_PATH) + " --db " + dir.File("second.sqlite") + " --port " +
-                       std::to_string(first.port()) + " --token-file " + dir.File("token"),
+        RunCommand("timeout 10 " + std::string(LEVELSERVER_PATH) + " --db " + dir.File("second.sqlite") +
+                       " --port " + std::to_string(first.port()) + " --token-file " + dir.File("token"),
                    1);
     EXPECT_NE(out.find("cannot listen on 127.0.0.1 port " + std::to_string(first.port())), std::string::npos)
         << out;
