@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/net/Url.h"
 #include "foundation/log/QVDebug.h"
 #include "foundation/network/QVPHPRequest.h"
 
@@ -17,26 +18,6 @@ namespace {
 
 const char* Kind(bool isTile) {
     return isTile ? "1" : "0";
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    // 127.0.0.0/8, written as four decimal parts.
-    if (host.rfind("127.", 0) != 0) return false;
-    int parts = 1;
-    size_t digits = 0;
-    for (char c : host) {
-        if (c == '.') {
-            if (digits == 0) return false;
-            ++parts;
-            digits = 0;
-        } else if (c >= '0' && c <= '9' && digits < 3) {
-            ++digits;
-        } else {
-            return false;
-        }
-    }
-    return parts == 4 && digits > 0;
 }
 
 template <class F, class... Args>
@@ -100,7 +81,7 @@ std::string REDataStore::CheckSettings(const std::string& url, const std::string
         host = host.substr(0, colon);
     }
     if (host.empty()) return "the level server address has no host";
-    if (http && !allowHttp && !IsLoopbackHost(host))
+    if (http && !allowHttp && !engine::IsLoopbackHost(host))
         return "plain http to " + host +
                " is refused: use https, or set level_server.allow_http for a server on a trusted network";
     return {};
@@ -109,8 +90,8 @@ std::string REDataStore::CheckSettings(const std::string& url, const std::string
 std::string REDataStore::BackendURL() {
     std::string url = engine::Settings::Get("level_server.url");
     std::string token = engine::Settings::Get("level_server.token");
-    std::string allow = engine::Settings::Get("level_server.allow_http");
-    std::string problem = CheckSettings(url, token, allow == "true" || allow == "1");
+    std::string problem =
+        CheckSettings(url, token, engine::Settings::GetFlag("level_server.allow_http", false));
     if (!problem.empty()) {
         engine::Log::Warning("REDataStore: " + problem + "; nothing is sent");
         return {};
@@ -142,7 +123,8 @@ bool REDataStore::Succeeded(const QVPHPRequest& request) {
     return fr.contains("m") && fr["m"].is_string() && fr["m"].get<std::string>() == "success";
 }
 
-void REDataStore::Add(const std::string& name, const std::string& data, bool isTile, AnswerCallback onAnswer) {
+void REDataStore::Add(const std::string& name, const std::string& data, bool isTile,
+                      AnswerCallback onAnswer) {
     std::string base = BackendURL();
     if (base.empty()) {
         if (onAnswer) onAnswer(false);
@@ -196,7 +178,8 @@ engine::Routine REDataStore::AddRoutine(std::string base, std::string name, std:
         try {
             onAnswer(stored);
         } catch (const std::exception& e) {
-            engine::Log::Error(std::string("REDataStore: an upload's answer could not be handled: ") + e.what());
+            engine::Log::Error(std::string("REDataStore: an upload's answer could not be handled: ") +
+                               e.what());
         }
     }
 }

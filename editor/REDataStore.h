@@ -6,7 +6,7 @@
 // Settings (never in the repository or the program):
 //   "level_server.url"        e.g. http://127.0.0.1:8089 (no path, query or user part)
 //   "level_server.token"      32 characters of A-Z, a-z, 0-9, "-" and "_"
-//   "level_server.allow_http" "true" or "1": plain http to a host other than this machine
+//   "level_server.allow_http" true or false (default): plain http to a host other than this machine
 #include <functional>
 #include <string>
 #include <vector>
