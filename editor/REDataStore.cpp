@@ -5,6 +5,7 @@
 
 #include "editor/REUtility.h"
 #include "engine/core/Application.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -188,9 +189,13 @@ engine::Routine REDataStore::LoadRoutine(std::string base) {
     QVPHPRequest request(std::move(base), "level/loadAll");
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
+    TakeLoadAnswer(request, request.DownloadData ? request.DownloadData->text() : std::string());
+}
+
+void REDataStore::TakeLoadAnswer(const QVPHPRequest& request, const std::string& text) {
     if (Succeeded(request)) {
         try {
-            HandleLoadAnswer(request);
+            HandleLoadAnswer(text);
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("REDataStore: the download's answer could not be handled: ") +
                                e.what());
@@ -199,10 +204,9 @@ engine::Routine REDataStore::LoadRoutine(std::string base) {
     IsDownloadingNewData = false;
 }
 
-void REDataStore::HandleLoadAnswer(const QVPHPRequest& request) {
+void REDataStore::HandleLoadAnswer(const std::string& text) {
     // Read again keeping the members in the order of the answer: tiles are reported in it.
-    auto answer = nlohmann::ordered_json::parse(request.DownloadData ? request.DownloadData->text() : "",
-                                                nullptr, false);
+    auto answer = engine::ParseJsonWithin<nlohmann::ordered_json>(text, QVPHPRequest::kMaxReplyDepth);
     if (answer.is_discarded() || !answer.is_object()) return;
     const auto& fr = answer["fR"];
     auto report = [&](const char* key, const char* kind, const std::vector<RecordCallback>& callbacks) {
