@@ -7,6 +7,13 @@ function(game_target_settings target)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
   endif()
+  if(GAME_FUZZ)
+    # The fuzz build instruments everything, so a fuzzer's coverage reaches into every library it
+    # drives, and stops at the first memory error or undefined behaviour.
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
   if(GAME_ASAN)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
