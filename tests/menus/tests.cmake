@@ -29,3 +29,6 @@ if(TARGET menus_tests AND TARGET adhost_lib)
   target_link_libraries(menus_tests PRIVATE adhost_lib)
 endif()
 xvfb_test(menus_house_advert_screenshots menus_tests HouseAdScreens.* "menus;xvfb" 180)
+
+# The README's advert-host recipe: the consent form, then the more-games page, in a real window.
+xvfb_test(menus_advert_host_recipe_screenshots menus_tests AdvertHostRecipe.* "menus;xvfb" 180)
