@@ -69,7 +69,8 @@ bool Settings::GetFlag(const std::string& key, bool fallback) {
     auto& refused = A().refusedFlags;
     if (auto it = refused.find(key); it == refused.end() || it->second != v) {
         refused[key] = v;
-        Log::Warning("Settings: " + key + " = \"" + Get(key) + "\" is not understood (true or false); it is " +
+        Log::Warning("Settings: " + key + " = \"" + Get(key) +
+                     "\" is not understood (true or false); it is " +
                      (fallback ? "taken as true" : "ignored"));
     }
     return fallback;

@@ -296,7 +296,8 @@ TEST(ConsentLookupHost, TheLocalAdvertHostAnswersTheLookup) {
         adhost::AdHost host({folder.path(), country, 0});
         engine::Settings::Set(QVConsentForm::LookupHostSetting, "127.0.0.1:" + std::to_string(host.port()));
         engine::Settings::Set(QVConsentForm::LookupAllowHttpSetting, "true");
-        engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::Application::setInternetReachability(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         NMenuManager* manager = menus::BuildMenuObjects();
         auto* form = dynamic_cast<QVConsentForm*>(manager->m_ConsentForm);
         ASSERT_NE(form, nullptr);

@@ -81,7 +81,8 @@ TEST_F(QVPHPRequestTest, ResultWordsAndMalformedReplies) {
         bool errorLogged;
     };
     auto nested = [](int depth) {
-        return R"({"fR":{"m":"success","x":)" + std::string(depth - 2, '[') + std::string(depth - 2, ']') + "}}";
+        return R"({"fR":{"m":"success","x":)" + std::string(depth - 2, '[') + std::string(depth - 2, ']') +
+               "}}";
     };
     const Case cases[] = {
         {nested(QVPHPRequest::kMaxReplyDepth), Type::success, false},
