@@ -250,6 +250,7 @@ TEST(StoreKill, AnAwardIsOnDiskBeforeThePurchaseIsCompleted) {
         engine::Application::setResourcesPath(test::SourcePath("resources"));
         engine::Settings::Set("net.offline", "true");
         engine::Settings::Set("audio.backend", "silent");
+        engine::Settings::Set("services.store_file", data.File("store.json"));
         // Between the game's answer and the store: the process dies there.
         struct Killing : engine::Store {
             void Initialize(const std::vector<engine::ProductDefinition>& products,
