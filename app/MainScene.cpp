@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SaveProblemNotice.h"
 #include "app/Wiring.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -265,6 +266,7 @@ void BuildMainScene(engine::Scene&) {
     // adverts, so the banner shows where the menus ask for it.
     PluginInterface::AdmoraAdsInstance()->Create();
     SceneObject::Create("BannerForFirstMenu")->AddComponent<BannerForFirstMenu>();
+    SceneObject::Create("SaveProblemNotice")->AddComponent<SaveProblemNotice>();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();
