@@ -3,6 +3,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
+#include "menus/MenuGiftBox.h"
 #include "menus/NMenuManager.h"
 #include "menus/ShopPowerUpPanel.h"
 #include "player/Mission.h"
@@ -89,22 +90,11 @@ void MenuShop::CharactersClick() {
 
 void MenuShop::PrizeBuyClick() {
     if (m_Animating) return;
-    if (SaveData::Coins() < SaveData::GiftBoxCost) {
+    if (!MenuGiftBox::BuyBox()) {
         MoreCoinsClick();
         return;
     }
-    SaveData::SetCoins(SaveData::Coins() - SaveData::GiftBoxCost);
-    // The box is the player's from now on: saved with the payment, before the slide, so
-    // neither leaving the box menu unopened nor a kill during the slide loses it. The box
-    // menu takes it off the count when it pays.
-    SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() + 1);
-    Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1.0f);
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
-    SaveData::SaveCoins();
-    SaveData::SaveAll();
-    Navigate([] {
-        if (NMenuManager::Manager) NMenuManager::Manager->DisplayGiftBoxMenu();
-    });
+    Navigate([] { MenuGiftBox::OpenBoughtBox(); });
 }
 
 void MenuShop::UpArrowClick() {
