@@ -29,3 +29,6 @@ if(TARGET menus_tests AND TARGET adhost_lib)
   target_link_libraries(menus_tests PRIVATE adhost_lib)
 endif()
 xvfb_test(menus_house_advert_screenshots menus_tests HouseAdScreens.* "menus;xvfb" 180)
+
+# What covers the view: the sky over the title, a head start and the coin sparkle, on the pixels.
+xvfb_test(menus_run_view_screenshots menus_tests RunView.* "menus;xvfb" 120)
