@@ -1,8 +1,6 @@
 // Purchases through the store page and the not-enough prompts, by taps on the game scene
 // with the store stand-in: each product's award runs once, however often "main" loads or
 // the store delivers a purchase, and the prompts follow the purchases of their currency.
-#include <sqlite3.h>
-
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,25 +18,6 @@
 namespace {
 
 using P = PluginInterface::IAPPurchaser;
-
-// What another process would read from the file.
-bool CommittedInt(const std::string& file, const std::string& key, int& out) {
-    sqlite3* db = nullptr;
-    bool found = false;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) {
-                out = sqlite3_column_int(st, 0);
-                found = true;
-            }
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return found;
-}
 
 TEST_F(StoreScene, TheProductTableHoldsTheElevenProductsInOrder) {
     const auto& products = PluginInterface::products;
@@ -187,14 +166,14 @@ TEST_F(StoreScene, APurchaseIsCompletedOnlyOnceItsAwardIsOnDisk) {
         engine::Prefs::Close();  // the process ends while the disk is full
     }
     int onDisk = -1;
-    ASSERT_TRUE(CommittedInt(file, "Coins", onDisk));
+    ASSERT_TRUE(test::CommittedInt(file, "Coins", onDisk));
     EXPECT_EQ(onDisk, 100);
     // The next start has room: the store delivers the unfinished purchase again, and it is paid.
     startOn();
     Step(5);
     EXPECT_EQ(SaveData::Coins(), 40100);
     EXPECT_EQ(P::HandledTransactions().size(), 1u);
-    ASSERT_TRUE(CommittedInt(file, "Coins", onDisk));
+    ASSERT_TRUE(test::CommittedInt(file, "Coins", onDisk));
     EXPECT_EQ(onDisk, 40100);
     // Completed: the start after that delivers nothing.
     startOn();

@@ -2,6 +2,7 @@
 
 #include <linux/capability.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -79,6 +80,25 @@ TempDir::~TempDir() {
 }
 
 std::string SourcePath(const std::string& relative) { return std::string(GAME_SOURCE_DIR) + "/" + relative; }
+
+bool CommittedInt(const std::string& file, const std::string& key, int& value) {
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                value = sqlite3_column_int(st, 0);
+                found = true;
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return found;
+}
 
 FullDisk::FullDisk(unsigned long long bytes) {
     std::signal(SIGXFSZ, SIG_IGN);

@@ -31,6 +31,10 @@ private:
 
 std::string SourcePath(const std::string& relative);
 
+// What another process reads from a preferences file: the committed integer under the key;
+// false when there is none or the file cannot be read.
+bool CommittedInt(const std::string& file, const std::string& key, int& value);
+
 // Faults of the disk for the tests of saving, on the real file system.
 // A file-size limit standing for a full disk: writes that would take a file past `bytes` fail
 // (as on a full disk, and without the signal the kernel sends by default) until Free or the end.

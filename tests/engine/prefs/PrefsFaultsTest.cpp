@@ -23,19 +23,8 @@ namespace {
 
 // What another process reads from the file, -1 when it cannot.
 int Committed(const std::string& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    int out = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
+    int value = -1;
+    return test::CommittedInt(file, key, value) ? value : -1;
 }
 
 int AsideFiles(const std::string& dir) {
