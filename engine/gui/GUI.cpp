@@ -35,6 +35,7 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFontPixels = 15.0f;
+constexpr float kSmallFontPixels = 11.0f;
 
 struct Layout {
     bool horizontal = false;
@@ -46,6 +47,7 @@ struct State {
     ImGuiContext* ctx = nullptr;
     ImFont* regular = nullptr;
     ImFont* bold = nullptr;
+    ImFont* small = nullptr;
     bool inFrame = false;
     bool gl = false;
     bool glReady = false;
@@ -102,7 +104,7 @@ void PostItem() {
 }
 
 // Lists the control just drawn (its screen rectangle, clipped to its window) for the frame.
-void Record(GUIControl::Kind kind, const std::string& text) {
+void Record(GUIControl::Kind kind, const std::string& text, bool clipped = false) {
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     if (w) {
@@ -110,7 +112,7 @@ void Record(GUIControl::Kind kind, const std::string& text) {
         b.x = std::min(b.x, w->OuterRectClipped.Max.x), b.y = std::min(b.y, w->OuterRectClipped.Max.y);
     }
     if (b.x <= a.x || b.y <= a.y) return;  // scrolled or clipped out of sight
-    S().frameControls.push_back({kind, text, Rect(a.x, a.y, b.x - a.x, b.y - a.y)});
+    S().frameControls.push_back({kind, text, Rect(a.x, a.y, b.x - a.x, b.y - a.y), clipped});
 }
 
 std::string FloatText(float v) {
@@ -130,6 +132,12 @@ float WidthOf(const GUIOptions& o) {
     return OptionValue(o, GUIOption::Kind::ExpandWidth, w);
 }
 
+// The text of the button just drawn (in the current font) is wider than the room inside it.
+bool TextCut(const std::string& text) {
+    float room = ImGui::GetItemRectSize().x - ImGui::GetStyle().FramePadding.x * 2.0f;
+    return ImGui::CalcTextSize(text.c_str(), nullptr, true).x > room + 0.5f;
+}
+
 // Style and tint pushed around one control.
 struct StyleScope {
     int colors = 0;
@@ -142,8 +150,19 @@ struct StyleScope {
             ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.r, c.g, c.b, c.a));
             ++colors;
         }
-        if (style && style->bold && s.bold) {
-            ImGui::PushFont(s.bold);
+        if (style && style->hasBackground) {
+            const Color& f = style->background;
+            auto lighter = [&](float by) {
+                return ImVec4(std::min(1.0f, f.r + by), std::min(1.0f, f.g + by), std::min(1.0f, f.b + by), f.a);
+            };
+            ImGui::PushStyleColor(ImGuiCol_Button, lighter(0.0f));
+            ImGui::PushStyleColor(ImGuiCol_ButtonHovered, lighter(0.12f));
+            ImGui::PushStyleColor(ImGuiCol_ButtonActive, lighter(0.2f));
+            colors += 3;
+        }
+        ImFont* f = style && style->bold ? s.bold : style && style->small ? s.small : nullptr;
+        if (f) {
+            ImGui::PushFont(f);
             font = true;
         }
     }
@@ -179,8 +198,9 @@ void FeedInput() {
     }
     io.MousePos = ImVec2(m.x, h - m.y);
     for (int i = 0; i < 3; ++i) io.MouseDown[i] = buttons[i];
-    io.MouseWheel = Input::mouseScrollDelta().y;
-    io.MouseWheelH = Input::mouseScrollDelta().x;
+    // The GUI scrolls by notches; the input bridge reports fine units.
+    io.MouseWheel = Input::mouseScrollDelta().y / InputBridge::kWheelUnitsPerNotch;
+    io.MouseWheelH = Input::mouseScrollDelta().x / InputBridge::kWheelUnitsPerNotch;
 
     // Keys by engine key code (the key map points ImGui's named keys at them).
     for (int k = 0; k < Input::kMaxKeys; ++k) io.KeysDown[k] = Input::GetKey(static_cast<KeyCode>(k));
@@ -306,6 +326,7 @@ void GUI::Init() {
     }
     if (std::filesystem::exists(kBoldFontPath))
         s.bold = io.Fonts->AddFontFromFileTTF(kBoldFontPath, kFontPixels);
+    if (std::filesystem::exists(kFontPath)) s.small = io.Fonts->AddFontFromFileTTF(kFontPath, kSmallFontPixels);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas; the GL backend uploads it
@@ -443,7 +464,12 @@ Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& conte
         ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
     }
     std::string name = title + "###gui-window" + std::to_string(id);
+    // Opaque: the text of a window beneath must not read through this one.
+    ImVec4 bg = ImGui::GetStyleColorVec4(ImGuiCol_WindowBg);
+    bg.w = 1.0f;
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, bg);
     ImGui::Begin(name.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleColor();
     // Content rectangles count from the window's top-left corner, title bar included: a close
     // button placed there must be drawn and pressed, not clipped away under the title.
     ImVec2 p = ImGui::GetWindowPos(), sz = ImGui::GetWindowSize();
@@ -477,11 +503,21 @@ void GUI::BeginArea(const Rect& rect, const GUIStyle* style) {
     State& s = S();
     ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
     ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
-    ImGuiWindowFlags f =
-        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+    // A click on a panel never lifts it over the windows.
+    ImGuiWindowFlags f = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoBringToFrontOnFocus;
     if (!(style && style->box)) f |= ImGuiWindowFlags_NoBackground;
     std::string name = "##gui-area" + std::to_string(s.areaCount++);
+    const bool padded = style && style->padding >= 0.0f;
+    if (padded) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(style->padding, style->padding));
     ImGui::Begin(name.c_str(), nullptr, f);
+    if (padded) ImGui::PopStyleVar();
+    // A panel that appears after a window (an inspector on a selection) goes behind it, still over
+    // the full-screen root that takes the clicks on nothing.
+    if (ImGui::IsWindowAppearing()) {
+        ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
+        if (s.root) ImGui::BringWindowToDisplayBack(s.root);
+    }
     s.layout.push_back({});
 }
 
@@ -590,7 +626,7 @@ bool GUI::Button(const std::string& text, const GUIStyle* style, const GUIOption
     std::string label = text + NextId("button");
     bool clicked = ImGui::Button(label.c_str(),
                                  ImVec2(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0)));
-    Record(GUIControl::Kind::Button, text);
+    Record(GUIControl::Kind::Button, text, TextCut(text));
     PostItem();
     if (clicked) S().changed = true;
     return clicked;
@@ -686,7 +722,7 @@ bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* styl
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     std::string label = text + NextId("rbutton");
     bool clicked = ImGui::Button(label.c_str(), ImVec2(rect.width, rect.height));
-    Record(GUIControl::Kind::Button, text);
+    Record(GUIControl::Kind::Button, text, TextCut(text));
     PostItem();
     if (clicked) S().changed = true;
     return clicked;
