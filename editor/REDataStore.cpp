@@ -67,12 +67,14 @@ std::string LoadFailureText(const QVPHPRequest& request) {
         const bool worded = data.is_object() && data.contains("fR") && data["fR"].is_object() &&
                             data["fR"].contains("m") && data["fR"]["m"].is_string();
         // A word from outside goes on the screen: only as much of it as a result word needs.
-        text = worded ? "the level server answered \"" + data["fR"]["m"].get<std::string>().substr(0, 40) + "\""
-                      : "the level server's answer could not be read";
+        text = worded
+                   ? "the level server answered \"" + data["fR"]["m"].get<std::string>().substr(0, 40) + "\""
+                   : "the level server's answer could not be read";
     }
     const std::string token = engine::Settings::Get("level_server.token");
     if (!token.empty())
-        for (size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, token.size(), "[token]");
+        for (size_t at; (at = text.find(token)) != std::string::npos;)
+            text.replace(at, token.size(), "[token]");
     return text;
 }
 
@@ -128,8 +130,8 @@ std::string REDataStore::CheckSettings(const std::string& url, const std::string
 
 std::string REDataStore::SettingsProblem() {
     std::string allow = engine::Settings::Get("level_server.allow_http");
-    return CheckSettings(engine::Settings::Get("level_server.url"), engine::Settings::Get("level_server.token"),
-                         allow == "true" || allow == "1");
+    return CheckSettings(engine::Settings::Get("level_server.url"),
+                         engine::Settings::Get("level_server.token"), allow == "true" || allow == "1");
 }
 
 std::string REDataStore::BackendURL() {

@@ -123,7 +123,7 @@ void REMain::DrawDesktopFrame() {
         GUI::EndHorizontal();
         const std::string problem = DownloadProblem();
         if (!problem.empty()) {
-            GUI::setColor(engine::Color::Red());
+            GUI::setColor(engine::Color(1.0f, 0.45f, 0.4f, 1.0f));  // a red that reads on the scene's grey
             GUI::Label(problem, nullptr, {engine::GUIOption::Width(StatusWidth() - 16.0f)});
             GUI::setColor(engine::Color::White());
         }

@@ -63,11 +63,13 @@ std::string REMain::TestStartAreaWarning() const {
         if (seg->SegmentLocation() == SegmentSpawnLoc::Anywhere) anywhere = true;
         tested.insert(seg->SegmentLocation());
     }
-    const bool testListsRule = anywhere || tested.count(SegmentSpawnLoc::City) || tested.count(SegmentSpawnLoc::City2) ||
-                               tested.count(SegmentSpawnLoc::Park) || tested.count(SegmentSpawnLoc::Park2);
+    const bool testListsRule = anywhere || tested.count(SegmentSpawnLoc::City) ||
+                               tested.count(SegmentSpawnLoc::City2) || tested.count(SegmentSpawnLoc::Park) ||
+                               tested.count(SegmentSpawnLoc::Park2);
     if (!testListsRule || anywhere) return {};
 
-    // Before the tutorial is done runs start in it; afterwards in the city or the park, at even odds.
+    // Before the tutorial is done runs start in it; afterwards in the park, or in the city once
+    // "play again" has picked it (the city or the park at even odds).
     const bool tutorial = !SaveData::CompletedTutorial();
     std::vector<enCellSubTheme> starts =
         tutorial ? std::vector<enCellSubTheme>{enCellSubTheme::Tutorial}
@@ -79,7 +81,7 @@ std::string REMain::TestStartAreaWarning() const {
     }
     if (empty.empty()) return {};
     return "Warning: no segment marked Test spawns in " + empty + ", where " +
-           (tutorial ? "the test run starts (the tutorial is not done)" : "test runs start") +
+           (tutorial ? "the test run starts (the tutorial is not done)" : "a test run can start") +
            ": the road stays empty there. Mark an Anywhere segment Test too" +
            (tutorial ? ", or finish the tutorial in the game first." : ".");
 }

@@ -70,7 +70,7 @@ const engine::GUIStyle* RESettings::ButtonRedStyle() {
     static const engine::GUIStyle style = [] {
         engine::GUIStyle s = engine::GUIStyle::Colored(engine::Color::Red());
         s.hasBackground = true;
-        s.background = engine::Color(0.07f, 0.02f, 0.02f, 1.0f);
+        s.background = engine::Color(0.16f, 0.03f, 0.03f, 1.0f);
         return s;
     }();
     return &style;

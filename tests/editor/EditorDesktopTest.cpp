@@ -73,8 +73,10 @@ TEST(EditorDesktopTest, AWheelNotchZoomsTheCameraByItsStep) {
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         bridge.Handle(e);
         test::StepFrames(1);
-        const float step = c.overPanel ? 0.0f : c.notches * engine::InputBridge::kWheelUnitsPerNotch * -0.00003f;
-        EXPECT_NEAR(m->CameraZoom(), zoom + step * zoom, 1e-5f) << c.notches << (c.overPanel ? " over a panel" : "");
+        const float step =
+            c.overPanel ? 0.0f : c.notches * engine::InputBridge::kWheelUnitsPerNotch * -0.00003f;
+        EXPECT_NEAR(m->CameraZoom(), zoom + step * zoom, 1e-5f)
+            << c.notches << (c.overPanel ? " over a panel" : "");
         EXPECT_NEAR(m->CameraHeight(), height + step * height, 1e-5f) << c.notches;
     }
     // A notch up brings the camera a visible step closer.
@@ -86,7 +88,8 @@ TEST(EditorDesktopTest, AWheelNotchZoomsTheCameraByItsStep) {
 TEST(EditorDesktopTest, TheExplorersAndTheLogOpenApartAndTheToolboxLabelsShowWhole) {
     REMain* m = OpenDesktopEditor();
     ASSERT_NE(m, nullptr);
-    for (const char* t : {"New Seg.", "New Tile", "Save", "Load", "Coin Sett.", "Segments", "Tiles", "Test", "Logs"}) {
+    for (const char* t :
+         {"New Seg.", "New Tile", "Save", "Load", "Coin Sett.", "Segments", "Tiles", "Test", "Logs"}) {
         const engine::GUIControl* c = Control(t);
         ASSERT_NE(c, nullptr) << t;
         EXPECT_FALSE(c->clipped) << t << " is cut";
@@ -99,7 +102,8 @@ TEST(EditorDesktopTest, TheExplorersAndTheLogOpenApartAndTheToolboxLabelsShowWho
     const RunEdit::BaseWindow* windows[] = {RunEdit::BaseWindow::GetWindow<RunEdit::SegmentExplorerWindow>(),
                                             RunEdit::BaseWindow::GetWindow<RunEdit::TileExplorerWindow>(),
                                             RunEdit::BaseWindow::GetWindow<RunEdit::DebugLogWindow>()};
-    const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+    const float W = static_cast<float>(engine::Screen::width()),
+                H = static_cast<float>(engine::Screen::height());
     for (size_t i = 0; i < 3; ++i) {
         const Rect r = windows[i]->WindowRect();
         EXPECT_TRUE(windows[i]->IsOpen()) << windows[i]->WindowName();
@@ -212,7 +216,8 @@ TEST(EditorDesktopTest, TheScreensWarnWhenTheTestListsLeaveTheStartAreaEmpty) {
     };
     for (const auto& c : cases) {
         SaveData::SetCompletedTutorial(c.tutorialDone);
-        for (const auto& seg : std::vector<REMain::SegmentPtr>(m->GetMasterSegmentList())) m->DeleteSegment(seg);
+        for (const auto& seg : std::vector<REMain::SegmentPtr>(m->GetMasterSegmentList()))
+            m->DeleteSegment(seg);
         m->OnSegmentLoad("Untested", R"({"location":"Park","Tiles":["T1"]})");
         for (const auto& area : c.tested)
             m->OnSegmentLoad("Test " + area,
@@ -223,7 +228,8 @@ TEST(EditorDesktopTest, TheScreensWarnWhenTheTestListsLeaveTheStartAreaEmpty) {
         if (c.empty.empty()) {
             EXPECT_EQ(warning, "") << label;
         } else {
-            EXPECT_NE(warning.find("spawns in " + c.empty + ","), std::string::npos) << label << ": " << warning;
+            EXPECT_NE(warning.find("spawns in " + c.empty + ","), std::string::npos)
+                << label << ": " << warning;
             EXPECT_EQ(warning.find("tutorial") != std::string::npos, !c.tutorialDone) << warning;
         }
     }

@@ -35,7 +35,8 @@ TEST(MeshToolsTest, MeshesTakeTurnsOneASecondAndWrapToTheFirst) {
     test::StepFrames(130);
     EXPECT_TRUE(log.Contains("MeshFilterTest: no meshes to show", engine::LogType::Warning));
     int said = 0;
-    for (const auto& line : log.lines()) said += line.message.find("MeshFilterTest: no meshes") != std::string::npos;
+    for (const auto& line : log.lines())
+        said += line.message.find("MeshFilterTest: no meshes") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 

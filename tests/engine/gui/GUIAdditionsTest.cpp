@@ -203,4 +203,3 @@ TEST(GUIAdditionsTest, AButtonTooNarrowForItsTextIsListedAsCut) {
         EXPECT_EQ(list[i].clipped, cases[i].cut) << cases[i].text << (cases[i].style ? " small" : "");
     }
 }
-
