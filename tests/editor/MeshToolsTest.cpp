@@ -45,12 +45,13 @@ TEST(MeshToolsTest, AnObjectBobsAtItsStartHeightAfterTwoSecondsFollowingItsParen
         bool parented;
         Vector3 ground;  // where it stands on the ground once it bobs
     };
-    const Case cases[] = {{true, {5.0f, 0.0f, 9.0f}}, {false, {3.0f, 0.0f, 7.0f}}};
+    // It starts half a unit off its parent's place; bobbing, it stands at the parent's x and z.
+    const Case cases[] = {{true, {5.0f, 0.0f, 9.0f}}, {false, {3.5f, 0.0f, 7.5f}}};
     for (const auto& c : cases) {
         auto* parent = engine::SceneObject::Create("Tile");
         parent->transform()->setPosition({3.0f, 0.0f, 7.0f});
         auto* obj = engine::SceneObject::Create("Pickup");
-        obj->transform()->setPosition({3.0f, 1.5f, 7.0f});
+        obj->transform()->setPosition({3.5f, 1.5f, 7.5f});
         if (c.parented) obj->transform()->SetParent(parent->transform(), true);
         auto* bob = obj->AddComponent<MeshFloat>();
         test::StepFrames(1);
