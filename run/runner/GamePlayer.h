@@ -134,12 +134,17 @@ public:
     void CleanupPlayerObjects();
     void OnUpdate();
     void UpdatePlayer();
-    void CalculateStep(float frameTime);
+    // The frame's movement in fixed sub-steps of at most 1/60 s, each swept for what it ran into;
+    // false when a sub-step drowned the cat (the frame's sweep ends there).
+    bool CalculateStep(float frameTime);
     void UpdateRunSpeed(float s);
     void UpdatePosition(float s);
     void UpdateLeanCamera(float s);
-    // The once-per-frame sweep over the frame's path; ends with the distance update.
-    void UpdateCollisions();
+    // The sweep of the stretch the last sub-step covered, standing for `share` seconds of the frame:
+    // coins, rings, pick-ups and the forward probe at its start point.
+    void UpdateCollisions(float share);
+    // After the frame's sub-steps: the power-up timers over the frame, then the distance update.
+    void FinishFrameSweep();
     void UpdateDistance();
     bool IsOnGround();
     bool ShouldInstaDrop();
@@ -193,6 +198,9 @@ public:
     static int CrashesThisProcess, RevivalsThisProcess;
 
     void SetupCollisionsAndPowerups();
+    // Seconds of the frame the current sweep point stands for (the magnet pulls by it); outside a
+    // sweep, the whole frame.
+    float SweepShare() const;
     void CheckSamplePoint(const engine::Vector3& p);
     void CalculateForwardCollisionForPosition(const engine::Vector3& playerPosition);
     void CheckFrontRayTran(engine::Transform* frontRayTran, bool canHarm, bool hitBoth);
@@ -245,4 +253,5 @@ private:
     int swipeSub_ = 0, tapSub_ = 0, doubleTapSub_ = 0;
     engine::Ref<InputManager> subscribedTo_;
     engine::RaycastHit scratchHit_;
+    float sweepShare_ = -1.0f;
 };

@@ -343,7 +343,7 @@ TEST_F(CrashFlowTest, TheMagnetsPullDoesNotDependOnTheFrameRate) {
         const Vector3 ringCoin = ring->RingCoins()[0]->Position;
         for (int i = 0; i < fps * 3 / 10; ++i) {  // 0.3 s
             Frames(1, 1.0f / float(fps));
-            player->UpdateCollisions();
+            player->UpdateCollisions(1.0f / float(fps));
         }
         EXPECT_NEAR(coin->Position.z, at.z + 3.0f, 1e-3f);
         const float ringPull = glm::distance(ring->RingCoins()[0]->Position, ringCoin);
