@@ -27,67 +27,12 @@
 #include "run/stCell.h"
 #include "services/PluginInterface.h"
 #include "services/VendraAdsManager.h"
+#include "tests/app/HeadlessRun.h"
 #include "tests/support/TestSupport.h"
-#include "tools/bot/TrackView.h"
 
 namespace {
 
-// A game scene played headless at 60 frames a second from a fresh data folder.
-class Game {
-public:
-    // before runs once the data folder is in use and before the scene loads (saved values).
-    explicit Game(bool bot, const std::function<void()>& before = {}) {
-        previous_ = engine::Application::resourcesPath();
-        engine::Application::setResourcesPath(test::SourcePath("resources"));
-        o_.headless = true;
-        o_.autoplay = true;
-        o_.bot = bot;
-        o_.dataDir = data_.path();
-        app::Configure(o_);
-        app::RegisterScenes();
-        if (before) before();
-        engine::World::LoadSceneImmediate(o_.scene);
-        if (bot) bot::Attach();
-    }
-    ~Game() {
-        engine::World::SendApplicationQuit();
-        engine::Application::setResourcesPath(previous_);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            ++frame_;
-            script_.Apply(frame_);
-            realtime_ += 1.0 / 60.0;
-            engine::Time::SetRealtime(realtime_);
-            engine::World::Step(1.0f / 60.0f);
-            app::AfterFrame(o_, frame_);
-        }
-    }
-    // A tap on a UI item by name on the next frame.
-    void Tap(const std::string& name) {
-        script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name);
-    }
-    // Input from the next frame on: lines of "<frames from now> <event>".
-    void Script(const std::string& lines) {
-        std::string text, line;
-        std::istringstream in(lines);
-        while (std::getline(in, line)) {
-            auto space = line.find(' ');
-            text += std::to_string(frame_ + std::stoi(line.substr(0, space))) + line.substr(space) + "\n";
-        }
-        script_ = engine::InputScript::Parse(text);
-    }
-    MenuPlay* hud() const { return NMenuManager::Manager->GetPlayMenu(); }
-    int frame() const { return frame_; }
-
-private:
-    test::TempDir data_;
-    app::Options o_;
-    engine::InputScript script_;
-    std::string previous_;
-    int frame_ = 0;
-    double realtime_ = 0.0;
-};
+using headless::Game;
 
 bool On(engine::SceneObject* o) {
     return o && o->activeInHierarchy();
