@@ -109,10 +109,9 @@ void GamePlayer::ResetGameValues() {
     if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.0f);
     if (InputManager* in = m_InputManager.get()) in->ClearSwipeData();
     TempData::ResetData();
-    // The speed curve starts over for every run; finished tutorial steps belong to their own cells.
+    // The speed curve starts over for every run.
     timeRunning = 0.0f;
     boostMult = 1.0f;
-    m_TutorialDoneCell.reset();
 }
 
 void GamePlayer::CreateCharacterModel(bool fromMenu) {

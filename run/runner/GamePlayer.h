@@ -170,6 +170,9 @@ public:
     // Whether a grind surface lies just ahead and below.
     bool CheckFutureGrind();
 
+    // How far along its tile the cat must be before a slide or jump lesson takes its swipe (and
+    // its prompt asks for it).
+    static constexpr float kSlideLessonFrom = 0.25f, kJumpLessonFrom = 0.3f;
     // The current cell's tile name as the controls see it: empty once this cell's
     // tutorial step is done, without touching the shared tile definition. It refers to the tile
     // definition's own name, so it is read every frame without a copy.
@@ -228,8 +231,8 @@ public:
     void ResurrectionDecision();
     // The menu calls of the crash flow; unset ones go to the menu manager.
     struct RunEndMenus {
-        static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack, CloseResurrectionWhiteBack,
-            OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;
+        static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack,
+            CloseResurrectionWhiteBack, OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;
         static std::function<void(bool)> PopMenu, PushGiftBoxMenu, PushMegaGiftBoxMenu;
         static void Reset();
     };
@@ -249,7 +252,6 @@ private:
     void EndTrail();
     void PutOnShield();
 
-    std::weak_ptr<stCell> m_TutorialDoneCell;
     int swipeSub_ = 0, tapSub_ = 0, doubleTapSub_ = 0;
     engine::Ref<InputManager> subscribedTo_;
     engine::RaycastHit scratchHit_;

@@ -319,16 +319,17 @@ private:
     bool shopped_ = false, boughtBox_ = false;
 };
 
-// A game scene played headless at 60 frames a second from a fresh data folder.
+// A game scene played headless at a fixed frame rate (60 a second unless told) from a fresh data folder.
 class Game {
 public:
     // before runs once the data folder is in use and before the scene loads (saved values).
-    explicit Game(bool bot, const std::function<void()>& before = {}) {
+    explicit Game(bool bot, const std::function<void()>& before = {}, int fps = 60) : fps_(fps) {
         previous_ = engine::Application::resourcesPath();
         engine::Application::setResourcesPath(test::SourcePath("resources"));
         o_.headless = true;
         o_.autoplay = true;
         o_.bot = bot;
+        o_.fps = fps;
         o_.dataDir = data_.path();
         app::Configure(o_);
         app::RegisterScenes();
@@ -344,12 +345,13 @@ public:
         for (int i = 0; i < frames; ++i) {
             ++frame_;
             script_.Apply(frame_);
-            realtime_ += 1.0 / 60.0;
+            realtime_ += 1.0 / fps_;
             engine::Time::SetRealtime(realtime_);
-            engine::World::Step(1.0f / 60.0f);
+            engine::World::Step(1.0f / static_cast<float>(fps_));
             app::AfterFrame(o_, frame_);
         }
     }
+    int fps() const { return fps_; }
     // A tap on a UI item by name on the next frame.
     void Tap(const std::string& name) {
         script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name);
@@ -372,6 +374,7 @@ private:
     app::Options o_;
     engine::InputScript script_;
     std::string previous_;
+    int fps_;
     int frame_ = 0;
     double realtime_ = 0.0;
 };

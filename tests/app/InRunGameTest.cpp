@@ -90,23 +90,28 @@ TEST(InRunGame, ATutorialRunPromptsEachTileWithItsArrowThenCheersForTwoSeconds) 
 
     struct Expect {
         const char* text;
-        float angle;  // of the arrow, which every prompt of this course shows
+        bool arrow;
+        float angle;  // of the arrow
         bool tap;
     };
     const std::map<std::string, Expect> table = {
-        {"Tutorial Slow Swipe Left", {"Swipe Left To Move!", 90, false}},
-        {"Tutorial Slow Swipe Right", {"Swipe Right!", -90, false}},
-        {"Tutorial Swipe Right", {"Swipe Right!", -90, false}},
-        {"Tutorial Swipe Left 2", {"Swipe Left!", 90, false}},
-        {"Tutorial Slow Jumping", {"Swipe Up To\nJump!", 0, false}},
-        {"Tutorial Jumping 2", {"Swipe Up!", 0, false}},
-        {"Tutorial Slow Sliding", {"Swipe Down To Slide!", 180, false}},
-        {"Tutorial Sliding 2", {"Swipe Down!", 180, false}},
-        // No arrow of its own: the last one stays.
-        {"Tutorial Invincibility", {"Double Tap For Rainbow Shield!", 180, true}},
+        {"Tutorial Slow Swipe Left", {"Swipe Left To Move!", true, 90, false}},
+        {"Tutorial Slow Swipe Right", {"Swipe Right!", true, -90, false}},
+        {"Tutorial Swipe Right", {"Swipe Right!", true, -90, false}},
+        {"Tutorial Swipe Left 2", {"Swipe Left!", true, 90, false}},
+        {"Tutorial Slow Jumping", {"Swipe Up To\nJump!", true, 0, false}},
+        {"Tutorial Jumping 2", {"Swipe Up!", true, 0, false}},
+        {"Tutorial Slow Sliding", {"Swipe Down To Slide!", true, 180, false}},
+        {"Tutorial Sliding 2", {"Swipe Down!", true, 180, false}},
+        // No arrow of its own, and the slide lesson's went when the slide was done.
+        {"Tutorial Invincibility", {"Double Tap For Rainbow Shield!", false, 0, true}},
     };
-    // The course's first coin sprint ends the tutorial, wherever the runner is by then.
-    ASSERT_GE(reached.size(), 6u) << "the runner reaches the tutorial's tiles";
+    // The course's first coin sprint, which ends the tutorial, comes after its last lesson.
+    const std::vector<std::string> lessons = {
+        "Tutorial Slow Swipe Left", "Tutorial Slow Swipe Right", "Tutorial Swipe Right",
+        "Tutorial Swipe Left 2",    "Tutorial Slow Jumping",     "Tutorial Jumping 2",
+        "Tutorial Slow Sliding",    "Tutorial Sliding 2",        "Tutorial Invincibility"};
+    EXPECT_EQ(reached, lessons) << "the runner reaches every lesson, in order";
     EXPECT_EQ(prompted, reached) << "every tutorial tile reached prompts, in order";
     for (const std::string& tile : reached) {
         SCOPED_TRACE(tile);
@@ -114,12 +119,14 @@ TEST(InRunGame, ATutorialRunPromptsEachTileWithItsArrowThenCheersForTwoSeconds) 
         ASSERT_NE(e, table.end()) << "a tutorial tile the table does not know";
         const Seen& s = seen[tile];
         EXPECT_EQ(s.text, e->second.text);
-        EXPECT_TRUE(s.arrow);
-        EXPECT_FLOAT_EQ(std::fabs(s.angle) == 180.0f ? 180.0f : s.angle, e->second.angle);
+        EXPECT_EQ(s.arrow, e->second.arrow);
+        if (s.arrow) {
+            EXPECT_FLOAT_EQ(std::fabs(s.angle) == 180.0f ? 180.0f : s.angle, e->second.angle);
+        }
         EXPECT_EQ(s.tap, e->second.tap);
     }
     EXPECT_NEAR(cheers, 120, 1) << "the cheer shows for 2 s";
-    EXPECT_NE(game.hud()->tutorialText->text(), "Great! Let's Keep Running!");
+    EXPECT_FALSE(On(game.hud()->tutorial)) << "and once";
 }
 
 TEST(InRunGame, TheResumeCountdownShowsThreeTwoOneOnItsTimesWhileTheRunStandsStill) {

@@ -178,6 +178,14 @@ void RunBot::Update() {
         strokeFrame_ = 0;
         return;
     }
+    if (tapStep_ > 0) {
+        if (tapStep_ == 2)
+            engine::Input::TouchDown(0, strokeFrom_);
+        else
+            engine::Input::TouchUp(0, strokeFrom_);
+        tapStep_ = tapStep_ == 3 ? 0 : tapStep_ + 1;
+        return;
+    }
     // A lane change takes time; a jump or slide needs only its stroke to be played.
     const bool changedLane = lastMove_ == Move::Left || lastMove_ == Move::Right;
     if (!source || sinceMove_ < (changedLane ? settings.coolDown : settings.quickCoolDown)) return;
@@ -209,13 +217,18 @@ void RunBot::Stroke(Move m) {
         case Move::Slide:
             d = {0.0f, -settings.strokePixels};
             break;
+        case Move::Shield:
+            break;
         case Move::None:
             return;
     }
     strokeFrom_ = centre;
     strokeTo_ = centre + d;
     engine::Input::TouchDown(0, strokeFrom_);
-    strokeFrame_ = 1;
+    if (m == Move::Shield)
+        tapStep_ = 1;
+    else
+        strokeFrame_ = 1;
     lastMove_ = m;
     ++moves_;
     sinceMove_ = 0.0f;

@@ -11,7 +11,7 @@
 
 namespace bot {
 
-enum class Move { None, Left, Right, Jump, Slide };
+enum class Move { None, Left, Right, Jump, Slide, Shield };  // Shield: a double tap
 
 // Where the cat is: its feet, the way it runs, its right hand and its lane (-1 left, 0 middle, 1 right).
 struct View {
@@ -79,6 +79,8 @@ private:
     float sinceMove_ = 1e9f;
     // The stroke being played: finger down, then moved, then lifted, one frame each.
     int strokeFrame_ = 0;
+    // The double tap being played: down, lifted, down, lifted, one frame each.
+    int tapStep_ = 0;
     engine::Vector2 strokeFrom_{0.0f}, strokeTo_{0.0f};
 };
 
