@@ -81,8 +81,11 @@ void VideoPlayer::ShowFramesUpTo(double clipTime) {
             hasNext_ = decoder_->NextFrame(next_, nextTime_);
             if (!hasNext_) {
                 if (!decoder_->error().empty()) {
-                    Log::Warning("VideoPlayer: \"" + url + "\": " + decoder_->error());
+                    // A broken clip is dropped, as one that never opened: logged once, nothing shown.
+                    Log::Warning("VideoPlayer: cannot play \"" + url + "\": " + decoder_->error());
                     decoder_.reset();
+                    texture_.reset();
+                    failed_ = true;
                     return;
                 }
                 if (!isLooping || frames_ == 0 || !decoder_->Rewind()) {
