@@ -11,7 +11,9 @@ find_package(pugixml REQUIRED)
 find_package(glm REQUIRED)
 find_package(TinyGLTF REQUIRED CONFIG)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
-# JPEG advert pictures and Ogg Vorbis sounds, through the distribution's maintained decoders.
+# Pictures (PNG, and JPEG for adverts) and Ogg Vorbis sounds, through the distribution's
+# maintained decoders.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)

@@ -1,27 +1,22 @@
 #include "engine/render/ImageCodec.h"
 
+#include <png.h>
 #include <turbojpeg.h>
 
+#include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
-// stb_image reads PNG only, with internal linkage: this is the program's one copy. JPEG goes to
-// libjpeg-turbo, which is maintained and fuzzed upstream.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 8192
-#include <stb_image.h>
+// Reading goes to the distribution's libpng and libjpeg-turbo, maintained and fuzzed upstream:
+// libpng inflates no more than the picture's own rows and caps its chunk sizes. Writing our own
+// pictures stays with stb_image_write.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
 namespace engine::image {
-
-static_assert(kMaxSide == STBI_MAX_DIMENSIONS);
 
 namespace {
 
@@ -49,24 +44,29 @@ bool IsJpeg(std::string_view b) {
 }
 
 std::optional<DecodedImage> DecodePng(std::string_view bytes, int maxSide, std::string* why) {
-    auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int len = static_cast<int>(bytes.size());
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(data, len, &w, &h, &n)) {
-        Refuse(why, "the PNG header is broken");
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        Refuse(why, std::string("the PNG header is broken (") + png.message + ")");
         return std::nullopt;
     }
-    if (!SizeAllowed(w, h, maxSide, why)) return std::nullopt;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, len, &w, &h, &n, 4),
-                                                      stbi_image_free);
-    if (!pixels) {
-        Refuse(why, std::string("the PNG does not decode (") + stbi_failure_reason() + ")");
+    const int w = static_cast<int>(std::min<png_uint_32>(png.width, INT32_MAX));
+    const int h = static_cast<int>(std::min<png_uint_32>(png.height, INT32_MAX));
+    if (!SizeAllowed(w, h, maxSide, why)) {
+        png_image_free(&png);
         return std::nullopt;
     }
+    png.format = PNG_FORMAT_RGBA;
     DecodedImage out;
     out.width = w;
     out.height = h;
-    out.rgba.assign(pixels.get(), pixels.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    out.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    // Frees what libpng holds, whatever the outcome.
+    if (!png_image_finish_read(&png, nullptr, out.rgba.data(), 0, nullptr)) {
+        Refuse(why, std::string("the PNG does not decode (") + png.message + ")");
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one picture decoder of the program: shipped art, cached pictures, model textures and
 // downloaded advert pictures all come through here, under one set of limits. PNG and JPEG
-// only (told apart by their signatures); anything else is refused.
+// only (told apart by their signatures), read by libpng and libjpeg-turbo; anything else is
+// refused.
 #include <cstdint>
 #include <optional>
 #include <string>

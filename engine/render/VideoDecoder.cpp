@@ -26,6 +26,7 @@ namespace {
 #define VIDEO_FUNCTIONS(X)                  \
     X(util, av_strerror)                    \
     X(util, av_log_set_level)               \
+    X(util, av_max_alloc)                   \
     X(util, av_frame_alloc)                 \
     X(util, av_frame_free)                  \
     X(util, av_frame_unref)                 \
@@ -58,6 +59,8 @@ struct VideoApi {
     VIDEO_FUNCTIONS(VIDEO_MEMBER)
 #undef VIDEO_MEMBER
 };
+
+constexpr size_t kMaxAllocation = 64u << 20;
 
 // The sonames of the versions the headers describe; another major version has another ABI.
 constexpr const char* kUtilLibrary = "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
@@ -97,6 +100,9 @@ const VideoApi* LoadVideoApi(std::string& why) {
     VIDEO_FUNCTIONS(VIDEO_RESOLVE)
 #undef VIDEO_RESOLVE
     api.av_log_set_level(AV_LOG_QUIET);  // faults reach the engine log through error()
+    // A few bytes of a hostile file can claim tables of gigabytes; no block the libraries need
+    // for an advert clip comes near this.
+    api.av_max_alloc(kMaxAllocation);
     return &api;
 }
 

@@ -267,6 +267,31 @@ TEST_F(WebRequestTest, PerRequestLimitsReplaceTheSettingsForThatRequestOnly) {
     ASSERT_NE(fits->image(), nullptr);
 }
 
+// Downloads and textures share one decoder and its limits: what a texture refuses, a download
+// refuses too, even without a side limit of its own; an advert JPEG decodes.
+TEST_F(WebRequestTest, DownloadedPicturesObeyTheDecodersLimits) {
+    std::vector<uint8_t> rgba(9000 * 4, 90);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &png, 9000, 1, 4, rgba.data(), 9000 * 4);
+    server.On("/banner.png", Reply::Bytes(png, "image/png"));
+    server.On("/advert.jpg", Reply::Bytes(test::ReadFile(test::SourcePath("tests/engine/render/fixtures/advert.jpg")),
+                                          "image/jpeg"));
+    auto banner = WebRequest::GetImage(server.Url("/banner.png"));
+    ASSERT_TRUE(RunToEnd(banner));
+    EXPECT_EQ(banner->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_NE(banner->error().find("9000 x 1 pixels is over the limits"), std::string::npos) << banner->error();
+
+    auto jpeg = WebRequest::GetImage(server.Url("/advert.jpg"));
+    ASSERT_TRUE(RunToEnd(jpeg));
+    ASSERT_NE(jpeg->image(), nullptr) << jpeg->error();
+    EXPECT_EQ(jpeg->image()->width, 9);
+    EXPECT_EQ(jpeg->image()->height, 7);
+}
+
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
     // A bound socket that never listens keeps its port from being reused while the request runs.
     int fd = socket(AF_INET, SOCK_STREAM, 0);
