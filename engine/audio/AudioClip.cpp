@@ -107,7 +107,7 @@ private:
     }
     static int Seek(void* self, ogg_int64_t offset, int whence) {
         auto* r = static_cast<OggReader*>(self);
-        int64_t base = whence == SEEK_SET ? 0
+        int64_t base = whence == SEEK_SET   ? 0
                        : whence == SEEK_CUR ? static_cast<int64_t>(r->at_)
                        : whence == SEEK_END ? static_cast<int64_t>(r->bytes_.size())
                                             : -1;
@@ -236,8 +236,8 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string_view b, const std::str
     int channels = 0, rate = 0;
     if (!ogg.Layout(channels, rate)) return Fail(name, "changes its channels or sample rate part-way");
     if (std::string fault = LayoutFault(channels, rate); !fault.empty()) return Fail(name, fault);
-    const size_t maxSamples =
-        std::min(kMaxSamples, kMaxFramesPerByte * b.size()) / static_cast<size_t>(channels) * static_cast<size_t>(channels);
+    const size_t maxSamples = std::min(kMaxSamples, kMaxFramesPerByte * b.size()) /
+                              static_cast<size_t>(channels) * static_cast<size_t>(channels);
     const int64_t frames = ogg.Length();
     if (frames <= 0) {
         // No length in the stream (or no audio): decode now to find it.

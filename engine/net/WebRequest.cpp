@@ -13,7 +13,6 @@
 #include "engine/net/Url.h"
 #include "engine/render/ImageCodec.h"
 
-
 namespace engine {
 
 namespace {
@@ -282,8 +281,9 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& r) {
         return;
     }
     r->cap_ = r->ownCap_ ? r->ownCap_ : BytesSetting("net.max_body_bytes", kDefaultMaxBody);
-    double connect = r->ownConnectTimeout_ > 0.0 ? r->ownConnectTimeout_
-                                                 : SecondsSetting("net.connect_timeout", kDefaultConnectTimeout);
+    double connect = r->ownConnectTimeout_ > 0.0
+                         ? r->ownConnectTimeout_
+                         : SecondsSetting("net.connect_timeout", kDefaultConnectTimeout);
     double total = r->ownTimeout_ > 0.0 ? r->ownTimeout_ : SecondsSetting("net.timeout", kDefaultTimeout);
 
     curl_easy_setopt(e, CURLOPT_URL, r->url_.c_str());
@@ -383,8 +383,9 @@ void WebClient::Finish(WebRequest& r, CURLcode code) {
         r.error_ = r.statusLine_.empty() ? "HTTP error " + std::to_string(status) : r.statusLine_;
     } else if (r.decodeImage_) {
         std::string why;
-        auto decoded = image::Decode(
-            std::string_view(reinterpret_cast<const char*>(r.body_.data()), r.body_.size()), &why, r.maxImageSide_);
+        auto decoded =
+            image::Decode(std::string_view(reinterpret_cast<const char*>(r.body_.data()), r.body_.size()),
+                          &why, r.maxImageSide_);
         if (decoded) {
             WebImage img;
             img.width = decoded->width;

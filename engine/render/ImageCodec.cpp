@@ -3,9 +3,9 @@
 #include <png.h>
 #include <turbojpeg.h>
 
-#include <cstring>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 // Reading goes to the distribution's libpng and libjpeg-turbo, maintained and fuzzed upstream:
@@ -39,8 +39,8 @@ bool IsPng(std::string_view b) {
     return b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
 }
 bool IsJpeg(std::string_view b) {
-    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
-           static_cast<unsigned char>(b[2]) == 0xFF;
+    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
+           static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF;
 }
 
 std::optional<DecodedImage> DecodePng(std::string_view bytes, int maxSide, std::string* why) {

@@ -78,8 +78,8 @@ bool Texture2D::LoadImage(const std::string& bytes, std::string* why) {
     std::vector<uint8_t> rgba(decoded->rgba.size());
     const size_t stride = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * stride], &decoded->rgba[static_cast<size_t>(y) * stride],
-                    stride);
+        std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * stride],
+                    &decoded->rgba[static_cast<size_t>(y) * stride], stride);
     return SetPixels32(w, h, std::move(rgba));
 }
 

@@ -276,8 +276,8 @@ bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double& seconds) {
     if (!d.Receive(error_)) return false;
     const int w = d.width, h = d.height;
     if (d.frame->width != w || d.frame->height != h || d.frame->format != d.pixelFormat) {
-        error_ = "a frame of " + std::to_string(d.frame->width) + " x " + std::to_string(d.frame->height) + " " +
-                 PixelFormatName(static_cast<AVPixelFormat>(d.frame->format)) + " inside a stream of " +
+        error_ = "a frame of " + std::to_string(d.frame->width) + " x " + std::to_string(d.frame->height) +
+                 " " + PixelFormatName(static_cast<AVPixelFormat>(d.frame->format)) + " inside a stream of " +
                  std::to_string(w) + " x " + std::to_string(h) + " " + PixelFormatName(d.pixelFormat);
         Video()->av_frame_unref(d.frame);
         return false;

@@ -3,8 +3,8 @@
 // request. Only the MP4 demuxer, the codecs adverts are made with and plain file access are let
 // in; a stream wider or taller than 2048 pixels, or in a pixel format the scaler cannot take, is
 // refused at Open. Size and pixel format stay what Open found: a frame that differs ends the
-// clip with an error, so a hostile file cannot make the copy run past its buffer. The decoding libraries are loaded
-// by the first Open of the process; when they cannot be, every Open fails (logged once).
+// clip with an error, so a hostile file cannot make the copy run past its buffer. The decoding libraries are
+// loaded by the first Open of the process; when they cannot be, every Open fails (logged once).
 #include <cstdint>
 #include <memory>
 #include <string>

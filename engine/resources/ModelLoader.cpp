@@ -272,8 +272,10 @@ bool JsonDepthWithin(std::string_view text, int limit) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -775,7 +777,8 @@ std::shared_ptr<ModelAsset> ModelAsset::LoadFile(const std::string& file) {
     bool ok = false;
     std::string bytes = ReadWholeFile(file, ok);
     if (!ok) {
-        Log::Warning("ModelAsset: no model file " + file + " (or over " + std::to_string(kMaxFileBytes) + " bytes)");
+        Log::Warning("ModelAsset: no model file " + file + " (or over " + std::to_string(kMaxFileBytes) +
+                     " bytes)");
         return nullptr;
     }
     return FromBytes(bytes, file);

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& atlas = *set->texture();
     for (const std::string& name : set->spriteNames()) {
         engine::Rect r;
-        if (!set->GetSprite(name, r) || r.x < 0 || r.y < 0 || r.x + r.width > static_cast<float>(atlas.width()) ||
+        if (!set->GetSprite(name, r) || r.x < 0 || r.y < 0 ||
+            r.x + r.width > static_cast<float>(atlas.width()) ||
             r.y + r.height > static_cast<float>(atlas.height()))
             std::abort();
         engine::Vector4 b = set->GetBorder(name);

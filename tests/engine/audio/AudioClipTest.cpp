@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -154,8 +154,8 @@ TEST(AudioClip, OggVorbisDecodes) {
 // The fixture is a 2,430-byte tone of 400 frames whose last page says 40 million (83 minutes at
 // 8 kHz): taken at its word, the clip held 80 MB of silence.
 TEST(AudioClip, AnOggIsMeasuredByWhatItHoldsNotByWhatItsLastPageSays) {
-    auto clip =
-        AudioClip::FromOgg(test::ReadFile(test::SourcePath("tests/engine/audio/fixtures/length_lie.ogg")), "lie");
+    auto clip = AudioClip::FromOgg(
+        test::ReadFile(test::SourcePath("tests/engine/audio/fixtures/length_lie.ogg")), "lie");
     ASSERT_NE(clip, nullptr);
     EXPECT_LT(clip->samples(), 4096);
     EXPECT_EQ(clip->data().size(), static_cast<size_t>(clip->samples()));

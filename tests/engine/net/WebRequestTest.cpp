@@ -278,12 +278,14 @@ TEST_F(WebRequestTest, DownloadedPicturesObeyTheDecodersLimits) {
         },
         &png, 9000, 1, 4, rgba.data(), 9000 * 4);
     server.On("/banner.png", Reply::Bytes(png, "image/png"));
-    server.On("/advert.jpg", Reply::Bytes(test::ReadFile(test::SourcePath("tests/engine/render/fixtures/advert.jpg")),
-                                          "image/jpeg"));
+    server.On("/advert.jpg",
+              Reply::Bytes(test::ReadFile(test::SourcePath("tests/engine/render/fixtures/advert.jpg")),
+                           "image/jpeg"));
     auto banner = WebRequest::GetImage(server.Url("/banner.png"));
     ASSERT_TRUE(RunToEnd(banner));
     EXPECT_EQ(banner->result(), WebRequest::Result::DataProcessingError);
-    EXPECT_NE(banner->error().find("9000 x 1 pixels is over the limits"), std::string::npos) << banner->error();
+    EXPECT_NE(banner->error().find("9000 x 1 pixels is over the limits"), std::string::npos)
+        << banner->error();
 
     auto jpeg = WebRequest::GetImage(server.Url("/advert.jpg"));
     ASSERT_TRUE(RunToEnd(jpeg));

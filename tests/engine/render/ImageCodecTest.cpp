@@ -85,8 +85,10 @@ TEST(ImageCodec, PicturesOutsideTheLimitsOrBrokenAreRefusedWithAReason) {
         const char* why;
     };
     const Case cases[] = {
-        {"wider than any picture may be", PngClaiming(image::kMaxSide + 1, 1), 0, "8193 x 1 pixels is over the limits"},
-        {"more pixels than any picture may have", PngClaiming(4096, 4097), 0, "4096 x 4097 pixels is over the limits"},
+        {"wider than any picture may be", PngClaiming(image::kMaxSide + 1, 1), 0,
+         "8193 x 1 pixels is over the limits"},
+        {"more pixels than any picture may have", PngClaiming(4096, 4097), 0,
+         "4096 x 4097 pixels is over the limits"},
         {"wider than the caller allows", BlankPng(40, 10), 32, "40 x 10 pixels is over the limits"},
         // Its Huffman table definition once made the decoder write past the table.
         {"a JPEG with a bogus Huffman table", Fixture("huffman_overflow.jpg"), 0, "Huffman table"},

@@ -80,7 +80,7 @@ TEST(VideoPlayer, ABrokenClipIsLoggedOnceAndShowsNothing) {
     v->isLooping = true;
     v->url = Fixture("size_change.mp4");
     v->Play();
-    ASSERT_TRUE(v->texture());  // the first frame is good
+    ASSERT_TRUE(v->texture());   // the first frame is good
     test::StepFrames(30, 0.1f);  // past the change, and past where a loop would start again
     EXPECT_FALSE(v->texture());
     EXPECT_TRUE(v->isPlaying());  // the state goes on, as with a missing file

@@ -183,7 +183,8 @@ TEST_F(ModelResources, BrokenFilesGiveNoneAndALogLine) {
              }
          }},
         // The JSON reader and the extras' conversion recurse once per level.
-        {"extras nested far deeper than the reader may recurse", [](json& j) { j["nodes"][0]["extras"] = "DEEP"; },
+        {"extras nested far deeper than the reader may recurse",
+         [](json& j) { j["nodes"][0]["extras"] = "DEEP"; },
          std::string(100000, '[') + std::string(100000, ']')},
         {"accessor past its buffer", [](json& j) { j["accessors"][0]["count"] = 1000; }},
         {"index past the vertices",
