@@ -96,4 +96,22 @@ TEST(VideoPlayer, ABrokenClipIsLoggedOnceAndShowsNothing) {
     DestroyImmediate(obj);
 }
 
+// 60 frames a microsecond apart: every frame is due at once, in every frame of the game.
+TEST(VideoPlayer, AClipWhoseFramesAllClaimOneInstantIsCaughtUpABitAtATime) {
+    auto* obj = SceneObject::Create("video");
+    auto* v = obj->AddComponent<VideoPlayer>();
+    v->playOnAwake = false;
+    v->isLooping = true;
+    v->url = Fixture("one_instant.mp4");
+    v->Play();
+    ASSERT_EQ(v->framesDecoded(), 1);
+    test::StepFrames(1, 0.1f);
+    EXPECT_EQ(v->framesDecoded(), 31);  // not the clip again and again within one frame
+    test::StepFrames(1, 0.1f);
+    EXPECT_GT(v->framesDecoded(), 31);  // on through the end and round the loop
+    EXPECT_LE(v->framesDecoded(), 61);
+    EXPECT_TRUE(v->texture());
+    DestroyImmediate(obj);
+}
+
 }  // namespace
