@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/ImageCodec.h"
 #include "tests/support/TestSupport.h"
 #include "tools/testserver/TestServer.h"
 
@@ -271,12 +272,7 @@ TEST_F(WebRequestTest, PerRequestLimitsReplaceTheSettingsForThatRequestOnly) {
 // refuses too, even without a side limit of its own; an advert JPEG decodes.
 TEST_F(WebRequestTest, DownloadedPicturesObeyTheDecodersLimits) {
     std::vector<uint8_t> rgba(9000 * 4, 90);
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
-        },
-        &png, 9000, 1, 4, rgba.data(), 9000 * 4);
+    const std::string png = image::EncodePng(9000, 1, rgba.data());
     server.On("/banner.png", Reply::Bytes(png, "image/png"));
     server.On("/advert.jpg",
               Reply::Bytes(test::ReadFile(test::SourcePath("tests/engine/render/fixtures/advert.jpg")),
