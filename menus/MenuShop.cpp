@@ -51,8 +51,17 @@ void MenuShop::Show() {
 }
 
 void MenuShop::UpdateCoinGem() {
-    if (CoinAmount) CoinAmount->setText("Coins: " + std::to_string(SaveData::Coins()));
-    if (GemAmount) GemAmount->setText("Gems: " + std::to_string(SaveData::Gems()));
+    shownCoins_ = SaveData::Coins();
+    shownGems_ = SaveData::Gems();
+    if (CoinAmount) CoinAmount->setText("Coins: " + std::to_string(shownCoins_));
+    if (GemAmount) GemAmount->setText("Gems: " + std::to_string(shownGems_));
+}
+
+void MenuShop::Update() {
+    // The shop's own figures follow the balance while it is on screen, as the top bar's do: the
+    // panels' purchases, the gift box and the free-coins and free-gem videos all change it here.
+    if (IsPanelShowing() && (SaveData::Coins() != shownCoins_ || SaveData::Gems() != shownGems_))
+        UpdateCoinGem();
 }
 
 void MenuShop::Navigate(std::function<void()> then) {
