@@ -129,6 +129,13 @@ TEST_F(MouseScreenshot, TheTutorialPlayedByMouseFromTheTitleToItsEnd) {
             hud->tutorial->activeInHierarchy()) {
             answered = cell;
             lessons.push_back(tile);
+            // The shield lesson shows its tap hint and no arrow left over from the slide lesson.
+            if (tile == "Tutorial Invincibility") {
+                Shot("mouse-shield-lesson");
+                EXPECT_TRUE(hud->tapClip->activeInHierarchy());
+                EXPECT_FALSE(hud->tutArrow->sceneObject()->activeInHierarchy());
+                EXPECT_EQ(Bounds(hud->tutArrow).width, 0.0f) << "no arrow drawn";
+            }
             Answer(hud->tutorialText->text());
         }
         // Under the slide lesson's sign: in the picture the whole cat is below the sign's board (a
