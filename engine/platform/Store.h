@@ -45,6 +45,7 @@ struct Product {
     ProductType type = ProductType::Consumable;
     bool availableToPurchase = false;
     std::string localizedPriceString;
+    std::string localizedTitle = {};
 };
 
 struct StoreListener {
@@ -74,7 +75,8 @@ public:
 };
 
 // Local stand-in. Without a catalogue every registered product is on sale at "$0.99";
-// with one, only its entries exist. Purchases succeed unless scripted otherwise; a
+// with one (set in code, or read from a resource: LoadCatalogue), only its entries exist,
+// each with its title and price. Purchases succeed unless scripted otherwise; a
 // purchase the game leaves pending is delivered again after the next initialisation.
 // Each purchase on sale opens a purchase dialog (an overlay with "Buy" and "Cancel")
 // until its result. The dialog answers itself with a purchase after the latency, unless
@@ -86,6 +88,7 @@ public:
         std::string id;
         std::string localizedPrice;
         bool available = true;
+        std::string title = {};  // the store's name of the product; the id when empty
     };
 
     StoreStandIn();
@@ -97,6 +100,11 @@ public:
     void RestoreTransactions(std::function<void(bool)> done) override;
 
     void SetCatalogue(std::vector<CatalogueEntry> entries);
+    // Reads the catalogue from a JSON text resource: {"products": [{"id", "title", "price"}]}
+    // ("available" false takes a product off sale). A missing or broken file is logged and
+    // leaves the catalogue as it was; a broken entry is logged and left out.
+    bool LoadCatalogue(const std::string& resourcePath);
+    bool hasCatalogue() const { return catalogue_.has_value(); }
     // The next initialisation fails with this reason.
     void FailNextInitialize(InitializationFailureReason reason) { initFailure_ = reason; }
     // The next purchase fails with this reason.
@@ -117,6 +125,7 @@ private:
     struct Dialog {
         int serial = 0;
         std::string id;
+        std::string title;
         std::string price;
         bool focus = false;  // holds the game's focus
     };

@@ -10,6 +10,7 @@
 #include "services/QVAdRenderer.h"
 #include "services/QVHouseAdInterface.h"
 #include "services/QVHouseAdManager.h"
+#include "services/QVHouseAdSlot.h"
 #include "services/StoreLinks.h"
 #include "tests/support/TestSupport.h"
 
@@ -64,6 +65,36 @@ TEST_F(HouseAdSlotTest, OneRotationPerTypeIsSharedByEverySlot) {
     for (const char* slot : {"A", "B", "A", "B"}) got.push_back(manager->GetAdFromSlot(slot, AdvertType::Small));
     EXPECT_EQ(got, (std::vector<std::shared_ptr<QVHouseAd>>{a2, b1, a2, b1}));
     EXPECT_EQ(manager->GetAdFromSlot("A", AdvertType::FullScreen), a2) << "the other type has its own counter";
+}
+
+TEST(HouseAdSlotLogTest, AnEmptySlotIsReportedOncePerTimeItBecomesEmpty) {
+    engine::LogCapture log;
+    auto empties = [&] {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.message == "QVHouseAdSlot: Advert list was empty";
+        return n;
+    };
+    // A menu asks every frame; a new slot object of the same name is the same slot.
+    for (int frame = 0; frame < 100; ++frame) {
+        QVHouseAdSlot slot;
+        slot.Name = "VIDEOHOUSEAD";
+        EXPECT_EQ(slot.GetNextAdvert(AdvertType::Small), nullptr);
+    }
+    EXPECT_EQ(empties(), 1);
+    QVHouseAdSlot other;
+    other.Name = "ENDOFLEVEL";
+    other.GetNextAdvert(AdvertType::Small);
+    EXPECT_EQ(empties(), 2) << "each slot for itself";
+
+    QVHouseAdSlot filled;
+    filled.Name = "VIDEOHOUSEAD";
+    filled.AddAdvert(std::make_shared<QVHouseAd>());
+    EXPECT_NE(filled.GetNextAdvert(AdvertType::Small), nullptr);
+    QVHouseAdSlot emptied;
+    emptied.Name = "VIDEOHOUSEAD";
+    emptied.GetNextAdvert(AdvertType::Small);
+    emptied.GetNextAdvert(AdvertType::Small);
+    EXPECT_EQ(empties(), 3) << "empty again after it handed out an advert";
 }
 
 TEST_F(HouseAdSlotTest, SlotsTakeEveryAdvertWhoseIdContainsTheNameAndSkipInstalledGames) {
