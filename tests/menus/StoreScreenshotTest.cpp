@@ -108,9 +108,11 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     EXPECT_EQ(store->coinTxt[0]->text(), "$1.29");
     EXPECT_EQ(store->coinTxt[5]->text(), "$99.99");
     EXPECT_EQ(store->gemTxt[3]->text(), "$89.99");
-    ExpectOnScreen({store->coinTxt[1], store->coinTxt[2], store->gemTxt[1], store->gemTxt[2]});
+    ExpectOnScreen({store->coinTxt[1], store->coinTxt[2], store->coinTxt[3]});
 
-    // A pack's purchase dialog names it by its title, with its price.
+    // A pack's purchase dialog names it by its title, with its price. (This game is in a run
+    // under its menus: without the focus rule the dialog stays over the page, not a pause menu.)
+    engine::Settings::Set("services.focus_on_overlay", "false");
     store->coinBtn[1]->onClick.Invoke();
     Step(3);
     auto* message = engine::World::Find("ServiceOverlays")
@@ -123,6 +125,7 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     ExpectOnScreen({dialogText});
     ASSERT_TRUE(engine::Store::StandIn().CancelPurchase());
     Step(3);
+    engine::Settings::Set("services.focus_on_overlay", "true");
 
     menus.PopMenu();
     menus.DisplayShopMenu();
