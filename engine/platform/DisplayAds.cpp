@@ -26,6 +26,22 @@ DisplayAdsStandIn& DisplayAds::StandIn() {
     return s;
 }
 
+template <class Events>
+void DisplayAdsStandIn::ScheduleLoad(const AdRequest& request, const std::shared_ptr<int>& life, bool& loaded,
+                                     Events& events) {
+    requests_.push_back(request);
+    std::string message;
+    bool ok = NextLoad(message);
+    // The advert's own life guards the callback: a destroyed advert hears nothing.
+    Post(
+        [&loaded, &events, ok, message] {
+            loaded = ok;
+            if (ok && events.onLoaded) events.onLoaded();
+            if (!ok && events.onFailedToLoad) events.onFailedToLoad(message);
+        },
+        life);
+}
+
 class DisplayAdsStandIn::Banner : public BannerView {
 public:
     Banner(DisplayAdsStandIn& owner, std::string unitId, AdPosition position)
@@ -33,17 +49,8 @@ public:
 
     void Load(const AdRequest& request) override {
         if (!life_) return;
-        owner_.requests_.push_back(request);
         npa_ = request.extras.count("npa") ? request.extras.at("npa") : "";
-        std::string message;
-        bool ok = owner_.NextLoad(message);
-        owner_.Post(
-            [this, ok, message] {
-                loaded_ = ok;
-                if (ok && events.onLoaded) events.onLoaded();
-                if (!ok && events.onFailedToLoad) events.onFailedToLoad(message);
-            },
-            life_);
+        owner_.ScheduleLoad(request, life_, loaded_, events);
     }
     void Show() override { hidden_ = false; }
     void Hide() override { hidden_ = true; }
@@ -82,16 +89,7 @@ public:
 
     void Load(const AdRequest& request) override {
         if (!life_) return;
-        owner_.requests_.push_back(request);
-        std::string message;
-        bool ok = owner_.NextLoad(message);
-        owner_.Post(
-            [this, ok, message] {
-                loaded_ = ok;
-                if (ok && events.onLoaded) events.onLoaded();
-                if (!ok && events.onFailedToLoad) events.onFailedToLoad(message);
-            },
-            life_);
+        owner_.ScheduleLoad(request, life_, loaded_, events);
     }
     bool isLoaded() const override { return life_ && loaded_; }
     void Show() override {
@@ -154,16 +152,7 @@ public:
 
     void Load(const AdRequest& request) override {
         if (!life_) return;
-        owner_.requests_.push_back(request);
-        std::string message;
-        bool ok = owner_.NextLoad(message);
-        owner_.Post(
-            [this, ok, message] {
-                loaded_ = ok;
-                if (ok && events.onLoaded) events.onLoaded();
-                if (!ok && events.onFailedToLoad) events.onFailedToLoad(message);
-            },
-            life_);
+        owner_.ScheduleLoad(request, life_, loaded_, events);
     }
     bool isLoaded() const override { return life_ && loaded_; }
     void Show() override {

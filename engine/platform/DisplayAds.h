@@ -138,6 +138,10 @@ private:
     friend class Interstitial;
     friend class Rewarded;
     bool NextLoad(std::string& message);
+    // Records a load request and posts its scripted outcome to the advert's events.
+    template <class Events>
+    void ScheduleLoad(const AdRequest& request, const std::shared_ptr<int>& life, bool& loaded,
+                      Events& events);
     void Overlays(std::vector<ServiceOverlay>& out) const;
     void Tick();
 
