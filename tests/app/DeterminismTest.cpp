@@ -138,7 +138,7 @@ TEST(Determinism, AGamePlayedByTapsThroughTheMenusAndServicesRepeatsAndMatchesIt
     EXPECT_EQ(a.out.Fingerprint(), b.out.Fingerprint()) << "the play differs";
     EXPECT_EQ(a.flow, b.flow) << "the menus came and went differently";
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
-    EXPECT_EQ(a.Fingerprint(), 0xf6c4100c194e20baull)
+    EXPECT_EQ(a.Fingerprint(), 0x2f20b9017b09c3adull)
         << "play or the menus' flow changed; if on purpose, its fingerprint is now 0x" << std::hex
         << a.Fingerprint() << std::dec << " (distance " << a.out.distance << ", revives " << a.revives << "+"
         << a.videoRevives << ", runs " << a.restarts + 1 << ", interstitials " << a.interstitials

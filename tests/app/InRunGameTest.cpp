@@ -236,3 +236,68 @@ TEST(InRunGame, TheDeathRocketIsArmedByItsButtonAndRiddenAtTheNextCrash) {
     EXPECT_TRUE(rode) << "the first crash turns into the rocket ride";
     EXPECT_FALSE(TempData::ShouldDeathRocket);
 }
+
+namespace {
+
+// One run played without steering from a fresh profile, with or without the free boost's video
+// taken early; a swipe is made while the video would be on screen.
+struct BoostRun {
+    int crashFrame = -1;
+    float crashScore = 0.0f;
+    int videoFrames = 0;
+    int distanceMoved = 0;  // metres run while the video was on screen
+    float laneMoved = 0.0f;  // how far the swipe under the video moved the cat sideways
+    int boostLevel = 0;      // boost levels taken once the video was over
+};
+
+BoostRun PlayBoostRun(bool video) {
+    Game game(false, [] { SaveData::SetCompletedTutorial(true); });
+    engine::Settings::Set("net.offline", "false");  // the video asks for a connection
+    PluginInterface::VendraAdsInstance();
+    game.Step(10);
+    const int crashes = GamePlayer::CrashesThisProcess;
+    if (video) game.Script("1 tap boostAd\n120 swipe left");
+    BoostRun r;
+    int distanceAtStart = -1;
+    float xAtStart = 0.0f;
+    bool wasShowing = false;
+    for (int f = 0; f < 60 * 60 && r.crashFrame < 0; ++f) {
+        game.Step();
+        const bool showing = engine::VideoAds::StandIn().showing();
+        if (showing && !wasShowing) {
+            distanceAtStart = TempData::DistanceThisRun;
+            xAtStart = TempData::PlayerPosition.x;
+        }
+        if (showing) {
+            ++r.videoFrames;
+            r.distanceMoved = TempData::DistanceThisRun - distanceAtStart;
+        }
+        if (!showing && wasShowing) {
+            game.Step(30);  // the run goes on, with the boost
+            r.laneMoved = std::abs(TempData::PlayerPosition.x - xAtStart);
+            r.boostLevel = TempData::SuperBoostLevel;
+        }
+        wasShowing = showing;
+        if (GamePlayer::CrashesThisProcess > crashes) {
+            r.crashFrame = game.frame();
+            r.crashScore = TempData::ScoreThisRun;
+        }
+    }
+    engine::Settings::Set("net.offline", "true");
+    return r;
+}
+
+}  // namespace
+
+TEST(InRunGame, TheFreeBoostsVideoHoldsTheRunForItsLengthAndPaysTheBoostWhenTheRunGoesOn) {
+    const BoostRun plain = PlayBoostRun(false);
+    const BoostRun watched = PlayBoostRun(true);
+    ASSERT_GT(plain.crashFrame, 0) << "unsteered, the cat runs into the track";
+    ASSERT_GT(watched.videoFrames, 60 * 4) << "the stand-in's video lasts five seconds";
+    EXPECT_EQ(watched.distanceMoved, 0) << "no distance under the video";
+    EXPECT_LT(watched.laneMoved, 0.01f) << "a swipe on the video never reaches the cat";
+    EXPECT_EQ(watched.boostLevel, 1) << "the boost comes as the run goes on";
+    // Held for the video's length, then boosted: the crash comes later than without it.
+    EXPECT_GE(watched.crashFrame, plain.crashFrame + watched.videoFrames);
+    EXPECT_NE(watched.crashScore, plain.crashScore);
+}
