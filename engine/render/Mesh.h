@@ -55,6 +55,11 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
+    // Whether the triangles enclose space: every edge, taken by vertex position, is met once in each
+    // direction, and each separate piece winds its front faces outwards. Only then can no back face
+    // ever show, so only then may a renderer leave back faces out. Worked out on first use after each
+    // change.
+    bool closed() const;
     void Clear();
 
     // Unique for the process; the version changes whenever the data does (backends re-upload).
@@ -82,6 +87,8 @@ private:
     Bounds bounds_;
     uint64_t id_;
     uint64_t version_ = 1;
+    mutable uint64_t closedVersion_ = 0;  // the version closed_ was worked out for
+    mutable bool closed_ = false;
 };
 
 }  // namespace engine

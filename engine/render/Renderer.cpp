@@ -328,10 +328,11 @@ void RenderCamera(const Camera& cam) {
         }
         float depth = SortDepth(cam, view, obj->transform()->position());
         bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        const bool closed = BackFacesNeverShow(*mesh, mats);
         for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
             const Material* mat = mats[std::min(static_cast<size_t>(sub), mats.size() - 1)].get();
             if (!mat || mesh->triangles(sub).empty()) continue;
-            Add(DrawItem{mesh, sub, mat, model, obj, depth, true, mirrored}, seq);
+            Add(DrawItem{mesh, sub, mat, model, obj, depth, closed, mirrored}, seq);
         }
     }
     Vector3 camPos = cam.transform()->position();
@@ -362,6 +363,13 @@ void RenderCamera(const Camera& cam) {
     SubmitRuns(view, s.transparent);
 }
 }  // namespace
+
+bool BackFacesNeverShow(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials) {
+    // Alpha-tested holes would open a closed mesh up to its back faces.
+    return mesh.closed() && std::none_of(materials.begin(), materials.end(), [](const auto& m) {
+               return m && m->shader == ShaderKind::AlphaCutout;
+           });
+}
 
 int ShaderVariant(const Material& m) {
     const Material::DrawParams& p = m.drawParams();

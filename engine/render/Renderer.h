@@ -38,8 +38,9 @@ struct DrawItem {
     Matrix4 model{1.0f};
     const SceneObject* object = nullptr;  // none for generated geometry without an owner
     float sortDepth = 0.0f;               // distance from the camera: opaque near first, transparent far first
-    // Meshes are closed and wound alike, so their back faces never show and are not drawn; a mirrored
-    // model matrix turns the winding over. Generated geometry (trails, particles) shows both sides.
+    // Back faces are left out only for a closed mesh (Mesh::closed), whose back faces never show; open
+    // ones (quads, letters, signs, trails, particles) show both sides. A mirrored model matrix turns
+    // the winding over.
     bool backFacesHidden = false;
     bool mirrored = false;
 };
@@ -53,6 +54,9 @@ enum ShaderVariantBits : int {
     kVariantCutout = 8,
 };
 int ShaderVariant(const Material& material);
+// Whether a renderer drawing this mesh with these materials may leave out its back faces: only a
+// closed mesh without alpha-tested holes hides every back face behind its front ones.
+bool BackFacesNeverShow(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials);
 
 class RenderBackend {
 public:

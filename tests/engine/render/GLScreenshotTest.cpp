@@ -203,7 +203,8 @@ TEST_F(GLScreenshot, InstancesOfOneMeshShowTheirMaterialsAsTheyChange) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(Renderer::stats().drawCalls, 3);  // the three quads are one draw
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green())) << i;
+        EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green()))
+            << i;
     EXPECT_TRUE(Near(colourAt(shot, {0, -2.0f, 0}), Color(0.5f, 0.4f, 0.2f)));
     EXPECT_TRUE(Near(colourAt(shot, {2.0f, -2.0f, 0}), Color(1, 1, 0)));
 
@@ -217,6 +218,35 @@ TEST_F(GLScreenshot, InstancesOfOneMeshShowTheirMaterialsAsTheyChange) {
     EXPECT_TRUE(Near(colourAt(shot, {-2.0f, 2.0f, 0}), Color::Blue()));
     EXPECT_TRUE(Near(colourAt(shot, {0.0f, 2.0f, 0}), Color::Red()));
     EXPECT_TRUE(Near(colourAt(shot, {2.0f, 2.0f, 0}), Color(0.0f, 0.0f, 0.5f)));
+}
+
+TEST_F(GLScreenshot, AnOpenShapeShowsFromBehindAClosedOneOnlyFromOutside) {
+    const Color sky(0.2f, 0.6f, 1.0f), magenta(1, 0, 1), green(0, 1, 0);
+    Camera* cam = MakeCamera(sky);
+    // A quad turned away from the camera, as a letter on the track once was: its back shows.
+    auto* quad = CreatePrimitive(PrimitiveType::Quad);
+    quad->transform()->setPosition({-1.5f, 0, 0});
+    quad->transform()->setEulerAngles({0, 180, 0});
+    auto back = std::make_shared<Material>(ShaderKind::Unlit);
+    back->setColor(magenta);
+    quad->GetComponent<MeshRenderer>()->setSharedMaterial(back);
+    // A box around a point the camera looks through: from inside only its back faces are there.
+    auto* box = CreatePrimitive(PrimitiveType::Cube);
+    box->transform()->setPosition({1.5f, 0, -10});
+    box->transform()->setLocalScale({2, 2, 2});
+    auto solid = std::make_shared<Material>(ShaderKind::Unlit);
+    solid->setColor(green);
+    box->GetComponent<MeshRenderer>()->setSharedMaterial(solid);
+    cam->transform()->setPosition({1.5f, 0, -10});
+
+    auto shot = Shoot();
+    ASSERT_TRUE(shot);
+    auto colourAt = [&](Vector3 world) {
+        Vector3 p = cam->WorldToScreenPoint(world);
+        return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(Near(colourAt({-1.5f, 0, 0}), magenta));
+    EXPECT_TRUE(Near(colourAt({1.5f, 0.3f, 0}), sky)) << "a closed box seen from inside";
 }
 
 }  // namespace
