@@ -253,12 +253,14 @@ void GameSceneRenderFrame(benchmark::State& state, int width, int height) {
 void BM_GameSceneRenderFrame(benchmark::State& state) {
     GameSceneRenderFrame(state, 640, 960);
 }
-BENCHMARK(BM_GameSceneRenderFrame)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames, so every measurement covers the same stretch of the same run.
+constexpr int kTimedFrames = 480;
+BENCHMARK(BM_GameSceneRenderFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 void BM_GameSceneRenderFrame1080(benchmark::State& state) {
     GameSceneRenderFrame(state, 1920, 1080);
 }
-BENCHMARK(BM_GameSceneRenderFrame1080)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneRenderFrame1080)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 }  // namespace
 
