@@ -21,6 +21,9 @@ namespace {
 // One source for every mesh program; the defines at its top pick the variant (see ShaderVariant).
 // Each draw is a set of instances: the per-instance attributes carry the model-view-projection and
 // normal matrices, computed on the CPU exactly as a single draw's uniforms were.
+// Colour, alpha and, for faceted meshes, light are worked out per vertex: a software renderer pays
+// for every fragment, and on a flat face the light is the same at every corner. Smooth meshes keep
+// their light per fragment (SMOOTH), where the normal turns across a face.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,16 +32,28 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aMVP;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform vec4 uST;
+uniform vec4 uColor;
+uniform float uAlpha;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vNormal;
 out vec2 vUV;
 out vec2 vUV0;
 out vec4 vColor;
 void main() {
     gl_Position = aMVP * vec4(aPos, 1.0);
-    vNormal = aNormalMatrix * aNormal;
     vUV = aUV * uST.xy + uST.zw;
     vUV0 = aUV;
-    vColor = aColor;
+    vec4 c = uColor * aColor;
+    c.a *= uAlpha;
+#if LIT && SMOOTH
+    vNormal = aNormalMatrix * aNormal;
+#elif LIT
+    float d = max(dot(normalize(aNormalMatrix * aNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+#endif
+    vColor = c;
 }
 )";
 
@@ -51,8 +66,6 @@ in vec2 vUV0;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform sampler2D uLightmap;
-uniform vec4 uColor;
-uniform float uAlpha;
 uniform float uCutoff;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -60,18 +73,17 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
 #if TEXTURE
-    vec4 c = texture(uTex, vUV) * uColor * vColor;
+    vec4 c = texture(uTex, vUV) * vColor;
 #else
-    vec4 c = uColor * vColor;
+    vec4 c = vColor;
 #endif
 #if LIGHTMAP
     c.rgb *= texture(uLightmap, vUV0).rgb;
 #endif
-    c.a *= uAlpha;
 #if CUTOUT
     if (c.a < uCutoff) discard;
 #endif
-#if LIT
+#if LIT && SMOOTH
     float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
 #endif
@@ -129,7 +141,7 @@ struct GpuTexture {
 
 struct GLBackend::Impl {
     GLuint lineProgram = 0;
-    MeshProgram programs[16];
+    MeshProgram programs[32];
     bool meshProgramsOk = false;
     GLuint white = 0;
     GLuint lineVao = 0, lineVbo = 0;
@@ -226,7 +238,7 @@ struct GLBackend::Impl {
 
     // The program of a variant, built the first time it is needed; none when it does not build.
     MeshProgram* Program(int variant) {
-        MeshProgram& p = programs[variant & 15];
+        MeshProgram& p = programs[variant & 31];
         if (p.program) return &p;
         if (p.failed) return nullptr;
         std::string defines = "#version 330 core\n";
@@ -234,6 +246,7 @@ struct GLBackend::Impl {
         defines += (variant & kVariantTexture) ? "#define TEXTURE 1\n" : "#define TEXTURE 0\n";
         defines += (variant & kVariantLightMap) ? "#define LIGHTMAP 1\n" : "#define LIGHTMAP 0\n";
         defines += (variant & kVariantCutout) ? "#define CUTOUT 1\n" : "#define CUTOUT 0\n";
+        defines += (variant & kVariantSmoothLight) ? "#define SMOOTH 1\n" : "#define SMOOTH 0\n";
         std::string vs = defines + kMeshVertex, fs = defines + kMeshFragment;
         p.program = gl::LinkProgram(vs.c_str(), fs.c_str(), "GLBackend");
         if (!p.program) {
@@ -392,7 +405,7 @@ GLBackend::GLBackend() : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.ForgetBindings();
     // The plain lit and unlit programs are built now, so a shader that does not build shows at once.
-    m.meshProgramsOk = m.Program(kVariantLit) && m.Program(0);
+    m.meshProgramsOk = m.Program(kVariantLit) && m.Program(kVariantLit | kVariantSmoothLight) && m.Program(0);
     m.lineProgram = gl::LinkProgram(kLineVertex, kLineFragment, "GLBackend");
     if (m.lineProgram) m.lineMvp = glGetUniformLocation(m.lineProgram, "uMVP");
     glUseProgram(0);
@@ -507,7 +520,7 @@ void GLBackend::DrawInstanced(const CameraView& view, const DrawItem* items, siz
     if (count == 0) return;
     const DrawItem& first = items[0];
     const Material& mat = *first.material;
-    MeshProgram* prog = m.Program(ShaderVariant(mat));
+    MeshProgram* prog = m.Program(ShaderVariant(mat, *first.mesh));
     if (!prog) return;
     GpuMesh& g = m.Upload(*first.mesh);
     if (first.subMesh >= static_cast<int>(g.subMeshes.size())) return;

@@ -287,6 +287,23 @@ bool Mesh::closed() const {
     return closed_;
 }
 
+bool Mesh::faceted() const {
+    if (facetedVersion_ != version_) {
+        faceted_ = normals_.size() == vertices_.size();
+        for (const auto& s : subMeshes_)
+            for (size_t i = 0; faceted_ && i + 2 < s.size(); i += 3) {
+                const Vector3& a = vertices_[static_cast<size_t>(s[i])];
+                const Vector3 face = math::Normalize(glm::cross(vertices_[static_cast<size_t>(s[i + 1])] - a,
+                                                                vertices_[static_cast<size_t>(s[i + 2])] - a));
+                if (face == Vector3(0.0f)) continue;  // no area, never drawn
+                for (size_t k = 0; k < 3 && faceted_; ++k)
+                    faceted_ = glm::dot(normals_[static_cast<size_t>(s[i + k])], face) > 0.9999f;
+            }
+        facetedVersion_ = version_;
+    }
+    return faceted_;
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();

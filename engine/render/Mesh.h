@@ -60,6 +60,9 @@ public:
     // ever show, so only then may a renderer leave back faces out. Worked out on first use after each
     // change.
     bool closed() const;
+    // Whether every corner of each triangle carries that triangle's own normal (a faceted shape), so
+    // light worked out at the corners is the light all over the face.
+    bool faceted() const;
     void Clear();
 
     // Unique for the process; the version changes whenever the data does (backends re-upload).
@@ -87,8 +90,9 @@ private:
     Bounds bounds_;
     uint64_t id_;
     uint64_t version_ = 1;
-    mutable uint64_t closedVersion_ = 0;  // the version closed_ was worked out for
-    mutable bool closed_ = false;
+    // What closed() and faceted() found, and for which version.
+    mutable uint64_t closedVersion_ = 0, facetedVersion_ = 0;
+    mutable bool closed_ = false, faceted_ = false;
 };
 
 }  // namespace engine

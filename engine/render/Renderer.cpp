@@ -298,7 +298,7 @@ void Add(const DrawItem& item, int& seq) {
     State& s = S();
     Pending p;
     p.item = item;
-    p.variant = ShaderVariant(*item.material);
+    p.variant = ShaderVariant(*item.material, *item.mesh);
     p.seq = seq++;
     (item.material->transparent() ? s.transparent : s.opaque).push_back(p);
 }
@@ -371,10 +371,13 @@ bool BackFacesNeverShow(const Mesh& mesh, const std::vector<std::shared_ptr<Mate
            });
 }
 
-int ShaderVariant(const Material& m) {
+int ShaderVariant(const Material& m, const Mesh& mesh) {
     const Material::DrawParams& p = m.drawParams();
     int v = 0;
     if (m.shader == ShaderKind::Lit) v |= kVariantLit;
+    // Light at the corners gives a faceted shape the picture light at every pixel would; a smooth
+    // one (a sphere, a cylinder's side) keeps its light per pixel.
+    if (m.shader == ShaderKind::Lit && !mesh.faceted()) v |= kVariantSmoothLight;
     if (p.mainTexture) v |= kVariantTexture;
     if (p.lightMap) v |= kVariantLightMap;
     if (m.shader == ShaderKind::AlphaCutout) v |= kVariantCutout;

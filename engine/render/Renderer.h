@@ -45,15 +45,16 @@ struct DrawItem {
     bool mirrored = false;
 };
 
-// Which program a material draws with, as bits; materials with the same value share one program.
+// Which program a material draws a mesh with, as bits; draws with the same value share one program.
 // Alpha-tested programs have the highest values, so opaque draws that may drop pixels come last.
 enum ShaderVariantBits : int {
     kVariantLit = 1,
     kVariantTexture = 2,
     kVariantLightMap = 4,
-    kVariantCutout = 8,
+    kVariantSmoothLight = 8,  // lit per fragment: the mesh's normals turn across its faces
+    kVariantCutout = 16,
 };
-int ShaderVariant(const Material& material);
+int ShaderVariant(const Material& material, const Mesh& mesh);
 // Whether a renderer drawing this mesh with these materials may leave out its back faces: only a
 // closed mesh without alpha-tested holes hides every back face behind its front ones.
 bool BackFacesNeverShow(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials);

@@ -249,4 +249,24 @@ TEST_F(GLScreenshot, AnOpenShapeShowsFromBehindAClosedOneOnlyFromOutside) {
     EXPECT_TRUE(Near(colourAt({1.5f, 0.3f, 0}), sky)) << "a closed box seen from inside";
 }
 
+TEST_F(GLScreenshot, ASmoothShapeKeepsItsLightPerPixel) {
+    Camera* cam = MakeCamera(Color::Black());
+    // A sphere of four sides turned by half a side: the camera looks at the middle of an edge between
+    // two corners whose normals lean 45 degrees away. Light per pixel turns the normal to face the
+    // light there; light per corner would only blend the two dimmer corners.
+    auto* ball = SceneObject::Create("Ball");
+    ball->AddComponent<MeshFilter>()->setSharedMesh(Mesh::Sphere(3.0f, 4, 2));
+    ball->AddComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>(ShaderKind::Lit));
+    ball->transform()->setEulerAngles({0, 45, 0});
+    RenderSettings::lightDirection = {0, 0, 1};
+    RenderSettings::lightColor = Color(0.5f, 0.5f, 0.5f);
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+
+    auto shot = Shoot();
+    ASSERT_TRUE(shot);
+    Vector3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    Color got = shot->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_TRUE(Near(got, Color(0.7f, 0.7f, 0.7f))) << got.r << " " << got.g << " " << got.b;
+}
+
 }  // namespace

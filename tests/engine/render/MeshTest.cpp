@@ -251,4 +251,17 @@ TEST(Mesh, ClosedOnlyWhenNoBackFaceCanShow) {
     EXPECT_FALSE(box->closed());
 }
 
+TEST(Mesh, FacetedWhenEveryCornerCarriesItsFacesNormal) {
+    auto welded = std::make_shared<Mesh>();
+    welded->setVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}});
+    welded->setTriangles({0, 1, 2, 0, 2, 3});  // two faces at an angle sharing an edge
+    welded->RecalculateNormals();
+    const std::pair<const char*, std::shared_ptr<Mesh>> faceted[] = {
+        {"box", Mesh::Box()}, {"quad", Mesh::Quad()}, {"plane", Mesh::Plane()}};
+    const std::pair<const char*, std::shared_ptr<Mesh>> smooth[] = {
+        {"sphere", Mesh::Sphere()}, {"cylinder", Mesh::Cylinder()}, {"two faces sharing normals", welded}};
+    for (const auto& [name, mesh] : faceted) EXPECT_TRUE(mesh->faceted()) << name;
+    for (const auto& [name, mesh] : smooth) EXPECT_FALSE(mesh->faceted()) << name;
+}
+
 }  // namespace
