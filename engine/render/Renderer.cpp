@@ -296,6 +296,12 @@ void SortOpaque(std::vector<Pending>& list) {
 
 void Add(const DrawItem& item, int& seq) {
     State& s = S();
+    // A blended draw at alpha zero leaves every pixel as it was and writes no depth: nothing to draw
+    // (the shield bubble waits like this around the cat while no shield runs).
+    if (item.material->transparent()) {
+        const Material::DrawParams& params = item.material->drawParams();
+        if (params.color.a * params.alpha == 0.0f) return;
+    }
     Pending p;
     p.item = item;
     p.variant = ShaderVariant(*item.material, *item.mesh);

@@ -94,6 +94,35 @@ TEST(Renderer, TransparentObjectsComeAfterOpaqueOnesFarthestFirst) {
     EXPECT_EQ(Names(*null), (std::vector<std::string>{"wall", "fence", "glass far", "glass near"}));
 }
 
+TEST(Renderer, BlendedDrawsThatShowNothingAreLeftOut) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");
+    struct Case {
+        const char* name;
+        ShaderKind shader;
+        float alpha, colourAlpha;
+        bool drawn;
+    } cases[] = {
+        {"faded out", ShaderKind::UnlitTransparent, 0.0f, 1.0f, false},
+        {"clear colour", ShaderKind::UnlitTransparent, 1.0f, 0.0f, false},
+        {"barely there", ShaderKind::UnlitTransparent, 0.01f, 1.0f, true},
+        {"opaque at alpha zero", ShaderKind::Unlit, 0.0f, 0.0f, true},  // alpha does not blend it
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        auto* obj = Box(c.name, {0, 0, 0}, 0, c.shader);
+        auto mat = obj->GetComponent<MeshRenderer>()->sharedMaterial();
+        mat->SetFloat("_Alpha", c.alpha);
+        mat->setColor(Color(1, 1, 1, c.colourAlpha));
+        if (c.drawn) expected.push_back(c.name);
+    }
+    World::Step(1.0f / 60.0f);
+    auto names = Names(*null);
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
 TEST(Renderer, SubMeshesDrawWithTheirOwnMaterials) {
     NullBackend* null = InstallNull();
     MakeCamera("cam");
