@@ -362,6 +362,7 @@ void RenderCamera(const Camera& cam) {
     }
     SortOpaque(s.opaque);
     SubmitRuns(view, s.opaque);
+    s.backend->EndOpaque(view);
     std::sort(s.transparent.begin(), s.transparent.end(), [](const Pending& a, const Pending& b) {
         if (a.item.sortDepth != b.item.sortDepth) return a.item.sortDepth > b.item.sortDepth;
         return a.seq < b.seq;

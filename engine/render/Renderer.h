@@ -72,6 +72,8 @@ public:
     virtual void DrawInstanced(const CameraView& view, const DrawItem* items, size_t count) {
         for (size_t i = 0; i < count; ++i) Draw(view, items[i]);
     }
+    // Between a camera's opaque draws and its blended ones.
+    virtual void EndOpaque(const CameraView& view) {}
     virtual void DrawLines(const CameraView& view, const std::vector<LineSegment>& lines) = 0;
     // After the 3D scene and the lines: state fit for 2D drawing over the whole logical screen.
     virtual void BeginOverlay() {}

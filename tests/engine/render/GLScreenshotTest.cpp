@@ -1,5 +1,6 @@
 // Renders through OpenGL into a real window; runs where a display exists (under Xvfb in the
 // test suite). Elsewhere it is skipped, unless GAME_REQUIRE_GL asks for it to fail instead.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -267,6 +268,75 @@ TEST_F(GLScreenshot, ASmoothShapeKeepsItsLightPerPixel) {
     Vector3 centre = cam->WorldToScreenPoint({0, 0, 0});
     Color got = shot->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
     EXPECT_TRUE(Near(got, Color(0.7f, 0.7f, 0.7f))) << got.r << " " << got.g << " " << got.b;
+}
+
+// A window of another shape than the screen: the picture letterboxed into it, the bars black, and
+// the camera's sky under everything drawn, blended draws included.
+TEST(GLLetterbox, TheBarsStayBlackAndTheSkyLiesUnderWhatIsBlended) {
+    WindowOptions options;
+    options.title = "letterbox test";
+    options.vsync = false;
+    options.width = 480;  // the 640 x 960 screen fits as 480 x 720, with bars above and below
+    options.height = 960;
+    if (!std::getenv("DISPLAY") || !Window::Open(options)) {
+        if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
+        GTEST_SKIP() << "no display";
+    }
+    Screen::SetSize(640, 960);
+    auto gl = std::make_unique<GLBackend>();
+    ASSERT_TRUE(gl->ok());
+    gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
+    Renderer::Install(std::move(gl));
+
+    const Color sky(0.2f, 0.6f, 1.0f), red(0.9f, 0.1f, 0.1f);
+    auto* camObj = SceneObject::Create("Main Camera");
+    camObj->transform()->setPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->backgroundColor = sky;
+    auto* box = CreatePrimitive(PrimitiveType::Cube);
+    box->transform()->setPosition({0, -2, 0});
+    auto boxMat = std::make_shared<Material>(ShaderKind::Unlit);
+    boxMat->setColor(red);
+    box->GetComponent<MeshRenderer>()->setSharedMaterial(boxMat);
+    auto* glass = CreatePrimitive(PrimitiveType::Quad);
+    glass->transform()->setPosition({0, 2, 0});
+    auto glassMat = std::make_shared<Material>(ShaderKind::UnlitTransparent);
+    glassMat->SetFloat("_Alpha", 0.5f);
+    glass->GetComponent<MeshRenderer>()->setSharedMaterial(glassMat);
+    World::Step(1.0f / 60.0f);
+
+    // The whole window as drawn, bottom row first.
+    const int w = Window::drawableWidth(), h = Window::drawableHeight();
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    auto pixel = [&](float x, float y) {
+        const uint8_t* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+    };
+    const Rect vp = Window::viewport();
+    auto at = [&](Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return pixel(vp.x + s.x * vp.width / 640.0f, vp.y + s.y * vp.height / 960.0f);
+    };
+    ASSERT_GT(vp.y, 10.0f);
+    struct Case {
+        const char* what;
+        Color got, expected;
+    } cases[] = {
+        {"bar below", pixel(static_cast<float>(w) / 2, vp.y / 2), Color::Black()},
+        {"bar above", pixel(static_cast<float>(w) / 2, vp.yMax() + vp.y / 2), Color::Black()},
+        {"sky", at({3, 0, 0}), sky},
+        {"box", at({0, -2, 0}), red},
+        {"glass over the sky", at({0, 2, 0}), Color(0.6f, 0.8f, 1.0f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(c.got, c.expected)) << c.what << ": " << c.got.r << " " << c.got.g << " " << c.got.b;
+    Renderer::Uninstall();
+    Window::Close();
 }
 
 }  // namespace

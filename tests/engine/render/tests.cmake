@@ -1,6 +1,6 @@
 # OpenGL tests need a display: they run under a virtual X server with Mesa's software renderer.
 # One at a time, since parallel xvfb-run -a can pick the same display number.
-xvfb_test(engine_render_screenshot engine_tests GLScreenshot.*:RenderTargetScreenshot.* "engine;xvfb" 120)
+xvfb_test(engine_render_screenshot engine_tests GLScreenshot.*:GLLetterbox.*:RenderTargetScreenshot.* "engine;xvfb" 120)
 if(XVFB_RUN)
   add_test(NAME app_windowed_screenshot
            COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN} -DGAME=$<TARGET_FILE:game>
