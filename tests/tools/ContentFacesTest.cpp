@@ -1,6 +1,7 @@
 // Every shipped model, as the renderer will draw it: back faces are left out only where none can
-// show. A ray from outside must meet a front face first wherever back faces are left out; flat
-// pieces (letters, signs, the billboard, the backdrop, shadows) are drawn from both sides.
+// show (a ray from outside must meet a front face first wherever they are left out, and flat pieces
+// such as letters, signs, the billboard, the backdrop and shadows are drawn from both sides), and the
+// backdrop hides what lies behind it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,6 +120,15 @@ TEST(ContentFaces, BackFacesAreLeftOutOnlyWhereNoneCanShow) {
         ASSERT_TRUE(twoSided.count(solid)) << solid;
         EXPECT_FALSE(twoSided[solid]) << solid;
     }
+}
+
+TEST(ContentFaces, TheBackdropHidesWhatLiesBehindIt) {
+    auto back = Resources::Load<ModelAsset>("Effects/BackPlane");
+    ASSERT_TRUE(back);
+    auto* r = back->templateObject()->GetComponentInChildren<MeshRenderer>(true);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->occluder);
+    EXPECT_FALSE(r->sharedMaterial()->transparent());
 }
 
 }  // namespace

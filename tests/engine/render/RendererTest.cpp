@@ -123,6 +123,40 @@ TEST(Renderer, BlendedDrawsThatShowNothingAreLeftOut) {
     EXPECT_EQ(names, expected);
 }
 
+TEST(Renderer, WhatLiesWhollyBehindAnOccluderIsLeftOut) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");  // at z = -10, looking along +z
+    // A 10 x 10 wall 20 units ahead: through it the camera sees a 15 x 15 square 30 units ahead.
+    auto* wall = CreatePrimitive(PrimitiveType::Quad);
+    wall->setName("wall");
+    wall->transform()->setPosition({0, 0, 10});
+    wall->transform()->setLocalScale({10, 10, 1});
+    auto* wallRenderer = wall->GetComponent<MeshRenderer>();
+    wallRenderer->setSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit));
+    wallRenderer->occluder = true;
+    Box("behind", {0, 0, 20});
+    Box("behind, off centre", {6.5f, -6.5f, 20});
+    Box("peeking past its edge", {7.5f, 0, 20});
+    Box("through it", {0, 0, 10});
+    Box("in front", {0, 0, 0});
+    auto drawn = [&] {
+        World::Step(1.0f / 60.0f);
+        auto names = Names(*null);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"in front", "peeking past its edge", "through it", "wall"}));
+    EXPECT_EQ(Renderer::stats().culled, 2);
+
+    // A wall that lets light through, or one the camera does not see, hides nothing.
+    wallRenderer->sharedMaterial()->shader = ShaderKind::UnlitTransparent;
+    EXPECT_EQ(drawn().size(), 6u);
+    wallRenderer->sharedMaterial()->shader = ShaderKind::Unlit;
+    wall->setLayer(3);
+    Camera::allCameras()[0]->cullingMask = ~(1u << 3);
+    EXPECT_EQ(drawn().size(), 5u);
+}
+
 TEST(Renderer, SubMeshesDrawWithTheirOwnMaterials) {
     NullBackend* null = InstallNull();
     MakeCamera("cam");
