@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DataFolderLock.h"
 #include "app/MainScene.h"
 #include "app/Stats.h"
 #include "app/Summary.h"
@@ -24,9 +25,33 @@
 
 namespace app {
 
-void Configure(const Options& o) {
+namespace {
+// One copy per data folder. A folder where no lock can be made cannot be saved into either, and
+// the preferences store tells the player so itself.
+bool ClaimFolder(bool headless) {
+    const std::string& folder = engine::Application::persistentDataPath();
+    std::string detail;
+    switch (ClaimDataFolder(folder, detail)) {
+        case FolderClaim::Held:
+            return true;
+        case FolderClaim::Unlockable:
+            engine::Log::Warning("Game: cannot lock the data folder " + folder + " (" + detail + ")");
+            return true;
+        case FolderClaim::HeldByAnother:
+            break;
+    }
+    std::string message = "another copy of the game is already running on the data folder " + folder;
+    if (!detail.empty()) message += " (process " + detail + ")";
+    message += ". Close it first, or start this one with --data-dir and another folder.";
+    TellFolderBusy(message, !headless);
+    return false;
+}
+}  // namespace
+
+bool Configure(const Options& o, bool exclusive) {
     for (auto& [k, v] : o.settings) engine::Settings::Set(k, v);
     if (!o.dataDir.empty()) engine::Application::setPersistentDataPath(o.dataDir);
+    if (exclusive && !ClaimFolder(o.headless)) return false;
     if (!o.resourcesDir.empty()) engine::Application::setResourcesPath(o.resourcesDir);
     std::string config =
         o.config.empty() ? engine::Application::persistentDataPath() + "/settings.conf" : o.config;
@@ -42,6 +67,7 @@ void Configure(const Options& o) {
     // Nor the sound device: the silent backend keeps sound state in game time, so seeded runs repeat exactly.
     if (o.headless && engine::Settings::Get("audio.backend").empty())
         engine::Settings::Set("audio.backend", "silent");
+    return true;
 }
 
 void AddRunFigures() {

@@ -6,8 +6,10 @@ namespace app {
 
 // Registers every scene of the game with the world.
 void RegisterScenes();
-// Applies options to the engine (folders, settings, seed, screen).
-void Configure(const Options& options);
+// Applies options to the engine (folders, settings, seed, screen). With `exclusive` (the game's
+// own start) the data folder is first claimed for this process: false, with the player told,
+// when another copy of the game runs on it.
+bool Configure(const Options& options, bool exclusive = false);
 // Adds the run's figures (state, distance, score, coins, cells) to the summary line.
 void AddRunFigures();
 void AddEditorFigures();

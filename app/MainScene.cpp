@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SaveProblemNotice.h"
 #include "app/Wiring.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -147,6 +148,15 @@ protected:
     }
 };
 
+// A particle is a camera-facing quad: its texture gives it its shape, and without one the quad
+// shows as a flat square.
+std::shared_ptr<engine::Material> ParticleMaterial(const std::string& shape) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::UnlitTransparent);
+    material->name = shape;
+    material->setMainTexture(engine::Resources::Load<engine::Texture2D>(shape));
+    return material;
+}
+
 // The runner's effects: its trail, the coin sparkle, the splash of water, the revival smoke and the
 // far backdrop behind the track.
 void MakeRunnerEffects(GamePlayer& player) {
@@ -167,8 +177,10 @@ void MakeRunnerEffects(GamePlayer& player) {
     sparkle->startSize = 0.15f;
     sparkle->startColor = engine::Color(1.0f, 0.9f, 0.2f, 1.0f);
     sparkle->simulationSpace = engine::SimulationSpace::World;
+    sparkle->material = ParticleMaterial("Effects/Sparkle");
     player.CoinParticles = Ref<SceneObject>(coinObject);
 
+    std::shared_ptr<engine::Material> puff = ParticleMaterial("Effects/Puff");
     for (int i = 0; i < 2; ++i) {
         auto* splash = SceneObject::Create("SplashParticles")->AddComponent<engine::ParticleSystem>();
         splash->playOnAwake = false;
@@ -181,6 +193,7 @@ void MakeRunnerEffects(GamePlayer& player) {
         splash->gravityModifier = 0.5f;
         splash->coneAngle = 40.0f;
         splash->startColor = engine::Color(0.6f, 0.8f, 1.0f, 0.9f);
+        splash->material = puff;
         splash->transform()->setEulerAngles(engine::Vector3(-90.0f, 0.0f, 0.0f));
         player.SplashParticles.push_back(Ref<engine::ParticleSystem>(splash));
     }
@@ -193,6 +206,7 @@ void MakeRunnerEffects(GamePlayer& player) {
     smoke->startLifetime = 1.0f;
     smoke->startSpeed = 1.0f;
     smoke->startColor = engine::Color(1.0f, 1.0f, 1.0f, 0.6f);
+    smoke->material = puff;
     player.m_Smoke = Ref<engine::ParticleSystem>(smoke);
 
     if (SceneObject* back = Template("Effects/BackPlane"))
@@ -265,6 +279,7 @@ void BuildMainScene(engine::Scene&) {
     // adverts, so the banner shows where the menus ask for it.
     PluginInterface::AdmoraAdsInstance()->Create();
     SceneObject::Create("BannerForFirstMenu")->AddComponent<BannerForFirstMenu>();
+    SceneObject::Create("SaveProblemNotice")->AddComponent<SaveProblemNotice>();
 
     auto* sound = SceneObject::Create("AudioManager");
     sound->AddComponent<AudioManager>();

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/Bench.h"
+#include "app/DataFolderLock.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "engine/prefs/Prefs.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,7 +29,11 @@ int main(int argc, char** argv) {
         mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     }
-    app::Configure(*options);
+    if (!app::Configure(*options, true)) return app::kExitDataFolderBusy;
     app::RegisterScenes();
-    return options->headless ? app::RunHeadless(*options) : app::RunWindowed(*options);
+    const int status = options->headless ? app::RunHeadless(*options) : app::RunWindowed(*options);
+    // Closing the store folds its write-ahead log into prefs.db, so that the file alone holds the
+    // save (and can still be read should its folder turn read-only).
+    engine::Prefs::Close();
+    return status;
 }

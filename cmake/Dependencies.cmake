@@ -11,6 +11,11 @@ find_package(pugixml REQUIRED)
 find_package(glm REQUIRED)
 find_package(TinyGLTF REQUIRED CONFIG)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Pictures (PNG, and JPEG for adverts) and Ogg Vorbis sounds, through the distribution's
+# maintained decoders.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 # Headers without the libraries, for code that opens them itself.
 add_library(ffmpeg_headers INTERFACE)

@@ -1,6 +1,9 @@
 #include "editor/BaseWindow.h"
 
+#include <cmath>
+
 #include "editor/REMain.h"
+#include "editor/RESettings.h"
 #include "engine/core/Application.h"
 #include "engine/gui/GUI.h"
 
@@ -94,6 +97,38 @@ void BaseWindow::Open() {
     if (m_WindowRect.x >= W - 10) m_WindowRect.x = W - m_WindowRect.width;
     if (m_WindowRect.y < 0) m_WindowRect.y = 0;
     if (m_WindowRect.y >= H - 10) m_WindowRect.y = H - m_WindowRect.height;
+    StepAsideFromOpenWindows(W);
+}
+
+const BaseWindow* BaseWindow::OpenWindowAtCorner(float x, float y) const {
+    if (!m_Windows) return nullptr;
+    for (const auto& w : *m_Windows)
+        if (w.get() != this && w->m_IsOpen && std::abs(w->m_WindowRect.x - x) < 1.0f &&
+            std::abs(w->m_WindowRect.y - y) < 1.0f)
+            return w.get();
+    return nullptr;
+}
+
+void BaseWindow::StepAsideFromOpenWindows(float W) {
+    // The explorers and the log window share one corner: opened together, the later one would
+    // hide the earlier. It moves beside it (left of the hierarchy panel) while there is room, else
+    // above it, else a title bar's height down and right, so each window can still be read.
+    constexpr float gap = 4.0f;
+    const float right = W - static_cast<float>(RESettings::HierarchyWidth);
+    Rect& r = m_WindowRect;
+    for (size_t tries = 0; tries <= WindowCount(); ++tries) {
+        const BaseWindow* other = OpenWindowAtCorner(r.x, r.y);
+        if (!other) return;
+        const Rect& o = other->m_WindowRect;
+        if (o.xMax() + gap + r.width <= right) {
+            r.x = o.xMax() + gap;
+        } else if (o.y - gap - r.height >= 0.0f) {
+            r.y = o.y - gap - r.height;
+        } else {
+            r.x = o.x + RESettings::WindowHeaderHeight;
+            r.y = o.y + RESettings::WindowHeaderHeight;
+        }
+    }
 }
 
 }  // namespace RunEdit

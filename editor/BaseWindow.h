@@ -42,7 +42,7 @@ public:
     static size_t WindowCount() { return m_Windows ? m_Windows->size() : 0; }
 
     virtual void _DrawWindow(int index);
-    // Shows the window, kept on the screen.
+    // Shows the window, kept on the screen and clear of an open window standing at its corner.
     virtual void Open();
     virtual void OnScreenSizeChanged() {}
     virtual void OnRequiresRefresh() {}
@@ -66,6 +66,9 @@ protected:
     // Queues an action for the controller's next frame (dropped when the window is gone by then);
     // runs it at once without a controller.
     void Defer(std::function<void()> action);
+    // Another open window whose top-left corner is at (x, y).
+    const BaseWindow* OpenWindowAtCorner(float x, float y) const;
+    void StepAsideFromOpenWindows(float screenWidth);
 
     static inline std::unique_ptr<std::vector<std::shared_ptr<BaseWindow>>> m_Windows;
     REMain* m_MainInstance = nullptr;

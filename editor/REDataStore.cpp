@@ -56,6 +56,28 @@ void InvokeAllGuarded(const char* what, const std::vector<F>& list, const Args&.
     }
 }
 
+// Why a download was not a success, for the designer's screen: the transport's error, else the
+// server's result word. The token never shows, whatever a library put into its error text.
+std::string LoadFailureText(const QVPHPRequest& request) {
+    std::string text;
+    if (!request.Error().empty()) {
+        text = request.Error();
+    } else {
+        const auto& data = request.JSONData;
+        const bool worded = data.is_object() && data.contains("fR") && data["fR"].is_object() &&
+                            data["fR"].contains("m") && data["fR"]["m"].is_string();
+        // A word from outside goes on the screen: only as much of it as a result word needs.
+        text = worded
+                   ? "the level server answered \"" + data["fR"]["m"].get<std::string>().substr(0, 40) + "\""
+                   : "the level server's answer could not be read";
+    }
+    const std::string token = engine::Settings::Get("level_server.token");
+    if (!token.empty())
+        for (size_t at; (at = text.find(token)) != std::string::npos;)
+            text.replace(at, token.size(), "[token]");
+    return text;
+}
+
 }  // namespace
 
 REDataStore::AsyncRunner* REDataStore::AsyncRunner::GetRunner() {
@@ -106,17 +128,21 @@ std::string REDataStore::CheckSettings(const std::string& url, const std::string
     return {};
 }
 
-std::string REDataStore::BackendURL() {
-    std::string url = engine::Settings::Get("level_server.url");
-    std::string token = engine::Settings::Get("level_server.token");
+std::string REDataStore::SettingsProblem() {
     std::string allow = engine::Settings::Get("level_server.allow_http");
-    std::string problem = CheckSettings(url, token, allow == "true" || allow == "1");
+    return CheckSettings(engine::Settings::Get("level_server.url"),
+                         engine::Settings::Get("level_server.token"), allow == "true" || allow == "1");
+}
+
+std::string REDataStore::BackendURL() {
+    std::string problem = SettingsProblem();
     if (!problem.empty()) {
         engine::Log::Warning("REDataStore: " + problem + "; nothing is sent");
         return {};
     }
+    std::string url = engine::Settings::Get("level_server.url");
     while (!url.empty() && url.back() == '/') url.pop_back();
-    return url + "/zt/api?token=" + token;
+    return url + "/zt/api?token=" + engine::Settings::Get("level_server.token");
 }
 
 void REDataStore::ClearCallbacks() {
@@ -130,6 +156,7 @@ void REDataStore::Reset() {
     Instance().ClearCallbacks();
     IsDownloadingNewData = false;
     RequestsInProgress = 0;
+    LastLoadFailure.clear();
     AsyncRunner::Runner.reset();
 }
 
@@ -157,7 +184,11 @@ void REDataStore::Load() {
     QVDebug::Log("Load");
     if (IsDownloadingNewData) return;
     std::string base = BackendURL();
-    if (base.empty()) return;
+    if (base.empty()) {
+        LastLoadFailure = SettingsProblem();
+        return;
+    }
+    LastLoadFailure.clear();
     ++RequestsInProgress;
     QVDebug::Log("_Async_Load");
     IsDownloadingNewData = true;
@@ -209,9 +240,11 @@ engine::Routine REDataStore::LoadRoutine(std::string base) {
         try {
             HandleLoadAnswer(request);
         } catch (const std::exception& e) {
-            engine::Log::Error(std::string("REDataStore: the download's answer could not be handled: ") +
-                               e.what());
+            LastLoadFailure = std::string("the download's answer could not be handled: ") + e.what();
+            engine::Log::Error("REDataStore: " + LastLoadFailure);
         }
+    } else {
+        LastLoadFailure = LoadFailureText(request);
     }
     IsDownloadingNewData = false;
 }

@@ -39,6 +39,9 @@ public:
     static inline bool IsDownloadingNewData = false;
     // Requests sent and not yet answered.
     static inline int RequestsInProgress = 0;
+    // Why the last download brought nothing (the settings, the connection, the server's answer);
+    // empty while one is in flight and after one that was answered with success. Never holds the token.
+    static inline std::string LastLoadFailure;
     static constexpr bool UsingPOST = true;
 
     // The base address from the settings; empty (with a log line naming what is wrong, never
@@ -48,6 +51,8 @@ public:
     static std::string APIURL() { return BackendURL(); }
     // Why the settings are refused; empty when they are sound.
     static std::string CheckSettings(const std::string& url, const std::string& token, bool allowHttp);
+    // CheckSettings of the settings in use.
+    static std::string SettingsProblem();
 
     // Subscribers, invoked in list order.
     std::vector<RecordCallback> OnTileLoad;

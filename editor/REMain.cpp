@@ -33,18 +33,6 @@ namespace {
 
 int s_LogCallbackId = 0;
 
-// The local time in the general date and time form: 12/26/2026 7:46:09 PM.
-std::string GeneralDateTime(std::chrono::system_clock::time_point t) {
-    std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
-    int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
-                  hour, tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
-    return buf;
-}
-
 template <class T>
 bool Holds(const std::vector<std::shared_ptr<T>>& list, const T* item) {
     return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
@@ -102,7 +90,7 @@ void REMain::Start() {
 
     if (!IsInTestingMode) {
         QVDebug::Log("Load");
-        REDataStore::Instance().Load();
+        RequestDownload();
     }
     InitDebugLogging();
     m_DelvosFace = engine::Resources::Load<engine::Texture2D>("Editor/Art/DelvoFace");
@@ -675,88 +663,4 @@ void REMain::ResetStatics() {
     IsInTestingMode = false;
     TestingSpeed = 0.3f;
     IsIncrementingSpeed = false;
-}
-
-// ------------------------------------------------------------------ desktop drawing
-
-void REMain::DrawInspectorWindow(REBaseInstance* obj) {
-    if (obj && obj->_DrawInspectorWindow()) HasInteractedWithGUILastFrame = true;
-}
-
-void REMain::DrawPolyCountWarning() {
-    m_PolyWarning = false;
-    for (const auto& seg : m_MasterSegments) {
-        if (seg->MaxPolyCount() <= RESettings::PolyCountWarning) continue;
-        if (!m_PolyWarning) {
-            engine::GUI::setColor(engine::Color::White());
-            REUtility::Label("####### Poly counts high on following segments ####### ");
-        }
-        m_PolyWarning = true;
-        engine::GUI::setColor(seg->MaxPolyCount() > RESettings::PolyCountError ? engine::Color::Red()
-                                                                               : engine::Color::Yellow());
-        REUtility::Label("'" + seg->Name() +
-                         "' Sequential Poly Count: " + std::to_string(seg->MaxPolyCount()));
-    }
-    engine::GUI::setColor(engine::Color::White());
-}
-
-// ------------------------------------------------------------------ the phone screen
-
-void REMain::OnGUI() {
-    if (IsInTestingMode) return;
-    if (m_AskingToQuit) {
-        DrawQuitQuestion();
-        return;
-    }
-    if (UsesDesktopFrame())
-        DrawDesktopFrame();
-    else
-        DrawPhoneScreen();
-    HasInteractedWithGUILastFrame = HasInteractedWithGUILastFrame || engine::GUI::pointerOverGUI();
-}
-
-void REMain::DrawPhoneScreen() {
-    const float W = static_cast<float>(engine::Screen::width()),
-                H = static_cast<float>(engine::Screen::height());
-    // Uploads that failed stay changed; the designer sees that they are still to go.
-    if (FailedUploads > 0)
-        engine::GUI::Label(engine::Rect(0.2f * W, 0.42f * H, 0.6f * W, 0.06f * H),
-                           "Failed uploads: " + std::to_string(FailedUploads) +
-                               " (changed items go again with the next save)");
-    if (REDataStore::IsDownloadingNewData) {
-        REUtility::Label("Downloading");
-        return;
-    }
-    if (!m_HasEverDownloaded) {
-        if (engine::GUI::Button(engine::Rect(0, 0, W, H), "Download"))
-            PendingGUIOperations.push_back([] { REDataStore::Instance().Load(); });
-        return;
-    }
-    TestingSpeed = engine::GUI::HorizontalScrollbar(engine::Rect(0.2f * W, 0.2f * H, 0.6f * W, 0.3f * H),
-                                                    TestingSpeed, 0.1f, 0.3f, 0.65f);
-    std::string caption;
-    if (TestingSpeed > MinTestingSpeed) {
-        IsIncrementingSpeed = false;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3f", TestingSpeed);
-        caption = std::string("Speed: ") + buf;
-    } else {
-        IsIncrementingSpeed = true;
-        caption = "Speed: Incrementing";
-    }
-    engine::GUI::Label(engine::Rect(0.2f * W, 0.3f * H, 0.6f * W, 0.3f * H), caption);
-    const float half = static_cast<float>(static_cast<int>(H / 2));
-    if (engine::GUI::Button(engine::Rect(0, half, W, half), "Play! " + GeneralDateTime(m_LastUpdateTime)))
-        PendingGUIOperations.push_back([this] { StartTest(); });
-}
-
-void REMain::DrawQuitQuestion() {
-    const float W = static_cast<float>(engine::Screen::width()),
-                H = static_cast<float>(engine::Screen::height());
-    engine::GUI::Label(engine::Rect(0.1f * W, 0.3f * H, 0.8f * W, 0.1f * H),
-                       "Changes are not yet stored on the level server. Quit anyway?");
-    if (engine::GUI::Button(engine::Rect(0.1f * W, 0.45f * H, 0.35f * W, 0.1f * H), "Quit"))
-        engine::Application::Quit();
-    if (engine::GUI::Button(engine::Rect(0.55f * W, 0.45f * H, 0.35f * W, 0.1f * H), "Stay"))
-        m_AskingToQuit = false;
 }

@@ -134,6 +134,14 @@ public:
 
     // Something is changed and not yet stored on the server, or a request is still out.
     bool HasUnsavedWork() const;
+    // Asks the level server for every record (the start and the screens' "Download").
+    void RequestDownload();
+    // What the screens say while a download this controller asked for brought nothing: why it
+    // failed, or that the server holds nothing. Empty otherwise.
+    std::string DownloadProblem() const;
+    // In a test run every area draws only from the segments marked Test once one of them is
+    // listed for a city or park area; names the run's start areas that would then be empty.
+    std::string TestStartAreaWarning() const;
     bool HasEverDownloaded() const { return m_HasEverDownloaded; }
     bool IsAskingToQuit() const { return m_AskingToQuit; }
     float CameraZoom() const { return m_CameraZoom; }
@@ -200,6 +208,7 @@ private:
     std::chrono::system_clock::time_point m_LastUpdateTime{};
     ObjectPtr m_ScheduledSelectableObj;
     bool m_AskingToQuit = false;
+    bool m_DownloadAsked = false;
     // Cleared when a test run starts: the rest of that frame step does nothing.
     bool m_Leaving = false;
 };

@@ -28,6 +28,13 @@ bool PointerIn(const Rect& r) {
     float y = H() - m.y;
     return m.x >= r.x && y >= r.y && m.x < r.x + r.width && y < r.y + r.height;
 }
+// The status column between the toolbox and the inspector.
+float StatusLeft() {
+    return RESettings::ToolboxWidth + 8.0f;
+}
+float StatusWidth() {
+    return W() - StatusLeft() - RESettings::HierarchyWidth - RESettings::InspectorWidth - 8.0f;
+}
 std::string Fixed(float v, int decimals) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -42,29 +49,31 @@ bool REMain::UsesDesktopFrame() {
 
 bool REMain::DrawToolbox() {
     const Rect area(0, 0, RESettings::ToolboxWidth, H());
-    const engine::GUIStyle box = engine::GUIStyle::Box();
+    // The panel is 75 pixels wide: a narrow margin and the small font let every label show whole.
+    engine::GUIStyle box = engine::GUIStyle::Box();
+    box.padding = 4.0f;
+    const engine::GUIStyle small = engine::GUIStyle::Small();
     const engine::GUIOptions full{engine::GUIOption::ExpandWidth()};
+    auto button = [&](const char* text) { return GUI::Button(text, &small, full); };
     GUI::BeginArea(area, &box);
-    if (GUI::Button("New Seg.", nullptr, full)) RunEdit::BaseWindow::GetWindow<RunEdit::CreateSegmentDialog>()->Open();
-    if (GUI::Button("New Tile", nullptr, full)) {
+    if (button("New Seg.")) RunEdit::BaseWindow::GetWindow<RunEdit::CreateSegmentDialog>()->Open();
+    if (button("New Tile")) {
         auto* dialog = RunEdit::BaseWindow::GetWindow<RunEdit::CreateTileDialog>();
         dialog->SegmentToAddTo.reset();
         dialog->Open();
     }
     GUI::Space(24);
-    if (GUI::Button("Save", nullptr, full)) Save(TempFileName, true);
-    if (GUI::Button("Load", nullptr, full)) Load(TempFileName);
+    if (button("Save")) Save(TempFileName, true);
+    if (button("Load")) Load(TempFileName);
     GUI::Space(24);
-    if (GUI::Button("Coin Sett.", nullptr, full))
-        RunEdit::BaseWindow::GetWindow<RunEdit::GlobalCoinSettingsWindow>()->Open();
+    if (button("Coin Sett.")) RunEdit::BaseWindow::GetWindow<RunEdit::GlobalCoinSettingsWindow>()->Open();
     GUI::Space(24);
-    if (GUI::Button("Segments", nullptr, full))
-        RunEdit::BaseWindow::GetWindow<RunEdit::SegmentExplorerWindow>()->Open();
-    if (GUI::Button("Tiles", nullptr, full)) RunEdit::BaseWindow::GetWindow<RunEdit::TileExplorerWindow>()->Open();
+    if (button("Segments")) RunEdit::BaseWindow::GetWindow<RunEdit::SegmentExplorerWindow>()->Open();
+    if (button("Tiles")) RunEdit::BaseWindow::GetWindow<RunEdit::TileExplorerWindow>()->Open();
     GUI::Space(24);
-    if (GUI::Button("Test", nullptr, full)) PendingGUIOperations.push_back([this] { StartTest(); });
+    if (button("Test")) PendingGUIOperations.push_back([this] { StartTest(); });
     GUI::Space(24);
-    if (GUI::Button("Logs", nullptr, full)) RunEdit::BaseWindow::GetWindow<RunEdit::DebugLogWindow>()->Open();
+    if (button("Logs")) RunEdit::BaseWindow::GetWindow<RunEdit::DebugLogWindow>()->Open();
     GUI::EndArea();
     return PointerIn(area);
 }
@@ -103,12 +112,27 @@ void REMain::DrawDesktopFrame() {
     if (m_SelectedHierarchyObjects.size() == 1) DrawInspectorWindow(m_SelectedHierarchyObjects[0].get());
 
     // Warnings and the status beside the toolbox, under the badge's row.
-    const float left = RESettings::ToolboxWidth + 8;
-    GUI::BeginArea(Rect(left, 4, W() - left - RESettings::HierarchyWidth - RESettings::InspectorWidth - 8, 200));
-    if (REDataStore::IsDownloadingNewData)
+    GUI::BeginArea(Rect(StatusLeft(), 4, StatusWidth(), 260));
+    if (REDataStore::IsDownloadingNewData) {
         REUtility::Label("Downloading");
-    else if (!m_HasEverDownloaded)
+    } else if (!m_HasEverDownloaded) {
+        // The same way out as the phone screen's full-screen button, with what went wrong.
+        GUI::BeginHorizontal();
         REUtility::Label("No data downloaded");
+        if (GUI::Button("Download")) PendingGUIOperations.push_back([this] { RequestDownload(); });
+        GUI::EndHorizontal();
+        const std::string problem = DownloadProblem();
+        if (!problem.empty()) {
+            GUI::setColor(engine::Color(1.0f, 0.45f, 0.4f, 1.0f));  // a red that reads on the scene's grey
+            GUI::Label(problem, nullptr, {engine::GUIOption::Width(StatusWidth() - 16.0f)});
+            GUI::setColor(engine::Color::White());
+        }
+    }
+    if (const std::string warning = TestStartAreaWarning(); !warning.empty()) {
+        GUI::setColor(engine::Color::Yellow());
+        GUI::Label(warning, nullptr, {engine::GUIOption::Width(StatusWidth() - 16.0f)});
+        GUI::setColor(engine::Color::White());
+    }
     REUtility::Label("Cam Zoom: " + Fixed(m_CameraZoom, 2) + "   /   Cam Height: " + Fixed(m_CameraHeight, 2));
     REUtility::Label("Grid Size: " + Fixed(RESettings::Gridstep, 1));
     REUtility::Label("Testing Speeds: Min[" + Fixed(MinTestingSpeed, 3) + "] / Current[" + Fixed(TestingSpeed, 3) +
@@ -121,4 +145,25 @@ void REMain::DrawDesktopFrame() {
     if (m_DelvosFace) GUI::DrawTexture(m_DelvosFaceRect, m_DelvosFace);
     RunEdit::BaseWindow::DrawAllWindows();
     if (over) HasInteractedWithGUILastFrame = true;
+}
+
+void REMain::DrawInspectorWindow(REBaseInstance* obj) {
+    if (obj && obj->_DrawInspectorWindow()) HasInteractedWithGUILastFrame = true;
+}
+
+void REMain::DrawPolyCountWarning() {
+    m_PolyWarning = false;
+    for (const auto& seg : m_MasterSegments) {
+        if (seg->MaxPolyCount() <= RESettings::PolyCountWarning) continue;
+        if (!m_PolyWarning) {
+            engine::GUI::setColor(engine::Color::White());
+            REUtility::Label("####### Poly counts high on following segments ####### ");
+        }
+        m_PolyWarning = true;
+        engine::GUI::setColor(seg->MaxPolyCount() > RESettings::PolyCountError ? engine::Color::Red()
+                                                                               : engine::Color::Yellow());
+        REUtility::Label("'" + seg->Name() +
+                         "' Sequential Poly Count: " + std::to_string(seg->MaxPolyCount()));
+    }
+    engine::GUI::setColor(engine::Color::White());
 }

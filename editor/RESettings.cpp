@@ -66,7 +66,13 @@ const engine::GUIStyle* RESettings::LabelSelectedStyle() {
 }
 
 const engine::GUIStyle* RESettings::ButtonRedStyle() {
-    static const engine::GUIStyle style = engine::GUIStyle::Colored(engine::Color::Red());
+    // Red on the GUI's blue button face reads poorly; on a face this dark the red stands out.
+    static const engine::GUIStyle style = [] {
+        engine::GUIStyle s = engine::GUIStyle::Colored(engine::Color::Red());
+        s.hasBackground = true;
+        s.background = engine::Color(0.16f, 0.03f, 0.03f, 1.0f);
+        return s;
+    }();
     return &style;
 }
 

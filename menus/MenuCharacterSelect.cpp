@@ -12,6 +12,7 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/QVUtility.h"
 #include "menus/FennicTitleCharacterManager.h"
+#include "menus/MenuGiftBox.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -430,15 +431,13 @@ void MenuCharacterSelect::CloseTokenPanel() {
 void MenuCharacterSelect::GiftBoxClick() {
     if (!canBuyGiftBox()) return;
     giftBoxLockedUntil_ = engine::Time::time() + GiftBoxLockSeconds;
-    int cost = SaveData::GiftBoxCost;
-    if (SaveData::Coins() >= cost) {
+    if (SaveData::Coins() >= SaveData::GiftBoxCost) {
         if (m_Animating) return;  // a tap during the slide takes nothing
-        SaveData::SetCoins(SaveData::Coins() - cost);
-        Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1.0f);
-        Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(cost));
+        // Paid for and on record before the slide, as in the shop.
+        MenuGiftBox::BuyBox();
         SlideAway([this] {
             CloseTokenPanel();
-            if (auto* m = Menus()) m->DisplayGiftBoxMenu();
+            MenuGiftBox::OpenBoughtBox();
         });
         return;
     }

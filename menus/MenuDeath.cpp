@@ -92,16 +92,24 @@ void MenuDeath::Start() {
 }
 
 void MenuDeath::Show() {
+    // The run's figures as its first show finds them: the store page is opened after the run
+    // controller's end of game, which clears the distance, and a show on the way back must
+    // still tell the same run.
+    if (!TempData::RunEndCountedThisRun) {
+        runFigures_ = {static_cast<long long>(TempData::ScoreThisRun), TempData::DistanceThisRun,
+                       TempData::CoinsCollectedOnRun};
+        remark_ = kRemarks[engine::Random::Range(0, 6)];
+    }
     // A run pays its coins once: after a claim the choice stays closed on every later show.
     coinsClaimed = TempData::CoinsClaimedThisRun;
     SetActive(coinsParticleEffect, false);
-    const int runCoins = TempData::CoinsCollectedOnRun;
+    const long long runCoins = runFigures_.coins;
     SetText(coinsCollected, std::to_string(runCoins));
     const CoinMultiplier offer = CoinMultiplierFor(runsNotMultiplied);
     SetText(coinMultiplyValue, offer.label);
     multiplierValue = offer.value;
     if (VideoRewardHelper* v = Videos()) v->coinMultiplyValue = offer.value;
-    SetText(coinsCollectedMultiplier, std::to_string(static_cast<long long>(runCoins) * offer.value));
+    SetText(coinsCollectedMultiplier, std::to_string(runCoins * offer.value));
 
     engine::Log::Info("DEATH SCREEN!");
     SetActive(screenBlock, true);
@@ -152,7 +160,7 @@ void MenuDeath::Show() {
     SetText(DistanceValue, "0m");
     const int cat = SaveData::CurrentCharacter();
     if (portrait && cat >= 0 && cat <= 11) portrait->setSpriteId(cat);
-    SetText(DeathText, kRemarks[engine::Random::Range(0, 6)]);
+    SetText(DeathText, remark_);
     StartRoutine(AnimatedShow());
 }
 
@@ -183,24 +191,25 @@ engine::Routine MenuDeath::AnimatedShow() {
 }
 
 void MenuDeath::ShowFinalTally() {
-    SetText(ScoreValue, N0(static_cast<long long>(TempData::ScoreThisRun)));
-    SetText(DistanceValue, N0(TempData::DistanceThisRun) + "m");
-    SetText(CoinsValue, N0(TempData::CoinsCollectedOnRun));
-    SetText(TotalCoins, N0(SaveData::Coins()));
+    SetText(ScoreValue, N0(runFigures_.score));
+    SetText(DistanceValue, N0(runFigures_.distance) + "m");
+    SetText(CoinsValue, N0(runFigures_.coins));
+    // As the tally ended: the balance with the run's coins, claimed or still to claim.
+    SetText(TotalCoins, N0(SaveData::Coins() + (coinsClaimed ? 0 : runFigures_.coins)));
     SetText(TotalGems, N0(SaveData::Gems()));
 }
 
 engine::Routine MenuDeath::TallyScores() {
     co_await engine::Seconds(0.4f);
     // The run's coins are shown as if in the balance; until claimed they are not.
-    const long long run = TempData::CoinsCollectedOnRun;
+    const long long run = runFigures_.coins;
     const long long base = static_cast<long long>(SaveData::Coins()) - (coinsClaimed ? run : 0);
     SetText(TotalCoins, N0(base));
     SetText(TotalGems, N0(SaveData::Gems()));
     PlayCue(MenuCue::StopScoreTally);
     PlayCue(MenuCue::ScoreTally);
 
-    const long long score = static_cast<long long>(TempData::ScoreThisRun);
+    const long long score = runFigures_.score;
     long long shown = 0;
     while (shown < score) {
         const long long step = static_cast<long long>(static_cast<double>(score) * engine::Time::deltaTime() * 1.5);
@@ -222,7 +231,7 @@ engine::Routine MenuDeath::TallyScores() {
 
     PlayCue(MenuCue::StopScoreTally);
     PlayCue(MenuCue::ScoreTally);
-    const long long distance = TempData::DistanceThisRun;
+    const long long distance = runFigures_.distance;
     shown = 0;
     while (shown < distance) {
         const long long step = static_cast<long long>(engine::Time::deltaTime() * 1.5 * static_cast<double>(distance));

@@ -114,6 +114,14 @@ private:
     engine::Routine AnimatedHide(std::function<void()> finishAction);
     engine::Routine DisableScreenBlock(float delay);
     engine::RoutineHandle blockLift_;
+    // What the run-end shows of its run, kept from the run's first show until the next run.
+    struct RunFigures {
+        long long score = 0;
+        long long distance = 0;
+        long long coins = 0;
+    };
+    RunFigures runFigures_;
+    std::string remark_;
     engine::Vector3 origMainPanelPos{0.0f};
     engine::Vector3 origButtonPanelPos{0.0f};
 };

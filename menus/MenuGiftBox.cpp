@@ -10,6 +10,7 @@
 #include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
+#include "player/Mission.h"
 #include "player/SaveData.h"
 
 namespace {
@@ -129,6 +130,32 @@ engine::SceneObject* GiftBoxMenuBase::MakeModel(GiftReward reward, engine::Vecto
 
 // ---------------------------------------------------------------- one box
 
+bool MenuGiftBox::BuyBox() {
+    if (SaveData::Coins() < SaveData::GiftBoxCost) return false;
+    SaveData::SetCoins(SaveData::Coins() - SaveData::GiftBoxCost);
+    // Saved with the payment, so neither leaving the box menu unopened nor a kill during the
+    // slide loses it.
+    SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() + 1);
+    Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1.0f);
+    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
+    SaveData::SaveCoins();
+    SaveData::SaveAll();
+    return true;
+}
+
+void MenuGiftBox::OpenBoughtBox() {
+    NMenuManager* menus = NMenuManager::Manager;
+    if (!menus) return;
+    if (menus->m_MenuGiftBox) menus->m_MenuGiftBox->m_ShowsBoughtBox = true;
+    menus->DisplayGiftBoxMenu();
+}
+
+void MenuGiftBox::Hide() {
+    // Left unopened: the box stays in the saved count for the next run end.
+    m_ShowsBoughtBox = false;
+    GiftBoxMenuBase::Hide();
+}
+
 void MenuGiftBox::Show() {
     GiftBoxMenuBase::Show();
     SetActive(boxAnimation, true);
@@ -155,9 +182,14 @@ void MenuGiftBox::TapClick() {
     lastReward = RollGiftBox(Groups(), RandomDraw());
     engine::Log::Info(std::string("MenuGiftBox: ") + GiftRewardName(lastReward));
     PayGiftReward(lastReward);
-    // A box bought in the shop waits in the saved count until it pays; once paid it is no
-    // longer owed, or the next run end would open it a second time.
-    if (SaveData::UnopenedBoxes() > 0) SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() - 1);
+    // A bought box waits in the saved count until it pays; once paid it is no longer owed, or
+    // the next run end would open it a second time.
+    if (m_ShowsBoughtBox && SaveData::UnopenedBoxes() > 0)
+        SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() - 1);
+    m_ShowsBoughtBox = false;
+    // The prize and the box it came out of reach the disk together.
+    SaveData::SaveCoins();
+    SaveData::SaveAll();
     if (lastReward == GiftReward::Jackpot) {
         SetActive(boxAnimation, false);
         SetActive(jackpotAnimation, true);

@@ -72,10 +72,22 @@ public:
     engine::Ref<engine::SceneObject> reward;
     GiftReward lastReward = GiftReward::SmallCoins;
 
+    // A seller's side of a box (the shop, character select): takes SaveData.GiftBoxCost coins and
+    // records the box in SaveData.UnopenedBoxes, both on disk at once, before the seller slides
+    // away; the box is the player's from then on, opened at once or at the next run end. False,
+    // taking nothing, when the coins fall short.
+    static bool BuyBox();
+    // Opens the box just bought over its seller. Only that box comes off the saved count when it
+    // pays: a box of the run end was taken off when the run ended.
+    static void OpenBoughtBox();
+
     void Show() override;
+    void Hide() override;
     void TapClick() override;
 
 private:
+    bool m_ShowsBoughtBox = false;  // the box on screen is one counted in SaveData.UnopenedBoxes
+
     engine::Routine ShowContinue();
     engine::Routine ShowYouWon();
 };
@@ -89,8 +101,8 @@ public:
     void Show() override;
     void TapClick() override;
     // Rolls, pays and shows one reward at a place; the slot receives the model.
-    void AddReward(engine::Vector3 location, engine::Ref<engine::SceneObject>& slot, const TokenGroups& groups,
-                   int index);
+    void AddReward(engine::Vector3 location, engine::Ref<engine::SceneObject>& slot,
+                   const TokenGroups& groups, int index);
 
 private:
     engine::Routine ShowYouWon();

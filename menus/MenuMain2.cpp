@@ -93,6 +93,11 @@ void MenuMain2::Show() {
     createdCharacter = true;
     StartCameraTransition();
     IMenu::Show();
+    // Faded out when the title last slid away: the label is back with the title.
+    if (TapToPlayObject) {
+        if (auto* fade = TapToPlayObject->GetComponent<engine::TweenAlpha>()) fade->setEnabled(false);
+        if (auto* group = TapToPlayObject->GetComponent<engine::UIPanel>()) group->setAlpha(1.0f);
+    }
     if (bottomPanel) {
         bottomPanel->transform()->setLocalPosition(origBottomPanelPos + DownOffset);
         QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos);

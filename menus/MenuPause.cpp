@@ -127,11 +127,14 @@ void MenuPause::MainMenuButtonOnClick() {
 void MenuPause::OnMainMenuAnswer(bool yes) {
     if (!yes || m_Animating) return;
     if (PluginInterface::AdmoraAds::AdsCreated) PluginInterface::AdmoraAdsInstance()->HideBanner();
-    StartRoutine(SlideOut([] {
+    StartRoutine(SlideOut([this] {
         TempData::ResetData();
         CallHook(RunHooks::KillPlayer, true);
         if (auto* manager = NMenuManager::Manager) {
             manager->EndGame();
+            // The title goes on a cleared stack and hides nothing: slid away is not gone, and the
+            // missions panel would stay on screen under the title's buttons.
+            Hide();
             manager->DisplayMainMenu();
         }
     }));

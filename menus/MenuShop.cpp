@@ -3,6 +3,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
+#include "menus/MenuGiftBox.h"
 #include "menus/NMenuManager.h"
 #include "menus/ShopPowerUpPanel.h"
 #include "player/Mission.h"
@@ -51,8 +52,17 @@ void MenuShop::Show() {
 }
 
 void MenuShop::UpdateCoinGem() {
-    if (CoinAmount) CoinAmount->setText("Coins: " + std::to_string(SaveData::Coins()));
-    if (GemAmount) GemAmount->setText("Gems: " + std::to_string(SaveData::Gems()));
+    shownCoins_ = SaveData::Coins();
+    shownGems_ = SaveData::Gems();
+    if (CoinAmount) CoinAmount->setText("Coins: " + std::to_string(shownCoins_));
+    if (GemAmount) GemAmount->setText("Gems: " + std::to_string(shownGems_));
+}
+
+void MenuShop::Update() {
+    // The shop's own figures follow the balance while it is on screen, as the top bar's do: the
+    // panels' purchases, the gift box and the free-coins and free-gem videos all change it here.
+    if (IsPanelShowing() && (SaveData::Coins() != shownCoins_ || SaveData::Gems() != shownGems_))
+        UpdateCoinGem();
 }
 
 void MenuShop::Navigate(std::function<void()> then) {
@@ -89,22 +99,11 @@ void MenuShop::CharactersClick() {
 
 void MenuShop::PrizeBuyClick() {
     if (m_Animating) return;
-    if (SaveData::Coins() < SaveData::GiftBoxCost) {
+    if (!MenuGiftBox::BuyBox()) {
         MoreCoinsClick();
         return;
     }
-    SaveData::SetCoins(SaveData::Coins() - SaveData::GiftBoxCost);
-    // The box is the player's from now on: saved with the payment, before the slide, so
-    // neither leaving the box menu unopened nor a kill during the slide loses it. The box
-    // menu takes it off the count when it pays.
-    SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() + 1);
-    Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1.0f);
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
-    SaveData::SaveCoins();
-    SaveData::SaveAll();
-    Navigate([] {
-        if (NMenuManager::Manager) NMenuManager::Manager->DisplayGiftBoxMenu();
-    });
+    Navigate([] { MenuGiftBox::OpenBoughtBox(); });
 }
 
 void MenuShop::UpArrowClick() {

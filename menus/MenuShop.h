@@ -42,6 +42,7 @@ public:
     bool m_Animating = false;
 
     void Start() override;
+    void Update() override;
     void Show() override;
     void GemClick() override;
     void CoinClick() override;
@@ -62,6 +63,9 @@ private:
     void SetPanelTypes();
     void Navigate(std::function<void()> then);
     MenuSlide slide_;
+    // The balance that CoinAmount and GemAmount show.
+    int shownCoins_ = -1;
+    int shownGems_ = -1;
 };
 
 // Keeps a banner of the shop list from rising above a marker while the list scrolls.

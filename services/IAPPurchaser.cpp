@@ -1,6 +1,7 @@
 #include "services/IAPPurchaser.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Application.h"
@@ -9,11 +10,13 @@
 #include "menus/MenuNotEnoughCoins.h"
 #include "menus/MenuNotEnoughGems.h"
 #include "menus/NMenuManager.h"
+#include "menus/QVMsgBox.h"
 #include "player/SaveData.h"
 
 std::vector<PluginInterface::QVIAP> PluginInterface::products;
 bool PluginInterface::IAPPurchaser::m_StoreController = false;
 bool PluginInterface::IAPPurchaser::m_StoreExtensionProvider = false;
+std::set<std::string> PluginInterface::IAPPurchaser::m_ToldUnsaved;
 
 namespace {
 const char* TypeName(engine::ProductType type) {
@@ -144,35 +147,44 @@ std::vector<std::string> PluginInterface::IAPPurchaser::HandledTransactions() {
 engine::PurchaseProcessingResult PluginInterface::IAPPurchaser::ProcessPurchase(
     const engine::Product& product, const std::string& transactionId) {
     std::vector<std::string> handled = HandledTransactions();
-    if (!transactionId.empty() && std::find(handled.begin(), handled.end(), transactionId) != handled.end()) {
+    const bool awardedBefore =
+        !transactionId.empty() && std::find(handled.begin(), handled.end(), transactionId) != handled.end();
+    bool awarded = false;
+    if (awardedBefore) {
         // Delivered again (the store did not hear the completion): it was awarded already.
         engine::Log::Info("IAP: transaction '" + transactionId + "' of '" + product.id +
                           "' was awarded before; completing it again");
-        return engine::PurchaseProcessingResult::Complete;
-    }
-    for (const auto& record : products) {
-        if (record.androidSKU != product.id) continue;
-        if (record.type != engine::ProductType::Consumable) {
-            engine::Log::Info("Producted Purchased");
-            if (record.onPurchase) record.onPurchase();
-        } else {
-            engine::Log::Info("Producted Consumable");
-            if (record.onPurchase) record.onPurchase();
-            LowerPrompts(record);
+    } else {
+        for (const auto& record : products) {
+            if (record.androidSKU != product.id) continue;
+            if (record.type != engine::ProductType::Consumable) {
+                engine::Log::Info("Producted Purchased");
+                if (record.onPurchase) record.onPurchase();
+            } else {
+                engine::Log::Info("Producted Consumable");
+                if (record.onPurchase) record.onPurchase();
+                LowerPrompts(record);
+            }
+            awarded = true;
+            // The table holds each identifier once; a copy must not pay twice.
+            break;
         }
-        // The table holds each identifier once; a copy must not pay twice.
-        break;
+        if (!transactionId.empty()) {
+            handled.push_back(transactionId);
+            if (handled.size() > kHandledTransactionsKept)
+                handled.erase(handled.begin(), handled.end() - static_cast<long>(kHandledTransactionsKept));
+            SaveHandled(handled);
+        }
     }
-    if (!transactionId.empty()) {
-        handled.push_back(transactionId);
-        if (handled.size() > kHandledTransactionsKept)
-            handled.erase(handled.begin(), handled.end() - static_cast<long>(kHandledTransactionsKept));
-        SaveHandled(handled);
-    }
-    // On disk before the store hears that the purchase is done.
+    // The store hears that the purchase is done only once its award is on disk.
     SaveData::SaveCoins();
-    SaveData::SaveAll();
-    return engine::PurchaseProcessingResult::Complete;
+    if (engine::Prefs::Save()) return engine::PurchaseProcessingResult::Complete;
+    engine::Log::Warning("IAP: the award of '" + product.id + "' (transaction '" + transactionId +
+                         "') could not be saved (" + engine::Prefs::saveProblem() +
+                         "); the purchase stays unfinished and the store delivers it again");
+    if ((awarded || awardedBefore) && m_ToldUnsaved.insert(transactionId).second)
+        QVMsgBox::Show(kUnsavedTitle, kUnsavedMessage, QVMsgBoxType::OK);
+    return engine::PurchaseProcessingResult::Pending;
 }
 
 void PluginInterface::IAPPurchaser::LowerPrompts(const QVIAP& product) {
@@ -196,4 +208,5 @@ void PluginInterface::IAPPurchaser::ResetStatics() {
     products.clear();
     m_StoreController = false;
     m_StoreExtensionProvider = false;
+    m_ToldUnsaved.clear();
 }

@@ -2,7 +2,11 @@
 // The store purchase flow: registers the product table with the store once per
 // process, starts purchases by store identifier and, when the store reports a
 // purchase, runs the matching product's award and lowers an open not-enough prompt.
+// A purchase is completed only once its award is on disk; otherwise it stays with the
+// store, which delivers it again (the transaction ids already awarded are saved with
+// the award, so a purchase delivered again is never paid twice).
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,11 @@ public:
     // At most this many handled transaction ids are kept (oldest dropped first).
     static constexpr size_t kHandledTransactionsKept = 64;
     static inline const std::string kHandledTransactionsKey = "QVHandledTransactions";
+    // What the player is told when a purchase's award cannot be saved (once per transaction).
+    static constexpr const char* kUnsavedTitle = "Purchase";
+    static constexpr const char* kUnsavedMessage =
+        "Your purchase could not be saved on this device just now. The store keeps it and "
+        "delivers it again the next time the game starts.";
 
     void InitializePurchasing();
     static bool IsInitialized();
@@ -61,6 +70,7 @@ public:
     static void ResetStatics();
 
 private:
+    static std::set<std::string> m_ToldUnsaved;  // transactions the player was told about
     // Lowers a showing prompt's shortfall after a purchase of its currency.
     static void LowerPrompts(const QVIAP& product);
 };

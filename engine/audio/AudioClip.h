@@ -1,6 +1,6 @@
 #pragma once
 // Sound as 16-bit PCM, mono or stereo. Loaded by path from ".wav" (PCM,
-// 8 or 16 bits) and ".ogg" (Vorbis) files, or made in code. A file is checked and
+// 8 or 16 bits) and ".ogg" (Vorbis, through libvorbisfile) files, or made in code. A file is checked and
 // measured when it loads and decoded when its samples are first needed.
 #include <cstdint>
 #include <memory>

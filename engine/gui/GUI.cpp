@@ -1,14 +1,7 @@
 #include "engine/gui/GUI.h"
 
-#include <imgui/imgui.h>
-#include <imgui/imgui_internal.h>
-#include <imgui/imgui_stdlib.h>
-
 #include <GL/glew.h>
 
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -17,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/gui/GUI_local.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -30,134 +24,9 @@ void ImGui_ImplOpenGL3_RenderDrawData(ImDrawData* draw_data);
 
 namespace engine {
 
+using namespace gui_local;
+
 namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float kFontPixels = 15.0f;
-
-struct Layout {
-    bool horizontal = false;
-    int items = 0;
-    int controls = 0;  // control counter for stable ids within this window
-};
-
-struct State {
-    ImGuiContext* ctx = nullptr;
-    ImFont* regular = nullptr;
-    ImFont* bold = nullptr;
-    bool inFrame = false;
-    bool gl = false;
-    bool glReady = false;
-    int hook = 0;
-    int overlay = 0;
-    int frameRun = -1;
-    std::vector<Layout> layout;
-    std::string pendingName;
-    std::map<ImGuiID, std::string> names, previousNames;
-    std::map<int, Rect> windowRects;     // what Window returned last, per id
-    std::map<ImGuiID, Vector2> scrolls;  // what BeginScrollView returned last, per view
-    GUIEvent event;
-    Rect lastRect;
-    bool changed = false;
-    bool committed = false;
-    Color color = Color::White();
-    int areaCount = 0;
-    ImGuiWindow* root = nullptr;
-    std::vector<GUIControl> frameControls, lastControls;
-};
-
-State& S() {
-    static State s;
-    return s;
-}
-
-Layout& Top() {
-    State& s = S();
-    if (s.layout.empty()) s.layout.push_back({});
-    return s.layout.back();
-}
-
-// Horizontal groups place each control beside the previous one.
-void PreItem() {
-    Layout& l = Top();
-    if (l.horizontal && l.items > 0) ImGui::SameLine();
-    ++l.items;
-}
-
-std::string NextId(const char* kind) {
-    return std::string("##") + kind + std::to_string(Top().controls++);
-}
-
-// Records the control just drawn: its rectangle, and its name when one was set.
-void PostItem() {
-    State& s = S();
-    ImVec2 wp = ImGui::GetWindowPos();
-    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    s.lastRect = Rect(a.x - wp.x, a.y - wp.y, b.x - a.x, b.y - a.y);
-    if (!s.pendingName.empty()) {
-        s.names[ImGui::GetItemID()] = s.pendingName;
-        s.pendingName.clear();
-    }
-}
-
-// Lists the control just drawn (its screen rectangle, clipped to its window) for the frame.
-void Record(GUIControl::Kind kind, const std::string& text) {
-    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    ImGuiWindow* w = ImGui::GetCurrentWindow();
-    if (w) {
-        a.x = std::max(a.x, w->OuterRectClipped.Min.x), a.y = std::max(a.y, w->OuterRectClipped.Min.y);
-        b.x = std::min(b.x, w->OuterRectClipped.Max.x), b.y = std::min(b.y, w->OuterRectClipped.Max.y);
-    }
-    if (b.x <= a.x || b.y <= a.y) return;  // scrolled or clipped out of sight
-    S().frameControls.push_back({kind, text, Rect(a.x, a.y, b.x - a.x, b.y - a.y)});
-}
-
-std::string FloatText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
-}
-
-float OptionValue(const GUIOptions& o, GUIOption::Kind k, float fallback) {
-    for (const auto& x : o)
-        if (x.kind == k) return k == GUIOption::Kind::ExpandWidth ? -FLT_MIN : x.value;
-    return fallback;
-}
-
-float WidthOf(const GUIOptions& o) {
-    float w = OptionValue(o, GUIOption::Kind::Width, 0.0f);
-    return OptionValue(o, GUIOption::Kind::ExpandWidth, w);
-}
-
-// Style and tint pushed around one control.
-struct StyleScope {
-    int colors = 0;
-    bool font = false;
-    StyleScope(const GUIStyle* style) {
-        State& s = S();
-        Color c = style && style->hasTextColor ? style->textColor : Color::White();
-        c = Color(c.r * s.color.r, c.g * s.color.g, c.b * s.color.b, c.a * s.color.a);
-        if (c != Color::White()) {
-            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.r, c.g, c.b, c.a));
-            ++colors;
-        }
-        if (style && style->bold && s.bold) {
-            ImGui::PushFont(s.bold);
-            font = true;
-        }
-    }
-    ~StyleScope() {
-        if (colors) ImGui::PopStyleColor(colors);
-        if (font) ImGui::PopFont();
-    }
-};
-
-// Controls placed by rectangle leave the layout cursor where it was.
-struct CursorKeeper {
-    ImVec2 saved = ImGui::GetCursorPos();
-    ~CursorKeeper() { ImGui::SetCursorPos(saved); }
-};
 
 void FeedInput() {
     ImGuiIO& io = ImGui::GetIO();
@@ -179,8 +48,9 @@ void FeedInput() {
     }
     io.MousePos = ImVec2(m.x, h - m.y);
     for (int i = 0; i < 3; ++i) io.MouseDown[i] = buttons[i];
-    io.MouseWheel = Input::mouseScrollDelta().y;
-    io.MouseWheelH = Input::mouseScrollDelta().x;
+    // The GUI scrolls by notches; the input bridge reports fine units.
+    io.MouseWheel = Input::mouseScrollDelta().y / InputBridge::kWheelUnitsPerNotch;
+    io.MouseWheelH = Input::mouseScrollDelta().x / InputBridge::kWheelUnitsPerNotch;
 
     // Keys by engine key code (the key map points ImGui's named keys at them).
     for (int k = 0; k < Input::kMaxKeys; ++k) io.KeysDown[k] = Input::GetKey(static_cast<KeyCode>(k));
@@ -306,6 +176,8 @@ void GUI::Init() {
     }
     if (std::filesystem::exists(kBoldFontPath))
         s.bold = io.Fonts->AddFontFromFileTTF(kBoldFontPath, kFontPixels);
+    if (std::filesystem::exists(kFontPath))
+        s.small = io.Fonts->AddFontFromFileTTF(kFontPath, kSmallFontPixels);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas; the GL backend uploads it
@@ -443,7 +315,12 @@ Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& conte
         ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
     }
     std::string name = title + "###gui-window" + std::to_string(id);
+    // Opaque: the text of a window beneath must not read through this one.
+    ImVec4 bg = ImGui::GetStyleColorVec4(ImGuiCol_WindowBg);
+    bg.w = 1.0f;
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, bg);
     ImGui::Begin(name.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleColor();
     // Content rectangles count from the window's top-left corner, title bar included: a close
     // button placed there must be drawn and pressed, not clipped away under the title.
     ImVec2 p = ImGui::GetWindowPos(), sz = ImGui::GetWindowSize();
@@ -477,11 +354,21 @@ void GUI::BeginArea(const Rect& rect, const GUIStyle* style) {
     State& s = S();
     ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
     ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
-    ImGuiWindowFlags f =
-        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+    // A click on a panel never lifts it over the windows.
+    ImGuiWindowFlags f = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     if (!(style && style->box)) f |= ImGuiWindowFlags_NoBackground;
     std::string name = "##gui-area" + std::to_string(s.areaCount++);
+    const bool padded = style && style->padding >= 0.0f;
+    if (padded) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(style->padding, style->padding));
     ImGui::Begin(name.c_str(), nullptr, f);
+    if (padded) ImGui::PopStyleVar();
+    // A panel that appears after a window (an inspector on a selection) goes behind it, still over
+    // the full-screen root that takes the clicks on nothing.
+    if (ImGui::IsWindowAppearing()) {
+        ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
+        if (s.root) ImGui::BringWindowToDisplayBack(s.root);
+    }
     s.layout.push_back({});
 }
 
@@ -565,152 +452,6 @@ Rect GUI::LayoutRect(const std::string& text, const GUIStyle* style) {
 void GUI::Space(float pixels) {
     PreItem();
     ImGui::Dummy(Top().horizontal ? ImVec2(pixels, 0.0f) : ImVec2(0.0f, pixels));
-}
-
-// ---------------------------------------------------------------- controls
-
-void GUI::Label(const std::string& text, const GUIStyle* style, const GUIOptions& options) {
-    PreItem();
-    StyleScope scope(style);
-    float w = WidthOf(options);
-    if (w > 0.0f) {
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
-        ImGui::TextUnformatted(text.c_str());
-        ImGui::PopTextWrapPos();
-    } else {
-        ImGui::TextUnformatted(text.c_str());
-    }
-    Record(GUIControl::Kind::Label, text);
-    PostItem();
-}
-
-bool GUI::Button(const std::string& text, const GUIStyle* style, const GUIOptions& options) {
-    PreItem();
-    StyleScope scope(style);
-    std::string label = text + NextId("button");
-    bool clicked = ImGui::Button(label.c_str(),
-                                 ImVec2(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0)));
-    Record(GUIControl::Kind::Button, text);
-    PostItem();
-    if (clicked) S().changed = true;
-    return clicked;
-}
-
-bool GUI::Toggle(bool value, const std::string& text, const GUIOptions&) {
-    PreItem();
-    StyleScope scope(nullptr);
-    std::string label = text + NextId("toggle");
-    bool v = value;
-    if (ImGui::Checkbox(label.c_str(), &v)) S().changed = true;
-    Record(GUIControl::Kind::Toggle, text);
-    PostItem();
-    return v;
-}
-
-namespace {
-std::string Field(const std::string& text, const GUIOptions& options, bool multiline) {
-    State& s = S();
-    PreItem();
-    StyleScope scope(nullptr);
-    std::string id = NextId(multiline ? "area" : "field");
-    std::string buf = text;
-    float w = WidthOf(options);
-    bool edited;
-    if (multiline) {
-        float h = OptionValue(options, GUIOption::Kind::Height, ImGui::GetTextLineHeight() * 3.0f + 8.0f);
-        edited = ImGui::InputTextMultiline(id.c_str(), &buf, ImVec2(w, h));
-    } else {
-        if (w != 0.0f) ImGui::SetNextItemWidth(w);
-        edited = ImGui::InputText(id.c_str(), &buf);
-    }
-    if (edited) s.changed = true;
-    s.committed = ImGui::IsItemDeactivated();
-    Record(multiline ? GUIControl::Kind::TextArea : GUIControl::Kind::TextField, buf);
-    PostItem();
-    return buf;
-}
-}  // namespace
-
-std::string GUI::TextField(const std::string& text, const GUIOptions& options) {
-    return Field(text, options, false);
-}
-
-std::string GUI::TextArea(const std::string& text, const GUIOptions& options) {
-    return Field(text, options, true);
-}
-
-int GUI::SelectionGrid(int selected, const std::vector<std::string>& items, int xCount, const GUIStyle* style,
-                       const GUIOptions& options) {
-    State& s = S();
-    PreItem();
-    StyleScope scope(style);
-    int cols = std::max(1, xCount);
-    std::string id = NextId("grid");
-    ImGui::PushID(id.c_str());
-    ImGui::BeginGroup();
-    float total = WidthOf(options);
-    if (total <= 0.0f) total = ImGui::GetContentRegionAvail().x;
-    float spacing = ImGui::GetStyle().ItemSpacing.x;
-    float cell = std::max(1.0f, (total - spacing * static_cast<float>(cols - 1)) / static_cast<float>(cols));
-    int result = selected;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i % static_cast<size_t>(cols) != 0) ImGui::SameLine();
-        ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(items[i].c_str(), static_cast<int>(i) == selected, 0, ImVec2(cell, 0.0f))) {
-            result = static_cast<int>(i);
-            s.changed = true;
-        }
-        Record(GUIControl::Kind::SelectionItem, items[i]);
-        ImGui::PopID();
-    }
-    ImGui::EndGroup();
-    ImGui::PopID();
-    PostItem();
-    return result;
-}
-
-void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle* style) {
-    CursorKeeper keep;
-    StyleScope scope(style);
-    ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
-    ImGui::PushTextWrapPos(rect.x + rect.width);
-    ImGui::TextUnformatted(text.c_str());
-    ImGui::PopTextWrapPos();
-    Record(GUIControl::Kind::Label, text);
-    PostItem();
-}
-
-bool GUI::Button(const Rect& rect, const std::string& text, const GUIStyle* style) {
-    CursorKeeper keep;
-    StyleScope scope(style);
-    ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
-    std::string label = text + NextId("rbutton");
-    bool clicked = ImGui::Button(label.c_str(), ImVec2(rect.width, rect.height));
-    Record(GUIControl::Kind::Button, text);
-    PostItem();
-    if (clicked) S().changed = true;
-    return clicked;
-}
-
-float GUI::HorizontalScrollbar(const Rect& rect, float value, float size, float left, float right) {
-    CursorKeeper keep;
-    ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
-    ImGui::SetNextItemWidth(rect.width);
-    float lo = std::min(left, right - size), hi = std::max(left, right - size);
-    float v = math::Clamp(value, lo, hi);
-    std::string id = NextId("hbar");
-    // The bar fills its rectangle and its thumb takes size's share of the width.
-    float padY = std::max(0.0f, (rect.height - ImGui::GetFontSize()) * 0.5f);
-    float range = std::fabs(right - left);
-    float thumb = range > 0.0f ? rect.width * std::min(1.0f, size / range) : 10.0f;
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, padY));
-    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, std::max(10.0f, thumb));
-    bool moved = ImGui::SliderFloat(id.c_str(), &v, lo, hi, "");
-    ImGui::PopStyleVar(2);
-    if (moved) S().changed = true;
-    Record(GUIControl::Kind::Scrollbar, FloatText(v));
-    PostItem();
-    return v;
 }
 
 // ---------------------------------------------------------------- focus and events

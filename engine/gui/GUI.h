@@ -24,7 +24,13 @@ struct GUIStyle {
     bool hasTextColor = false;
     Color textColor = Color::White();
     bool bold = false;
-    bool box = false;  // a framed background (areas, groups, scroll views)
+    bool box = false;    // a framed background (areas, groups, scroll views)
+    bool small = false;  // the smaller font, for narrow panels
+    // An area's margin around its controls, in pixels; negative: the default.
+    float padding = -1.0f;
+    // A button's face; hovering and pressing lighten it.
+    bool hasBackground = false;
+    Color background = Color::Black();
 
     static GUIStyle Colored(Color c) {
         GUIStyle s;
@@ -40,6 +46,11 @@ struct GUIStyle {
     static GUIStyle Box() {
         GUIStyle s;
         s.box = true;
+        return s;
+    }
+    static GUIStyle Small() {
+        GUIStyle s;
+        s.small = true;
         return s;
     }
 };
@@ -71,6 +82,8 @@ struct GUIControl {
     Kind kind;
     std::string text;
     Rect rect;
+    // A button whose text is wider than the room inside it: the text is cut.
+    bool clipped = false;
 };
 
 class GUI {
@@ -97,11 +110,12 @@ public:
 
     // --- windows and areas
     // A window with an id, placed at rect; returns its rectangle after this frame (dragged, laid out).
+    // Windows are opaque and stand over every area; the one opened or clicked last is in front.
     static Rect Window(int id, const Rect& rect, const std::function<void(int)>& content,
                        const std::string& title);
     // Inside a window: dragging in this strip (window coordinates) moves the window.
     static void DragWindow(const Rect& strip);
-    // A fixed screen area holding laid-out controls.
+    // A fixed screen area holding laid-out controls; areas stay behind the windows, clicked or not.
     static void BeginArea(const Rect& rect, const GUIStyle* style = nullptr);
     static void EndArea();
 

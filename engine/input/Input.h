@@ -53,6 +53,7 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();  // screen pixels, origin bottom-left
+    // Wheel motion this frame in the backend's fine units (the window's: InputBridge).
     static Vector2 mouseScrollDelta();
 
     static Vector3 acceleration();

@@ -11,15 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/Url.h"
-
-// Only the decoders the game needs, with internal linkage so that no other user of
-// stb_image in the program clashes with this copy.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb_image.h>
+#include "engine/render/ImageCodec.h"
 
 namespace engine {
 
@@ -29,8 +21,6 @@ constexpr double kDefaultConnectTimeout = 10.0;
 constexpr double kDefaultTimeout = 60.0;
 constexpr uint64_t kDefaultMaxBody = 16ull * 1024 * 1024;
 constexpr long kMaxRedirects = 5;
-// A small compressed image can claim a huge size; refuse before allocating.
-constexpr uint64_t kMaxImagePixels = 16ull * 1024 * 1024;
 
 double SecondsSetting(const char* key, double fallback) {
     std::string text = Settings::Get(key);
@@ -291,8 +281,9 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& r) {
         return;
     }
     r->cap_ = r->ownCap_ ? r->ownCap_ : BytesSetting("net.max_body_bytes", kDefaultMaxBody);
-    double connect = r->ownConnectTimeout_ > 0.0 ? r->ownConnectTimeout_
-                                                 : SecondsSetting("net.connect_timeout", kDefaultConnectTimeout);
+    double connect = r->ownConnectTimeout_ > 0.0
+                         ? r->ownConnectTimeout_
+                         : SecondsSetting("net.connect_timeout", kDefaultConnectTimeout);
     double total = r->ownTimeout_ > 0.0 ? r->ownTimeout_ : SecondsSetting("net.timeout", kDefaultTimeout);
 
     curl_easy_setopt(e, CURLOPT_URL, r->url_.c_str());
@@ -391,25 +382,20 @@ void WebClient::Finish(WebRequest& r, CURLcode code) {
         r.result_ = WebRequest::Result::ProtocolError;
         r.error_ = r.statusLine_.empty() ? "HTTP error " + std::to_string(status) : r.statusLine_;
     } else if (r.decodeImage_) {
-        int w = 0, h = 0, channels = 0;
-        const auto* bytes = reinterpret_cast<const stbi_uc*>(r.body_.data());
-        int len = static_cast<int>(std::min<size_t>(r.body_.size(), INT32_MAX));
-        stbi_uc* pixels = nullptr;
-        if (stbi_info_from_memory(bytes, len, &w, &h, &channels) && w > 0 && h > 0 &&
-            static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= kMaxImagePixels &&
-            (r.maxImageSide_ == 0 || (w <= r.maxImageSide_ && h <= r.maxImageSide_)))
-            pixels = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
-        if (pixels) {
+        std::string why;
+        auto decoded =
+            image::Decode(std::string_view(reinterpret_cast<const char*>(r.body_.data()), r.body_.size()),
+                          &why, r.maxImageSide_);
+        if (decoded) {
             WebImage img;
-            img.width = w;
-            img.height = h;
-            img.pixels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-            stbi_image_free(pixels);
+            img.width = decoded->width;
+            img.height = decoded->height;
+            img.pixels = std::move(decoded->rgba);
             r.image_ = std::move(img);
             r.result_ = WebRequest::Result::Success;
         } else {
             r.result_ = WebRequest::Result::DataProcessingError;
-            r.error_ = "Reply is not a decodable image";
+            r.error_ = "Reply is not a decodable image: " + why;
         }
     } else {
         r.result_ = WebRequest::Result::Success;

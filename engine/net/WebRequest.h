@@ -49,7 +49,8 @@ public:
 
     // Building a request does not send it; Send() does.
     static std::shared_ptr<WebRequest> Get(std::string url);
-    // A GET whose reply is decoded into an image when it arrives.
+    // A GET whose reply is decoded into an image when it arrives, by the program's one picture
+    // decoder (PNG or JPEG, within its limits: engine/render/ImageCodec.h).
     static std::shared_ptr<WebRequest> GetImage(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);
     static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
@@ -66,7 +67,8 @@ public:
     void SetMaxBodyBytes(uint64_t bytes);
     void SetTimeout(double seconds);
     void SetConnectTimeout(double seconds);
-    // GetImage only: a picture wider or taller than this is refused before it is decoded.
+    // GetImage only: a picture wider or taller than this (or than the decoder's own limit) is
+    // refused before it is decoded.
     void SetMaxImageSide(int pixels);
 
     // Starts the transfer; a second call does nothing.

@@ -100,10 +100,10 @@ void StoreStandIn::Initialize(const std::vector<ProductDefinition>& products, St
             }
             initialized_ = true;
             if (listener_.onInitialized) listener_.onInitialized();
-            // Purchases left pending by an earlier session come again now.
-            auto again = std::move(pending_);
-            pending_.clear();
-            for (const auto& id : again) Deliver(id);
+            // Purchases left unfinished, in this process or an earlier one, come again now.
+            const auto again = unfinished_.entries();
+            for (const auto& u : again)
+                if (const Product* p = WithId(u.product)) Hand(Product(*p), u.transaction);
         },
         token);
 }
@@ -230,9 +230,15 @@ void StoreStandIn::Deliver(const std::string& id) {
     Product product = *p;  // the listener may re-initialise and replace the list
     if (product.type == ProductType::NonConsumable) owned_.insert(id);
     std::string transaction = "standin-" + session_ + "-" + std::to_string(nextTransaction_++);
+    // Charged: on the store's books before the game hears of it.
+    unfinished_.Add({product.id, transaction});
+    Hand(product, transaction);
+}
+
+void StoreStandIn::Hand(const Product& product, const std::string& transaction) {
     PurchaseProcessingResult result = PurchaseProcessingResult::Pending;
     if (listener_.processPurchase) result = listener_.processPurchase(product, transaction);
-    if (result == PurchaseProcessingResult::Pending) pending_.push_back(id);
+    if (result == PurchaseProcessingResult::Complete) unfinished_.Remove(transaction);
 }
 
 void StoreStandIn::RestoreTransactions(std::function<void(bool)> done) {
@@ -265,7 +271,7 @@ void StoreStandIn::Reset() {
     purchaseFailures_.clear();
     purchaseCalls_.clear();
     owned_.clear();
-    pending_.clear();
+    unfinished_.Clear();
     nextTransaction_ = 1;
     session_ = NewSessionTag();
     dialogs_.clear();

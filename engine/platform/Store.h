@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/ServiceQueue.h"
+#include "engine/platform/StoreTransactions.h"
 
 namespace engine {
 
@@ -74,8 +75,10 @@ public:
 };
 
 // Local stand-in. Without a catalogue every registered product is on sale at "$0.99";
-// with one, only its entries exist. Purchases succeed unless scripted otherwise; a
-// purchase the game leaves pending is delivered again after the next initialisation.
+// with one, only its entries exist. Purchases succeed unless scripted otherwise. A purchase
+// is kept as unfinished from the moment it is charged until the game completes it; one the
+// game leaves pending (or never heard of, when it died first) is delivered again, with the
+// same transaction id, after the next initialisation, in this process or a later one.
 // Each purchase on sale opens a purchase dialog (an overlay with "Buy" and "Cancel")
 // until its result. The dialog answers itself with a purchase after the latency, unless
 // the setting "services.store_dialog" is "viewer": then it waits for the viewer's button
@@ -121,6 +124,8 @@ private:
         bool focus = false;  // holds the game's focus
     };
     void Deliver(const std::string& id);
+    // Hands a charged purchase to the game; it stays unfinished unless the game completes it.
+    void Hand(const Product& product, const std::string& transaction);
     void OpenDialog(const std::string& id);
     // Closes the dialog (giving the focus back) and runs its result on a later frame.
     bool Answer(int serial, bool buy);
@@ -134,7 +139,7 @@ private:
     std::deque<PurchaseFailureReason> purchaseFailures_;
     std::vector<std::string> purchaseCalls_;
     std::set<std::string> owned_;       // non-consumables bought
-    std::vector<std::string> pending_;  // purchases the game left pending
+    UnfinishedTransactions unfinished_;  // charged, not yet completed by the game
     int nextTransaction_ = 1;
     std::string session_;  // makes transaction ids unique across launches
     std::deque<Dialog> dialogs_;  // the front one is on screen

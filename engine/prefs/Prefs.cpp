@@ -18,15 +18,26 @@ namespace engine {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Value>;
+
+// What the values in memory stand on while the file is not open for writing.
+enum class Base {
+    File,    // the file's own values: the changes since may be written into it
+    NoFile,  // there was no file: memory holds everything, and a new file may be made
+    Unread,  // a file that could not be read: this process never writes into it
+};
 
 struct Store {
-    std::map<std::string, Value> values;
+    Values values;
     std::vector<Prefs::ChangeListener> listeners;
     std::set<std::string> dirty;    // written since the last save
     std::set<std::string> deleted;  // deleted since the last save
     bool deleteAll = false;
     sqlite3* db = nullptr;
-    std::string path;
+    std::string path;  // the file wanted; empty for a store in memory
+    Base base = Base::File;
+    std::string problem;   // why the file is not being written; empty while it is
+    std::string reported;  // the problem last logged, so a lasting one is logged once
 };
 
 Store& S() {
@@ -34,68 +45,244 @@ Store& S() {
     return s;
 }
 
-bool Exec(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        Log::Error(std::string("Prefs: ") + (err ? err : sqlite3_errstr(rc)));
-        sqlite3_free(err);
-        return false;
-    }
-    return true;
+enum class Outcome { Ok, Corrupt, Unavailable };
+struct Attempt {
+    Outcome outcome = Outcome::Ok;
+    std::string what;
+};
+
+// Only what SQLite calls damage is corruption; a full disk, a read-only folder, a busy or
+// locked file and input/output errors leave the file as good as it was.
+Attempt Failed(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const bool corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    std::string what = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {corrupt ? Outcome::Corrupt : Outcome::Unavailable, what};
 }
 
-// Opens the file and reads every row; false when the file is not a usable store.
-bool OpenAndRead(const std::string& path, sqlite3*& db, std::map<std::string, Value>& out) {
+void CloseDb(sqlite3*& db) {
+    if (db) sqlite3_close(db);
     db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db, 2000);
+}
+
+Attempt Run(sqlite3* db, const char* sql) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Attempt{} : Failed(db, rc);
+}
+
+Attempt Check(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-              sqlite3_step(st) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return Failed(db, rc);
+    Attempt a;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        std::string result = t ? reinterpret_cast<const char*>(t) : "";
+        if (result != "ok") a = {Outcome::Corrupt, "integrity check: " + result};
+    } else {
+        a = Failed(db, rc);
+    }
     sqlite3_finalize(st);
-    if (!ok) return false;
-    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=FULL") ||
-        !Exec(db,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-              "ivalue INTEGER, fvalue REAL, svalue TEXT)"))
-        return false;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    int rc;
+    return a;
+}
+
+// Every row of the table; a file without the table (new and never written) holds none.
+Attempt ReadRows(sqlite3* db, Values& out) {
+    out.clear();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return Failed(db, rc);
+    rc = sqlite3_step(st);
+    const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return Failed(db, rc);
+    if (!hasTable) return {};
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return Failed(db, rc);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* k = sqlite3_column_text(st, 0);
         if (!k) continue;
         std::string key(reinterpret_cast<const char*>(k));
         switch (sqlite3_column_int(st, 1)) {
-            case 0: out[key] = static_cast<int>(sqlite3_column_int64(st, 2)); break;
-            case 1: out[key] = static_cast<float>(sqlite3_column_double(st, 3)); break;
+            case 0:
+                out[key] = static_cast<int>(sqlite3_column_int64(st, 2));
+                break;
+            case 1:
+                out[key] = static_cast<float>(sqlite3_column_double(st, 3));
+                break;
             case 2: {
                 const unsigned char* s = sqlite3_column_text(st, 4);
                 out[key] = std::string(s ? reinterpret_cast<const char*>(s) : "");
                 break;
             }
-            default: Log::Warning("Prefs: skipping a value of unknown kind under \"" + key + "\"");
+            default:
+                Log::Warning("Prefs: skipping a value of unknown kind under \"" + key + "\"");
         }
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? Attempt{} : Failed(db, rc);
 }
 
-void MoveAside(const std::string& path) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+sqlite3* Open(const std::string& name, int flags, Attempt& a) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        a = Failed(db, rc);
+        CloseDb(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    a = {};
+    return db;
+}
+
+// Opens the file for writing and reads every row; db is set only when that all worked.
+Attempt OpenForWriting(const std::string& path, sqlite3*& db, Values& out) {
+    Attempt a;
+    db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, a);
+    if (!db) return a;
+    for (auto step :
+         {+[](sqlite3* d) { return Check(d); }, +[](sqlite3* d) { return Run(d, "PRAGMA journal_mode=WAL"); },
+          +[](sqlite3* d) { return Run(d, "PRAGMA synchronous=FULL"); },
+          +[](sqlite3* d) {
+              return Run(d,
+                         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind "
+                         "INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)");
+          }}) {
+        a = step(db);
+        if (a.outcome != Outcome::Ok) {
+            CloseDb(db);
+            return a;
+        }
+    }
+    a = ReadRows(db, out);
+    if (a.outcome != Outcome::Ok) CloseDb(db);
+    return a;
+}
+
+bool HasLogToMerge(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path + "-wal", ec);
+    return !ec && size > 0;
+}
+
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
+}
+
+// Reads a file that cannot be opened for writing: as it is, else (with no write-ahead log
+// waiting to be merged in) as an unchanging file, which needs no lock or shared-memory file
+// beside it: what a full disk or a read-only folder still allows.
+Attempt ReadOnly(const std::string& path, Values& out) {
+    Attempt a;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && HasLogToMerge(path)) break;
+        sqlite3* db = pass == 0
+                          ? Open(path, SQLITE_OPEN_READONLY, a)
+                          : Open(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, a);
+        if (!db) continue;
+        a = Check(db);
+        if (a.outcome == Outcome::Ok) a = ReadRows(db, out);
+        CloseDb(db);
+        if (a.outcome != Outcome::Unavailable) return a;
+    }
+    out.clear();
+    return a;
+}
+
+// True when the damaged file (and its log) went aside, so that a new one can take its place.
+bool MoveAside(const std::string& path, const std::string& what) {
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string aside = path + ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        Log::Error("Prefs: the preferences file " + path + " is damaged (" + what +
+                   ") and could not be moved aside (" + ec.message() + "); it is left as it is");
+        return false;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ec2;
         std::filesystem::rename(path + suffix, aside + suffix, ec2);
     }
-    Log::Error("Prefs: the preferences file " + path + " could not be read; moved it to " + aside +
-               " and started from defaults");
+    Log::Error("Prefs: the preferences file " + path + " could not be read (" + what + "); moved it to " +
+               aside + " and started from defaults");
+    return true;
+}
+
+// Logs a problem the first time it is seen (a lasting one is not repeated at every save).
+void Report(const std::string& problem) {
+    Store& s = S();
+    s.problem = problem;
+    if (problem == s.reported) return;
+    s.reported = problem;
+    std::string kept;
+    switch (s.base) {
+        case Base::File:
+            kept = "progress stays in memory and is saved at a later save that reaches the file";
+            break;
+        case Base::NoFile:
+            kept = "progress stays in memory and a later save tries to create the file";
+            break;
+        case Base::Unread:
+            kept = "progress stays in memory only, and this run writes nothing into the file";
+            break;
+    }
+    Log::Error("Prefs: cannot save to " + s.path + " (" + problem + "); the file is kept as it was and " +
+               kept);
+}
+
+// Tries the file again at a save while it is not open; true when it now is.
+bool Reopen() {
+    Store& s = S();
+    if (s.base == Base::Unread) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(s.path).parent_path(), ec);
+    Values disk;
+    sqlite3* db = nullptr;
+    Attempt a = OpenForWriting(s.path, db, disk);
+    if (a.outcome == Outcome::Corrupt) {
+        if (!MoveAside(s.path, a.what)) {
+            s.base = Base::Unread;
+            Report(a.what);
+            return false;
+        }
+        s.base = Base::NoFile;
+        a = OpenForWriting(s.path, db, disk);
+    }
+    if (a.outcome != Outcome::Ok) {
+        Report(ec ? "cannot create the folder: " + ec.message() : a.what);
+        return false;
+    }
+    if (s.base == Base::NoFile) {
+        if (!disk.empty()) {
+            // Not the file this process started without: its values were never read here.
+            CloseDb(db);
+            s.base = Base::Unread;
+            Report("a file appeared that this run never read");
+            return false;
+        }
+        for (const auto& [key, value] : s.values) s.dirty.insert(key);
+    }
+    s.db = db;
+    s.base = Base::File;
+    return true;
 }
 
 template <class T>
@@ -148,16 +335,21 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& s = S();
-    if (!s.db) {
+    if (s.path.empty()) {
         s.dirty.clear();
         s.deleted.clear();
         s.deleteAll = false;
         return true;
     }
     if (!s.deleteAll && s.dirty.empty() && s.deleted.empty()) return true;
-    if (!Exec(s.db, "BEGIN IMMEDIATE")) return false;
+    if (!s.db && !Reopen()) return false;
+    Attempt a = Run(s.db, "BEGIN IMMEDIATE");
+    if (a.outcome != Outcome::Ok) {
+        Report(a.what);
+        return false;
+    }
     bool ok = true;
-    if (s.deleteAll) ok = Exec(s.db, "DELETE FROM prefs");
+    if (s.deleteAll) ok = Run(s.db, "DELETE FROM prefs").outcome == Outcome::Ok;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* put = nullptr;
     ok = ok && sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
@@ -180,44 +372,73 @@ bool Prefs::Save() {
         sqlite3_bind_int(put, 2, static_cast<int>(v.index()));
         if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int64(put, 3, *i);
         if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(put, 4, *f);
-        if (auto* str = std::get_if<std::string>(&v)) sqlite3_bind_text(put, 5, str->c_str(), -1, SQLITE_TRANSIENT);
+        if (auto* str = std::get_if<std::string>(&v))
+            sqlite3_bind_text(put, 5, str->c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(put) == SQLITE_DONE;
     }
     sqlite3_finalize(del);
     sqlite3_finalize(put);
-    if (ok && Exec(s.db, "COMMIT")) {
+    if (ok) a = Run(s.db, "COMMIT");
+    if (ok && a.outcome == Outcome::Ok) {
         s.dirty.clear();
         s.deleted.clear();
         s.deleteAll = false;
+        if (!s.problem.empty()) Log::Info("Prefs: saving to " + s.path + " works again");
+        s.problem.clear();
+        s.reported.clear();
         return true;
     }
-    Log::Error(std::string("Prefs: saving failed: ") + sqlite3_errmsg(s.db));
-    Exec(s.db, "ROLLBACK");
+    // Nothing of this save reached the file; the changes stay marked for the next one.
+    std::string what = ok ? a.what : sqlite3_errmsg(s.db);
+    sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Report(what);
     return false;
 }
 
 bool Prefs::OpenFile(const std::string& path) {
     Close();
     Store& s = S();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::map<std::string, Value> values;
+    s.path = path;
+    s.base = Base::File;
+    std::error_code folder;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folder);
+    Values values;
     sqlite3* db = nullptr;
-    if (!OpenAndRead(path, db, values)) {
-        if (db) sqlite3_close(db);
-        MoveAside(path);
-        values.clear();
-        if (!OpenAndRead(path, db, values)) {
-            if (db) sqlite3_close(db);
-            Log::Error("Prefs: cannot create " + path + "; keeping preferences in memory only");
-            return false;
+    Attempt a = OpenForWriting(path, db, values);
+    bool movedAside = false;
+    if (a.outcome == Outcome::Corrupt) {
+        movedAside = MoveAside(path, a.what);
+        if (movedAside) a = OpenForWriting(path, db, values);
+    }
+    if (a.outcome == Outcome::Ok) {
+        s.db = db;
+        s.values = std::move(values);
+        Changed(nullptr);
+        return true;
+    }
+    // Not open for writing: the file stays as it is and the game plays on from memory,
+    // from the file's values when they can still be read.
+    std::error_code ec;
+    if (a.outcome == Outcome::Corrupt) {
+        s.base = Base::Unread;  // damaged, and it could not be moved aside
+    } else if (!std::filesystem::exists(path, ec)) {
+        s.base = Base::NoFile;
+    } else {
+        Attempt r = ReadOnly(path, values);
+        if (r.outcome == Outcome::Corrupt && !movedAside && MoveAside(path, r.what)) {
+            s.base = Base::NoFile;
+        } else if (r.outcome == Outcome::Ok) {
+            s.base = Base::File;
+        } else {
+            s.base = Base::Unread;
+            values.clear();
+            Log::Error("Prefs: cannot read " + path + " either (" + r.what + "); starting from defaults");
         }
     }
-    s.db = db;
-    s.path = path;
     s.values = std::move(values);
+    Report(folder ? "cannot create the folder: " + folder.message() : a.what);
     Changed(nullptr);
-    return true;
+    return false;
 }
 
 bool Prefs::OpenDefault() { return OpenFile(Application::persistentDataPath() + "/prefs.db"); }
@@ -231,21 +452,22 @@ void Prefs::UseMemory() {
 
 void Prefs::Close() {
     Store& s = S();
-    if (s.db) {
-        Save();
-        sqlite3_close(s.db);
-        s.db = nullptr;
-    }
+    if (!s.path.empty()) Save();
+    CloseDb(s.db);
     s.path.clear();
     s.values.clear();
     s.dirty.clear();
     s.deleted.clear();
     s.deleteAll = false;
+    s.base = Base::File;
+    s.problem.clear();
+    s.reported.clear();
     Changed(nullptr);
 }
 
 bool Prefs::isFileBacked() { return S().db != nullptr; }
 const std::string& Prefs::filePath() { return S().path; }
+const std::string& Prefs::saveProblem() { return S().problem; }
 
 bool Prefs::TryGetInt(const std::string& key, int& value) {
     auto& v = S().values;

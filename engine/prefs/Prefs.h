@@ -3,6 +3,12 @@
 // key. Writes are visible at once and durable at Save; the engine also saves
 // when the application pauses, loses focus or quits. Backed by one SQLite file
 // in the persistent data folder, or by memory (tests).
+//
+// A file that cannot be opened or written (a full disk, a read-only or missing
+// folder, a busy or unreadable file) is left exactly as it is: the store plays on
+// from memory (holding the file's values when they can still be read) and tries
+// the file again at every save. Only a file that fails its integrity check is
+// moved aside.
 #include <string>
 
 namespace engine {
@@ -19,10 +25,12 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Commits every change since the last save in one transaction.
+    // Commits every change since the last save in one transaction; false when the changes
+    // could not be written and are still only in memory (kept for the next save).
     static bool Save();
 
     // Opens (or creates) a store file; a corrupt file is moved aside and the store starts empty.
+    // False when the file is not open for writing (see above): the values are in memory.
     static bool OpenFile(const std::string& path);
     // The default file: "prefs.db" in the persistent data folder.
     static bool OpenDefault();
@@ -31,6 +39,9 @@ public:
     static void Close();
     static bool isFileBacked();
     static const std::string& filePath();
+    // Why progress does not reach the file just now (its open or the last save failed), or ""
+    // while it does (and for a store in memory).
+    static const std::string& saveProblem();
 
     // Whether an int is stored under the key (a key holding another kind has none).
     static bool TryGetInt(const std::string& key, int& value);

@@ -2,22 +2,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
-
-// Private copies of the image codecs, so no other part of the program can clash with them.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
+#include "engine/render/ImageCodec.h"
 
 namespace engine {
 
@@ -29,9 +19,6 @@ uint64_t NextTextureId() {
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
 }
-
-// Larger images than this are refused before decoding (a broken or hostile file).
-constexpr int kMaxSide = 8192;
 
 // Installed while the program starts, so every executable that uses textures can load them.
 struct LoaderRegistration {
@@ -83,57 +70,48 @@ void Texture2D::Reinitialize(int width, int height) {
     ++version_;
 }
 
-bool Texture2D::LoadImage(const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-    auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    int len = static_cast<int>(bytes.size());
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(data, len, &w, &h, &n) || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
-        return false;
-    stbi_uc* decoded = stbi_load_from_memory(data, len, &w, &h, &n, 4);
+bool Texture2D::LoadImage(const std::string& bytes, std::string* why) {
+    auto decoded = image::Decode(bytes, why);
     if (!decoded) return false;
     // Images are stored top row first; textures bottom row first.
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    size_t stride = static_cast<size_t>(w) * 4;
+    const int w = decoded->width, h = decoded->height;
+    std::vector<uint8_t> rgba(decoded->rgba.size());
+    const size_t stride = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * stride], decoded + static_cast<size_t>(y) * stride,
-                    stride);
-    stbi_image_free(decoded);
+        std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * stride],
+                    &decoded->rgba[static_cast<size_t>(y) * stride], stride);
     return SetPixels32(w, h, std::move(rgba));
 }
 
 std::string Texture2D::EncodeToPNG() const {
-    std::string out;
-    size_t stride = static_cast<size_t>(width_) * 4;
+    const size_t stride = static_cast<size_t>(width_) * 4;
     std::vector<uint8_t> flipped(pixels_.size());
     for (int y = 0; y < height_; ++y)
         std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * stride],
                     &pixels_[static_cast<size_t>(y) * stride], stride);
-    auto write = [](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    };
-    if (!stbi_write_png_to_func(write, &out, width_, height_, 4, flipped.data(), static_cast<int>(stride)))
-        out.clear();
-    return out;
+    return image::EncodePng(width_, height_, flipped.data());
 }
 
-std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes) {
+std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::string* why) {
     auto t = std::make_shared<Texture2D>();
-    if (!t->LoadImage(bytes)) return nullptr;
+    if (!t->LoadImage(bytes, why)) return nullptr;
     return t;
 }
 
 void Texture2D::RegisterResourceLoader() {
     Resources::RegisterLoader(std::type_index(typeid(Texture2D)), {".png", ".jpg", ".jpeg"},
                               [](const std::string& file) -> std::shared_ptr<Asset> {
-                                  std::ifstream in(file, std::ios::binary);
-                                  std::stringstream ss;
-                                  ss << in.rdbuf();
-                                  auto t = Decode(ss.str());
-                                  if (!t) {
-                                      Log::Warning("Texture2D: cannot decode " + file);
-                                      return nullptr;
+                                  std::string why = "the file cannot be read or is too large";
+                                  std::shared_ptr<Texture2D> t;
+                                  std::error_code ec;
+                                  auto size = std::filesystem::file_size(file, ec);
+                                  if (!ec && size <= image::kMaxFileBytes) {
+                                      std::ifstream in(file, std::ios::binary);
+                                      std::stringstream ss;
+                                      ss << in.rdbuf();
+                                      t = Decode(ss.str(), &why);
                                   }
+                                  if (!t) Log::Warning("Texture2D: cannot decode " + file + ": " + why);
                                   return t;
                               });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// 2D textures of 8-bit RGBA pixels, row 0 at the bottom. Decoded from and
-// encoded to PNG (decoding also takes JPEG); loaded from resources as ".png".
+// 2D textures of 8-bit RGBA pixels, row 0 at the bottom. Decoded from PNG or JPEG through the
+// program's one picture decoder (engine/render/ImageCodec.h, with its limits) and encoded to PNG;
+// loaded from resources as ".png".
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,12 +40,13 @@ public:
     // Marks the pixels as changed so the backend uploads them again.
     void Apply() { ++version_; }
 
-    // Decodes PNG or JPEG bytes into this texture, resizing it. False (unchanged) on bad data.
-    bool LoadImage(const std::string& bytes);
+    // Decodes PNG or JPEG bytes into this texture, resizing it. False (unchanged, the reason in
+    // `why` when given) on bad data or a picture over the decoder's limits.
+    bool LoadImage(const std::string& bytes, std::string* why = nullptr);
     // PNG bytes of the texture; empty on failure.
     std::string EncodeToPNG() const;
-    // A new texture from PNG or JPEG bytes, or none.
-    static std::shared_ptr<Texture2D> Decode(const std::string& bytes);
+    // A new texture from PNG or JPEG bytes, or none (the reason in `why` when given).
+    static std::shared_ptr<Texture2D> Decode(const std::string& bytes, std::string* why = nullptr);
 
     // Registers the loader for ".png" (and ".jpg") resources; done once at start-up, safe to repeat.
     static void RegisterResourceLoader();

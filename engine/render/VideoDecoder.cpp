@@ -12,7 +12,9 @@ extern "C" {
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -24,9 +26,12 @@ namespace {
 #define VIDEO_FUNCTIONS(X)                  \
     X(util, av_strerror)                    \
     X(util, av_log_set_level)               \
+    X(util, av_max_alloc)                   \
     X(util, av_frame_alloc)                 \
     X(util, av_frame_free)                  \
     X(util, av_frame_unref)                 \
+    X(util, av_strdup)                      \
+    X(util, av_get_pix_fmt_name)            \
     X(codec, av_packet_alloc)               \
     X(codec, av_packet_free)                \
     X(codec, av_packet_unref)               \
@@ -37,12 +42,14 @@ namespace {
     X(codec, avcodec_send_packet)           \
     X(codec, avcodec_receive_frame)         \
     X(codec, avcodec_flush_buffers)         \
+    X(format, avformat_alloc_context)       \
     X(format, avformat_open_input)          \
     X(format, avformat_find_stream_info)    \
     X(format, avformat_close_input)         \
     X(format, av_find_best_stream)          \
     X(format, av_read_frame)                \
     X(format, av_seek_frame)                \
+    X(scale, sws_isSupportedInput)          \
     X(scale, sws_getContext)                \
     X(scale, sws_scale)                     \
     X(scale, sws_freeContext)
@@ -52,6 +59,8 @@ struct VideoApi {
     VIDEO_FUNCTIONS(VIDEO_MEMBER)
 #undef VIDEO_MEMBER
 };
+
+constexpr size_t kMaxAllocation = 64u << 20;
 
 // The sonames of the versions the headers describe; another major version has another ABI.
 constexpr const char* kUtilLibrary = "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
@@ -91,6 +100,9 @@ const VideoApi* LoadVideoApi(std::string& why) {
     VIDEO_FUNCTIONS(VIDEO_RESOLVE)
 #undef VIDEO_RESOLVE
     api.av_log_set_level(AV_LOG_QUIET);  // faults reach the engine log through error()
+    // A few bytes of a hostile file can claim tables of gigabytes; no block the libraries need
+    // for an advert clip comes near this.
+    api.av_max_alloc(kMaxAllocation);
     return &api;
 }
 
@@ -107,6 +119,18 @@ const VideoApi* Video() {
     return api;
 }
 
+// Advert videos are MP4 files: the demuxer, the decoders and the file access are limited to what
+// such a file needs, so a hostile download never reaches the rest of the libraries.
+constexpr const char* kDemuxers = "mov,mp4,m4a,3gp,3g2,mj2";
+constexpr AVCodecID kDecoders[] = {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC, AV_CODEC_ID_MPEG4, AV_CODEC_ID_VP9,
+                                   AV_CODEC_ID_AV1};
+constexpr const char* kDecoderNames = "h264,hevc,mpeg4,vp9,av1,libdav1d";
+
+std::string PixelFormatName(AVPixelFormat format) {
+    const char* name = Video()->av_get_pix_fmt_name(format);
+    return name ? name : "unknown";
+}
+
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     Video()->av_strerror(code, text, sizeof text);
@@ -121,6 +145,9 @@ struct VideoDecoder::Impl {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     int stream = -1;
+    // What the scaler and the buffer were made for; a frame that differs ends the clip.
+    int width = 0, height = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
     double timeBase = 0.0;
     bool draining = false;
     std::vector<uint8_t> rows;  // top row first, as swscale writes it
@@ -163,10 +190,10 @@ bool VideoDecoder::isOpen() const {
     return impl_ != nullptr;
 }
 int VideoDecoder::width() const {
-    return impl_ ? impl_->codec->width : 0;
+    return impl_ ? impl_->width : 0;
 }
 int VideoDecoder::height() const {
-    return impl_ ? impl_->codec->height : 0;
+    return impl_ ? impl_->height : 0;
 }
 
 bool VideoDecoder::Open(const std::string& path) {
@@ -177,10 +204,18 @@ bool VideoDecoder::Open(const std::string& path) {
         return false;
     }
     auto impl = std::make_unique<Impl>();
+    impl->format = Video()->avformat_alloc_context();
+    if (!impl->format) {
+        error_ = "out of memory";
+        return false;
+    }
+    impl->format->format_whitelist = Video()->av_strdup(kDemuxers);
+    impl->format->codec_whitelist = Video()->av_strdup(kDecoderNames);
+    impl->format->protocol_whitelist = Video()->av_strdup("file");
+    // On failure the context is freed and the pointer cleared.
     int rc = Video()->avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
-        impl->format = nullptr;
-        error_ = AvError(rc);
+        error_ = rc == AVERROR(EINVAL) ? "not an MP4 file" : AvError(rc);
         return false;
     }
     if ((rc = Video()->avformat_find_stream_info(impl->format, nullptr)) < 0) {
@@ -191,6 +226,10 @@ bool VideoDecoder::Open(const std::string& path) {
     impl->stream = Video()->av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (impl->stream < 0 || !decoder) {
         error_ = "no video stream";
+        return false;
+    }
+    if (std::find(std::begin(kDecoders), std::end(kDecoders), decoder->id) == std::end(kDecoders)) {
+        error_ = std::string("the video codec ") + decoder->name + " is not one adverts use";
         return false;
     }
     AVStream* s = impl->format->streams[impl->stream];
@@ -204,13 +243,21 @@ bool VideoDecoder::Open(const std::string& path) {
         error_ = AvError(rc);
         return false;
     }
-    int w = impl->codec->width, h = impl->codec->height;
+    const int w = impl->codec->width, h = impl->codec->height;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
         error_ = "frame size " + std::to_string(w) + " x " + std::to_string(h) + " refused";
         return false;
     }
-    impl->scale = Video()->sws_getContext(w, h, impl->codec->pix_fmt, w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                          nullptr, nullptr, nullptr);
+    const AVPixelFormat format = impl->codec->pix_fmt;
+    if (format == AV_PIX_FMT_NONE || Video()->sws_isSupportedInput(format) <= 0) {
+        error_ = "pixel format " + PixelFormatName(format) + " cannot be converted";
+        return false;
+    }
+    impl->width = w;
+    impl->height = h;
+    impl->pixelFormat = format;
+    impl->scale =
+        Video()->sws_getContext(w, h, format, w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     impl->frame = Video()->av_frame_alloc();
     impl->packet = Video()->av_packet_alloc();
     if (!impl->scale || !impl->frame || !impl->packet) {
@@ -227,15 +274,21 @@ bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double& seconds) {
     if (!impl_) return false;
     Impl& d = *impl_;
     if (!d.Receive(error_)) return false;
-    int w = d.codec->width, h = d.codec->height;
-    if (d.frame->width != w || d.frame->height != h) {
-        error_ = "the frame size changed inside the stream";
+    const int w = d.width, h = d.height;
+    if (d.frame->width != w || d.frame->height != h || d.frame->format != d.pixelFormat) {
+        error_ = "a frame of " + std::to_string(d.frame->width) + " x " + std::to_string(d.frame->height) +
+                 " " + PixelFormatName(static_cast<AVPixelFormat>(d.frame->format)) + " inside a stream of " +
+                 std::to_string(w) + " x " + std::to_string(h) + " " + PixelFormatName(d.pixelFormat);
         Video()->av_frame_unref(d.frame);
         return false;
     }
     uint8_t* dst[4] = {d.rows.data(), nullptr, nullptr, nullptr};
     int stride[4] = {w * 4, 0, 0, 0};
-    Video()->sws_scale(d.scale, d.frame->data, d.frame->linesize, 0, h, dst, stride);
+    if (Video()->sws_scale(d.scale, d.frame->data, d.frame->linesize, 0, h, dst, stride) <= 0) {
+        error_ = "a frame cannot be converted";
+        Video()->av_frame_unref(d.frame);
+        return false;
+    }
     int64_t pts = d.frame->best_effort_timestamp;
     seconds = pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * d.timeBase;
     Video()->av_frame_unref(d.frame);

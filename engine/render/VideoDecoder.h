@@ -1,8 +1,10 @@
 #pragma once
-// Decodes the video stream of a local file (MP4 and whatever else FFmpeg reads) into RGBA
-// frames, one after another, rewinding on request. Frames wider or taller than 2048 pixels
-// are refused, so a hostile file cannot ask for a huge texture. The decoding libraries are loaded
-// by the first Open of the process; when they cannot be, every Open fails (logged once).
+// Decodes the video stream of a local MP4 file into RGBA frames, one after another, rewinding on
+// request. Only the MP4 demuxer, the codecs adverts are made with and plain file access are let
+// in; a stream wider or taller than 2048 pixels, or in a pixel format the scaler cannot take, is
+// refused at Open. Size and pixel format stay what Open found: a frame that differs ends the
+// clip with an error, so a hostile file cannot make the copy run past its buffer. The decoding libraries are
+// loaded by the first Open of the process; when they cannot be, every Open fails (logged once).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@ public:
     bool Open(const std::string& path);
     bool isOpen() const;
     const std::string& error() const { return error_; }
+    // The frame size fixed at Open.
     int width() const;
     int height() const;
 

@@ -76,13 +76,20 @@ void VideoPlayer::Update() {
 // Shows the last frame due by clipTime; at the end of the stream a looping player starts over.
 void VideoPlayer::ShowFramesUpTo(double clipTime) {
     bool shown = false;
-    for (int guard = 0; guard < 1000; ++guard) {
+    // Frames due by now are caught up at most this many per call: a frame step is at most a third
+    // of a second, so only a clip whose frames all claim one instant comes near it, and such a
+    // clip must not decode itself whole in every frame of the game.
+    constexpr int kMostFramesPerCall = 30;
+    for (int guard = 0; guard < kMostFramesPerCall; ++guard) {
         if (!hasNext_) {
             hasNext_ = decoder_->NextFrame(next_, nextTime_);
             if (!hasNext_) {
                 if (!decoder_->error().empty()) {
-                    Log::Warning("VideoPlayer: \"" + url + "\": " + decoder_->error());
+                    // A broken clip is dropped, as one that never opened: logged once, nothing shown.
+                    Log::Warning("VideoPlayer: cannot play \"" + url + "\": " + decoder_->error());
                     decoder_.reset();
+                    texture_.reset();
+                    failed_ = true;
                     return;
                 }
                 if (!isLooping || frames_ == 0 || !decoder_->Rewind()) {

@@ -57,6 +57,9 @@ public:
     // Reads a .gltf or .glb file; none, with a log line naming the file, when it
     // is missing or broken.
     static std::shared_ptr<ModelAsset> LoadFile(const std::string& file);
+    // The same from the file's bytes; `file` names it in log lines, and side files (buffers,
+    // images) are read from below its folder only.
+    static std::shared_ptr<ModelAsset> FromBytes(const std::string& bytes, const std::string& file);
     // Registers the loader for ".gltf" and ".glb" resources; safe to repeat.
     static void RegisterResourceLoader();
 

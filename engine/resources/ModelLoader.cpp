@@ -15,8 +15,10 @@
 #include <glm/gtx/matrix_decompose.hpp>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
@@ -93,6 +95,12 @@ Quaternion MirrorQ(double x, double y, double z, double w) {
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Limits on what a model file may ask for. The JSON reader and tinygltf's extras recurse once per
+// level of nesting, and so does the template build once per level of the node tree.
+constexpr int kMaxJsonDepth = 64;
+constexpr int kMaxNodeDepth = 64;
+constexpr uint64_t kMaxFileBytes = 64u << 20;
 
 size_t ComponentSize(int type) {
     switch (type) {
@@ -246,6 +254,94 @@ WrapMode WrapByName(const std::string& name) {
     return WrapMode::Default;
 }
 
+std::string ReadWholeFile(const std::string& file, bool& ok) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    ok = !ec && size <= kMaxFileBytes;
+    if (!ok) return {};
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Whether JSON text nests arrays and objects no deeper than the limit (strings skipped).
+bool JsonDepthWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The JSON part of a .gltf file, or the JSON chunk of a .glb one.
+std::string_view JsonPart(std::string_view bytes, bool binary) {
+    if (!binary) return bytes;
+    if (bytes.size() < 20) return {};
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    return bytes.substr(20, length);
+}
+
+// Side files (buffers, images) are read only from below the model's own folder, only when they
+// are regular files, and only up to the file cap.
+struct SideFiles {
+    std::filesystem::path folder;  // empty when it cannot be found: nothing is read then
+
+    static SideFiles For(const std::string& modelFile) {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::path(modelFile).parent_path();
+        SideFiles side{std::filesystem::weakly_canonical(dir.empty() ? "." : dir, ec)};
+        if (ec) side.folder.clear();
+        return side;
+    }
+
+    std::optional<std::filesystem::path> Allowed(const std::string& file) const {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path real = fs::weakly_canonical(fs::path(file), ec);
+        if (ec || folder.empty()) return std::nullopt;
+        auto rel = real.lexically_relative(folder);
+        if (rel.empty() || *rel.begin() == ".." || !fs::is_regular_file(real, ec)) return std::nullopt;
+        auto size = fs::file_size(real, ec);
+        if (ec || size > kMaxFileBytes) return std::nullopt;
+        return real;
+    }
+    static bool Exists(const std::string& file, void* self) {
+        return static_cast<SideFiles*>(self)->Allowed(file).has_value();
+    }
+    static std::string Expand(const std::string& file, void*) { return file; }
+    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* self) {
+        auto path = static_cast<SideFiles*>(self)->Allowed(file);
+        bool ok = false;
+        std::string bytes = path ? ReadWholeFile(path->string(), ok) : std::string();
+        if (!ok) {
+            if (err) *err += "side file " + file + " refused or unreadable\n";
+            return false;
+        }
+        out->assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+        if (err) *err += "models are never written\n";
+        return false;
+    }
+};
+
 // Images are decoded by the engine's texture code, not by tinygltf: keep the bytes.
 bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
                     const unsigned char* bytes, int size, void*) {
@@ -302,11 +398,10 @@ std::shared_ptr<Texture2D> Reader::TextureFor(int textureIndex) {
             fs::path rel = file.lexically_relative(root);
             if (!rel.empty() && *rel.begin() != "..") {
                 tex = Resources::Load<Texture2D>(rel.replace_extension().generic_string());
-            } else {
-                std::ifstream in(file, std::ios::binary);
-                std::stringstream ss;
-                ss << in.rdbuf();
-                tex = Texture2D::Decode(ss.str());
+            } else if (auto allowed = SideFiles::For(file_).Allowed(file.string())) {
+                bool ok = false;
+                std::string bytes = ReadWholeFile(allowed->string(), ok);
+                if (ok) tex = Texture2D::Decode(bytes);
             }
         }
         if (!tex)
@@ -578,17 +673,25 @@ std::shared_ptr<ModelAsset::Data> Reader::Read() {
 
     // Paths from the root by name; "\x01" marks nodes outside the tree. A node
     // reached twice (a cycle or a shared child) makes the file broken.
+    // The tree is built by recursion, so its depth is bounded here.
     std::vector<std::string> paths(d->nodes.size(), "\x01");
-    std::vector<std::pair<int, std::string>> stack{{d->root, ""}};
+    struct Visit {
+        int node;
+        int depth;
+        std::string path;
+    };
+    std::vector<Visit> stack{{d->root, 0, ""}};
     while (!stack.empty()) {
-        auto [i, path] = stack.back();
+        auto [i, depth, path] = std::move(stack.back());
         stack.pop_back();
         if (paths[static_cast<size_t>(i)] != "\x01")
             throw LoadError("node \"" + d->nodes[static_cast<size_t>(i)].name + "\" is reached twice");
+        if (depth > kMaxNodeDepth)
+            throw LoadError("the node tree is deeper than " + std::to_string(kMaxNodeDepth));
         paths[static_cast<size_t>(i)] = path;
         for (int c : d->nodes[static_cast<size_t>(i)].children) {
             const std::string& name = d->nodes[static_cast<size_t>(c)].name;
-            stack.emplace_back(c, path.empty() ? name : path + "/" + name);
+            stack.push_back({c, depth + 1, path.empty() ? name : path + "/" + name});
         }
     }
 
@@ -645,14 +748,6 @@ SceneObject* Build(const ModelAsset::Data& d, int index, Transform* parent) {
     return o;
 }
 
-std::string ReadWholeFile(const std::string& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Installed while the program starts, so every executable that loads models can.
 struct LoaderRegistration {
     LoaderRegistration() { ModelAsset::RegisterResourceLoader(); }
@@ -687,22 +782,33 @@ std::shared_ptr<ModelAsset> ModelAsset::LoadFile(const std::string& file) {
     bool ok = false;
     std::string bytes = ReadWholeFile(file, ok);
     if (!ok) {
-        Log::Warning("ModelAsset: no model file " + file);
+        Log::Warning("ModelAsset: no model file " + file + " (or over " + std::to_string(kMaxFileBytes) +
+                     " bytes)");
         return nullptr;
     }
+    return FromBytes(bytes, file);
+}
+
+std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& bytes, const std::string& file) {
+    const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
+    if (bytes.size() > kMaxFileBytes || !JsonDepthWithin(JsonPart(bytes, binary), kMaxJsonDepth)) {
+        Log::Error("ModelAsset: cannot read " + file + ": over " + std::to_string(kMaxFileBytes) +
+                   " bytes or nested deeper than " + std::to_string(kMaxJsonDepth));
+        return nullptr;
+    }
+    std::string dir = std::filesystem::path(file).parent_path().string();
+    SideFiles side = SideFiles::For(file);
     tinygltf::TinyGLTF loader;
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     loader.SetImageLoader(KeepImageBytes, nullptr);
+    loader.SetFsCallbacks({SideFiles::Exists, SideFiles::Expand, SideFiles::Read, SideFiles::Write, &side});
     tinygltf::Model model;
     std::string err, warn;
-    std::string dir = std::filesystem::path(file).parent_path().string();
-    bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
-    bool parsed = bytes.size() <= std::numeric_limits<unsigned int>::max() &&
-                  (binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
-                                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                        static_cast<unsigned int>(bytes.size()), dir)
-                          : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(),
-                                                       static_cast<unsigned int>(bytes.size()), dir));
+    bool parsed = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                       static_cast<unsigned int>(bytes.size()), dir)
+                         : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(),
+                                                      static_cast<unsigned int>(bytes.size()), dir);
     if (!parsed) {
         Log::Error("ModelAsset: cannot read " + file + ": " + (err.empty() ? "not a glTF file" : err));
         return nullptr;

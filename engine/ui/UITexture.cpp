@@ -238,8 +238,6 @@ std::shared_ptr<UISpriteSet> UISpriteSet::FromJson(const std::string& name, cons
 }
 
 std::shared_ptr<UISpriteSet> UISpriteSet::Load(const std::string& path) {
-    std::string name =
-        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     auto fail = [&](const std::string& why) {
         Log::Warning("UISpriteSet: cannot load \"" + path + "\": " + why);
         return std::shared_ptr<UISpriteSet>();
@@ -252,17 +250,29 @@ std::shared_ptr<UISpriteSet> UISpriteSet::Load(const std::string& path) {
     if (!ReadFile(jsonFile, json, kMaxJsonBytes)) return fail("description unreadable or over the size cap");
     if (!ReadFile(pngFile, png, static_cast<size_t>(kMaxImageSide) * kMaxImageSide * 4))
         return fail("image unreadable or over the size cap");
-    int w = 0, h = 0;
-    if (!PngSize(png, w, h)) return fail("image is not a PNG");
-    if (w > kMaxImageSide || h > kMaxImageSide)
-        return fail("image of " + std::to_string(w) + " x " + std::to_string(h) + " over the cap of " +
-                    std::to_string(kMaxImageSide));
-    // Decoded when first drawn: most of the start-up's work was decoding atlases a headless
-    // run never draws.
     std::string error;
-    auto set = FromJson(name, json, UITexture::FromPng(path, w, h, std::move(png)), error);
+    auto set = FromFiles(path, json, std::move(png), error);
     if (!set) return fail(error);
     return set;
+}
+
+std::shared_ptr<UISpriteSet> UISpriteSet::FromFiles(const std::string& path, const std::string& json,
+                                                    std::string png, std::string& error) {
+    std::string name =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    int w = 0, h = 0;
+    if (!PngSize(png, w, h)) {
+        error = "image is not a PNG";
+        return nullptr;
+    }
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " over the cap of " +
+                std::to_string(kMaxImageSide);
+        return nullptr;
+    }
+    // Decoded when first drawn: most of the start-up's work was decoding atlases a headless
+    // run never draws.
+    return FromJson(name, json, UITexture::FromPng(path, w, h, std::move(png)), error);
 }
 
 void UISpriteSet::Register(std::shared_ptr<UISpriteSet> set) {

@@ -87,6 +87,10 @@ public:
     // Reads a set from its two files at a resource path ("UI/Menu"); the set is named after the
     // path's last part. None, with one log line, when a file is missing, broken or over a cap.
     static std::shared_ptr<UISpriteSet> Load(const std::string& path);
+    // The same from the two files' contents; none (and the reason) when either is broken. The
+    // atlas is decoded when its pixels are first asked for.
+    static std::shared_ptr<UISpriteSet> FromFiles(const std::string& path, const std::string& json,
+                                                  std::string png, std::string& error);
     // Parses the JSON half against an already loaded atlas; none (and the reason) when it is broken.
     static std::shared_ptr<UISpriteSet> FromJson(const std::string& name, const std::string& json,
                                                  std::shared_ptr<UITexture> texture, std::string& error);

@@ -198,7 +198,8 @@ void InputBridge::Handle(const SDL_Event& e) {
         }
         case SDL_MOUSEWHEEL: {
             float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            Input::QueueScroll(Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * sign);
+            Input::QueueScroll(Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * sign *
+                               kWheelUnitsPerNotch);
             break;
         }
         case SDL_KEYDOWN: {

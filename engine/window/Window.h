@@ -22,10 +22,16 @@ KeyCode MapSDLKey(SDL_Keycode key);
 
 // Turns SDL events into engine input. Mouse drags become touches of finger 0; arrows and WASD
 // also play quick swipes, Space a double tap at the screen's centre (finger 1, over a few frames).
+//
+// The wheel is reported in fine units, as platforms with smooth-scrolling wheels and touch pads
+// report it: kWheelUnitsPerNotch of them to one notch of a wheel (SDL counts notches). Code that
+// scales the wheel by a small factor per fine unit gets a useful step from a notch; code that
+// thinks in notches (the immediate-mode GUI's scroll views) divides by it.
 class InputBridge {
 public:
     static constexpr int kMouseFinger = 0;
     static constexpr int kGestureFinger = 1;
+    static constexpr float kWheelUnitsPerNotch = 3000.0f;
 
     // Window size in the units of SDL's mouse events; the logical screen's size.
     void SetMapping(int windowWidth, int windowHeight, int logicalWidth, int logicalHeight);

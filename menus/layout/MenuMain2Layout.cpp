@@ -67,7 +67,7 @@ MenuMain2* BuildMenuMain2(engine::SceneObject* root, MenuTopBar* bar) {
     clear->size = Vector2(kRight - kLeft, 4.4f);
     clear->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
     title->TapToPlay = tapObj->AddComponent<engine::UIButton>();
-    title->TapToPlayObject = Object(panel, "TapToPlayObject", Vector3(0.0f, -1.55f, 0.0f));
+    title->TapToPlayObject = FadingGroup(panel, "TapToPlayObject", Vector3(0.0f, -1.55f, 0.0f));
     Sprite(title->TapToPlayObject, "Back", "panel_dark", Vector3(0.0f, 0.0f, 0.01f), Vector2(3.6f, 0.7f));
     Label(title->TapToPlayObject, "TapToPlayLabel", "TAP TO PLAY", Vector3(0.0f), 0.4f, Paper())->depth = 1;
 

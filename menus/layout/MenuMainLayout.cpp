@@ -46,7 +46,7 @@ MenuMain* BuildMenuMain(engine::SceneObject* root, MenuTopBar* bar) {
     menu->SettingsObject = Object(bottomRight, "SettingsObject");
     menu->Settings = Button(menu->SettingsObject, "Settings", "btn_settings", Vector3(0.0f), Vector2(0.8f));
 
-    menu->TapToPlayObject = Object(bottom, "TapToPlayObject");
+    menu->TapToPlayObject = FadingGroup(bottom, "TapToPlayObject");
     Label(menu->TapToPlayObject, "PickLabel", "PICK YOUR CAT", Vector3(0.0f, 0.75f, 0.0f), 0.4f, Paper());
     menu->TapToPlayLeft = Button(menu->TapToPlayObject, "TapToPlayLeft", "btn_green",
                                  Vector3(-1.4f, 0.0f, 0.0f), Vector2(2.4f, 0.85f), "This one!", 0.3f);

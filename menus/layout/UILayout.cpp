@@ -20,6 +20,12 @@ SceneObject* Object(SceneObject* parent, const std::string& name, Vector3 positi
     return obj;
 }
 
+SceneObject* FadingGroup(SceneObject* parent, const std::string& name, Vector3 position) {
+    auto* obj = Object(parent, name, position);
+    obj->AddComponent<engine::UIPanel>()->depth = engine::UIPanel::DepthOf(parent);
+    return obj;
+}
+
 engine::UISprite* Sprite(SceneObject* parent, const std::string& name, const std::string& sprite,
                          Vector3 position, Vector2 size, const std::string& set) {
     auto* s = Object(parent, name, position)->AddComponent<engine::UISprite>();

@@ -34,6 +34,11 @@ engine::Color Paper();  // light text on dark or coloured ground
 engine::SceneObject* Object(engine::SceneObject* parent, const std::string& name,
                             engine::Vector3 position = engine::Vector3(0.0f));
 
+// An object whose alpha fades everything under it (an alpha tween on it acts on its panel), drawn
+// at the depth of the panel it sits in.
+engine::SceneObject* FadingGroup(engine::SceneObject* parent, const std::string& name,
+                                 engine::Vector3 position = engine::Vector3(0.0f));
+
 // A sprite from a set; a zero size takes the sprite's own size.
 engine::UISprite* Sprite(engine::SceneObject* parent, const std::string& name, const std::string& sprite,
                          engine::Vector3 position, engine::Vector2 size = engine::Vector2(0.0f),

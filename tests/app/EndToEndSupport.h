@@ -3,21 +3,21 @@
 // taps, its log and summary figures, and prefs.db opened through the game's own save code between two
 // processes.
 #include <gtest/gtest.h>
-
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <thread>
-#include <vector>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/Options.h"
@@ -38,23 +38,11 @@ struct Played {
     bool logged(const std::string& text) const { return log.find(text) != std::string::npos; }
 };
 
-// Runs the game headless on the folder; `script` (when not empty) is written next to it and played.
-inline Played Play(const test::TempDir& data, const std::string& args, const std::string& script = "",
-                   const std::string& name = "taps.txt") {
-    std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
-                          " --headless --resources " + test::SourcePath("resources") + " --data-dir " +
-                          data.path() + " " + args;
-    if (!script.empty()) {
-        std::ofstream(data.File(name)) << script;
-        command += " --script " + data.File(name);
-    }
-    command += " 2>&1";
+// The status and output of a game process, with its summary line read.
+inline Played Parse(int status, std::string log) {
     Played p;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return p;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) p.log.append(buf, n);
-    p.status = pclose(pipe);
+    p.status = status;
+    p.log = std::move(log);
     std::istringstream lines(p.log);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("summary: ", 0) != 0) continue;
@@ -64,6 +52,64 @@ inline Played Play(const test::TempDir& data, const std::string& args, const std
                 p.summary[field.substr(0, eq)] = field.substr(eq + 1);
     }
     return p;
+}
+
+inline std::string Command(const test::TempDir& data, const std::string& args) {
+    return "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
+           " --headless --resources " + test::SourcePath("resources") + " --data-dir " + data.path() + " " +
+           args + " 2>&1";
+}
+
+// Runs the game headless on the folder; `script` (when not empty) is written next to it and played.
+inline Played Play(const test::TempDir& data, const std::string& args, const std::string& script = "",
+                   const std::string& name = "taps.txt") {
+    std::string more = args;
+    if (!script.empty()) {
+        std::ofstream(data.File(name)) << script;
+        more += " --script " + data.File(name);
+    }
+    FILE* pipe = popen(Command(data, more).c_str(), "r");
+    if (!pipe) return {};
+    std::string log;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) log.append(buf, n);
+    return Parse(pclose(pipe), std::move(log));
+}
+
+// Runs the game as Play does, from a child process in which `fault` first makes saving impossible
+// (a file-size limit standing for a full disk, the superuser made to obey a read-only folder); the
+// fault ends with the child. The script goes into `elsewhere`, since the data folder may not take
+// it. status -2: the fault is not possible on this system.
+inline Played PlayUnder(const std::function<bool()>& fault, const test::TempDir& data,
+                        const test::TempDir& elsewhere, const std::string& args,
+                        const std::string& script = "") {
+    std::string more = args;
+    if (!script.empty()) {
+        std::ofstream(elsewhere.File("taps.txt")) << script;
+        more += " --script " + elsewhere.File("taps.txt");
+    }
+    int out[2];
+    if (pipe(out) != 0) return {};
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (!fault()) _exit(99);
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", Command(data, more).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string log;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) log.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 99) status = -2;
+    return Parse(status, std::move(log));
 }
 
 // Opens the data folder's prefs.db as the game does, runs f, and closes it again so that the next
@@ -125,6 +171,11 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+    // Ends it at once, as a crash would, with no chance to tidy up.
+    void Kill() {
+        if (pid_ > 0) kill(-pid_, SIGKILL);
+        Stop();
     }
     void Stop() {
         if (pid_ <= 0) return;

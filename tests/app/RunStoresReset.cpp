@@ -1,4 +1,5 @@
 // The run's static stores, reset between the tests here as in the run's own tests.
+#include "app/SaveProblemNotice.h"
 #include "foundation/audio/AudioManager.h"
 #include "player/DailyTaskManager.h"
 #include "player/Mission.h"
@@ -17,5 +18,6 @@ TEST_RESET_HOOK(ResetRunStoresForAppTests) {
     GamePlayer::RunEndMenus::Reset();
     DailyTaskManager::ResetStatics();
     GamePlayer::CrashesThisProcess = 0;
+    SaveProblemNotice::Told = false;
     GamePlayer::RevivalsThisProcess = 0;
 }

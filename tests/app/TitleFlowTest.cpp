@@ -110,6 +110,7 @@ protected:
         ASSERT_TRUE(engine::UIRenderGL::Enable());
         app::RegisterScenes();
         SaveData::SetCompletedTutorial(true);
+        SaveData::SetCurrentCharacter(2);  // Oscar, the ginger cat
         engine::World::LoadSceneImmediate(app::kMainSceneName);
     }
     void TearDown() override {

@@ -20,6 +20,7 @@
 #include "foundation/io/QVFile.h"
 #include "player/SaveData.h"
 #include "run/level/QVTileLoader.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/foundation/network/NetworkTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/levelserver/LevelServer.h"
@@ -29,13 +30,7 @@ using engine::Input;
 using engine::KeyCode;
 
 TEST_RESET_HOOK(ResetEditorContentFlow) {
-    REMain::ResetStatics();
-    REDataStore::Reset();
-    RESettings::Reset();
-    Quorvel::IO::QVFile::ClearForTests();
-    nettest::ResetNet();
-    for (const char* key : {"level_server.url", "level_server.token", "level_server.allow_http"})
-        engine::Settings::Set(key, "");
+    editortest::ResetEditor();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "editor/EditorDialogs.h"
+#include "editor/EditorGUIWidget.h"
 #include "editor/Explorers.h"
 #include "editor/GUIPopup.h"
 #include "editor/REDataStore.h"
@@ -20,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "foundation/io/QVFile.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/foundation/network/NetworkTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/levelserver/LevelServer.h"
@@ -28,72 +30,19 @@ using engine::GUI;
 using engine::KeyCode;
 
 TEST_RESET_HOOK(ResetEditorScene) {
-    RunEdit::BaseWindow::DestroyAllWindows();
-    REMain::ResetStatics();
-    REDataStore::Reset();
-    RESettings::Reset();
-    Quorvel::IO::QVFile::ClearForTests();
-    nettest::ResetNet();
-    for (const char* key : {"level_server.url", "level_server.token", "level_server.allow_http"})
-        engine::Settings::Set(key, "");
+    editortest::ResetEditor();
 }
 
 namespace {
 
+using editortest::Click;
+using editortest::ClickExact;
+using editortest::Drawn;
+using editortest::OpenDesktopEditor;
+using editortest::Play;
+using editortest::Settle;
+
 const std::string kToken = "Scene_token-for-the-editor-01234";  // 32 characters
-
-// The editor in a landscape desktop window, which draws the desktop layout.
-REMain* OpenDesktopEditor() {
-    engine::Screen::SetSize(1280, 900);
-    app::RegisterScenes();
-    engine::World::LoadSceneImmediate("Editor");
-    test::StepFrames(2);
-    return REMain::Instance;
-}
-
-bool Drawn(const std::string& text) {
-    for (const auto& c : GUI::controls())
-        if (c.text == text) return true;
-    return false;
-}
-
-// Runs a script line by line from the next frame on, one frame per script frame.
-void Play(const std::string& script, int extraFrames = 3) {
-    engine::InputScript s = engine::InputScript::Parse(script);
-    for (int f = 1; f <= s.lastFrame() + extraFrames; ++f) {
-        s.Apply(f);
-        test::StepFrames(1);
-    }
-}
-
-void Click(const std::string& text) {
-    ASSERT_TRUE(Drawn(text)) << "no control " << text;
-    Play("1 click " + text + "\n");
-}
-
-// A press and release on the centre of the last frame's control with exactly this text; the
-// last one drawn when several have it (the floating windows are drawn last, over the panels).
-void ClickExact(const std::string& text) {
-    const auto& list = GUI::controls();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        const auto& c = *it;
-        if (c.text != text) continue;
-        engine::Vector2 at(c.rect.x + c.rect.width / 2,
-                           static_cast<float>(engine::Screen::height()) - (c.rect.y + c.rect.height / 2));
-        engine::Input::SetMousePosition(at);
-        engine::Input::QueueMouseButton(0, true);
-        test::StepFrames(1);
-        engine::Input::QueueMouseButton(0, false);
-        test::StepFrames(3);
-        return;
-    }
-    ADD_FAILURE() << "no control " << text;
-}
-
-bool Settle(double seconds = 20.0) {
-    return nettest::StepUntil(
-        [] { return REDataStore::RequestsInProgress == 0 && !REDataStore::IsDownloadingNewData; }, seconds);
-}
 
 // Draws a widget inside a window of its own every GUI pass.
 class WidgetHost : public engine::Behaviour {
@@ -259,6 +208,36 @@ TEST(EditorSceneTest, AVectorFieldRaisesOneEventPerCommittedComponent) {
     v.XWidget().ParseTextValue("1");
     test::StepFrames(1);
     EXPECT_EQ(events.size(), 1u);
+}
+
+// The stateless number area: the caller's default until the text is edited, then the number
+// typed (the default again for a text that is no number), and the edit kept in the caller's text.
+TEST(EditorSceneTest, TheFloatAreaAnswersTheDefaultUntilItsTextIsEdited) {
+    std::string text = "2.5";
+    float seen = 0.0f;
+    Host([&] { seen = EditorGUIWidget::FloatArea("Speed", text, 9.0f); });
+    EXPECT_TRUE(Drawn("Speed:"));
+    EXPECT_TRUE(Drawn("2.5"));
+    EXPECT_FLOAT_EQ(seen, 9.0f);
+
+    Play("1 click 2.5\n");
+    ASSERT_TRUE(GUI::textInputActive());
+    for (int i = 0; i < 3; ++i) Play("1 key tap Backspace\n", 0);
+    EXPECT_EQ(text, "");
+    struct Case {
+        const char* typed;
+        std::string text;
+        float edited;  // what the frame of the edit answers
+    };
+    const Case cases[] = {{"3.75", "3.75", 3.75f}, {"x", "3.75x", 9.0f}};
+    for (const auto& c : cases) {
+        engine::Input::QueueText(c.typed);
+        test::StepFrames(1);
+        EXPECT_EQ(text, c.text) << c.typed;
+        EXPECT_FLOAT_EQ(seen, c.edited) << c.typed;
+        test::StepFrames(1);
+        EXPECT_FLOAT_EQ(seen, 9.0f) << "no edit in this frame after " << c.typed;
+    }
 }
 
 TEST(EditorSceneTest, TheDropDownOpensPicksAndClosesOnAnyRelease) {

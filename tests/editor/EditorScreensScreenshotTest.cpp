@@ -1,15 +1,17 @@
 // The track editor in a real window (under Xvfb in the suite), driven by clicks on its controls'
 // texts as a designer drives it: the desktop layout empty and with a segment and its tile, the
-// name dialog, the coin settings, the explorers and the log window, and the phone screen before
-// and after its download from the local level server. Each picture is kept beside the build
-// (editor-*.png) and the frame's controls are checked: their texts drawn inside the window, the
-// floating windows inside the screen and clear of the toolbox.
+// name dialog, the coin settings, the explorers and the log window, a failed first download and
+// its retry, and the phone screen before and after its download from the local level server. Each
+// picture is kept beside the build (editor-*.png) and the frame's controls are checked: their
+// texts drawn inside the window, the floating windows inside the screen and clear of the toolbox,
+// opaque, and the one brought forward drawn over the other.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,24 +20,24 @@
 #include "editor/EditorDialogs.h"
 #include "editor/Explorers.h"
 #include "editor/RECoinSetInstance.h"
+#include "editor/REDataStore.h"
+#include "editor/REMain.h"
 #include "editor/REObstacleInstance.h"
 #include "editor/REPowerupInstance.h"
 #include "editor/RESegmentInstance.h"
-#include "editor/RETileInstance.h"
-#include "editor/REDataStore.h"
-#include "editor/REMain.h"
 #include "editor/RESettings.h"
+#include "editor/RETileInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/InputScript.h"
-#include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/window/Window.h"
 #include "tests/foundation/network/NetworkTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 #include "tools/levelserver/LevelServer.h"
 
 namespace {
@@ -63,11 +65,7 @@ protected:
         app::Configure(options);
         engine::Application::setResourcesPath(test::SourcePath("resources"));
         engine::Screen::SetSize(width, height);
-        auto gl = std::make_unique<engine::GLBackend>();
-        EXPECT_TRUE(gl->ok());
-        gl->SetFramebuffer(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
-                           engine::Window::viewport());
-        engine::Renderer::Install(std::move(gl));
+        EXPECT_TRUE(test::InstallWindowRenderer());
         GUI::SetGLEnabled(true);
         app::RegisterScenes();
         engine::World::LoadSceneImmediate("Editor");
@@ -233,6 +231,135 @@ TEST_F(EditorScreens, TheCoinSettingsTheExplorersAndTheLogWindow) {
     Step(2);
     Shot("editor-logs");
     ExpectWindow(Window<RunEdit::DebugLogWindow>());
+}
+
+// Pixels of two pictures inside a rectangle (GUI coordinates) that differ by more than rounding.
+int DifferingPixels(const engine::Texture2D& a, const engine::Texture2D& b, const Rect& r) {
+    int n = 0;
+    const int H = engine::Screen::height();
+    for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.yMax()) - 1; ++y)
+        for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.xMax()) - 1; ++x) {
+            engine::Color p = a.GetPixel(x, H - 1 - y), q = b.GetPixel(x, H - 1 - y);
+            n += std::abs(p.r - q.r) > 0.003f || std::abs(p.g - q.g) > 0.003f || std::abs(p.b - q.b) > 0.003f;
+        }
+    return n;
+}
+
+// The contrast ratio of the reddest pixel of a rectangle against its commonest colour.
+float RedTextContrast(const engine::Texture2D& shot, const Rect& r) {
+    auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    auto luminance = [&](engine::Color c) {
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    std::map<uint32_t, int> counts;
+    engine::Color red{0, 0, 0, 1};
+    const int H = engine::Screen::height();
+    for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.yMax()) - 2; ++y)
+        for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.xMax()) - 2; ++x) {
+            engine::Color c = shot.GetPixel(x, H - 1 - y);
+            ++counts[(static_cast<uint32_t>(c.r * 255) << 16) | (static_cast<uint32_t>(c.g * 255) << 8) |
+                     static_cast<uint32_t>(c.b * 255)];
+            if (c.r - c.g > red.r - red.g) red = c;
+        }
+    uint32_t face = 0;
+    int most = 0;
+    for (auto [rgb, n] : counts)
+        if (n > most) face = rgb, most = n;
+    const engine::Color bg((face >> 16) / 255.0f, ((face >> 8) & 255) / 255.0f, (face & 255) / 255.0f, 1.0f);
+    float l1 = luminance(red), l2 = luminance(bg);
+    return (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f);
+}
+
+// The server was down when the editor opened: the desktop says what failed and offers
+// "Download"; with the server up, a click on it brings the levels.
+TEST_F(EditorScreens, AFailedFirstDownloadIsSaidOnTheDesktopAndDownloadTriesAgain) {
+    test::TempDir dir;
+    int port = 0;
+    {
+        levelserver::LevelServer probe(dir.File("probe.sqlite"), kToken);
+        port = probe.port();
+    }
+    engine::Settings::Set("level_server.url", "http://127.0.0.1:" + std::to_string(port));
+    engine::Settings::Set("level_server.token", kToken);
+    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(nettest::StepUntil([] { return REDataStore::RequestsInProgress == 0; }, 20.0));
+    Step(3);
+    Shot("editor-download-failed");
+    const std::string problem = REMain::Instance->DownloadProblem();
+    ASSERT_EQ(problem.rfind("Download failed: ", 0), 0u) << problem;
+    ExpectControls({"No data downloaded", "Download", problem});
+    // Beside the status, clear of the toolbox and of the badge's corner.
+    EXPECT_GT(Control("Download")->rect.x, static_cast<float>(RESettings::ToolboxWidth));
+    EXPECT_LT(Control(problem)->rect.xMax(),
+              static_cast<float>(engine::Screen::width() - RESettings::HierarchyWidth -
+                                 RESettings::InspectorWidth));
+
+    levelserver::LevelServer server(dir.File("levels.sqlite"), kToken, port);
+    server.store().Import(test::SourcePath("resources/JSON/LevelData"));
+    Click("Download");
+    ASSERT_TRUE(nettest::StepUntil(
+        [] { return REDataStore::RequestsInProgress == 0 && !REDataStore::IsDownloadingNewData; }, 20.0));
+    Step(3);
+    Shot("editor-downloaded");
+    EXPECT_EQ(REMain::Instance->GetMasterTileList().size(), 34u);
+    EXPECT_EQ(Control("No data downloaded"), nullptr);
+    EXPECT_EQ(Control(problem), nullptr);
+}
+
+// The explorers and the log open apart; each window is opaque, so where one is dragged over another
+// nothing of the one beneath shows, and the one clicked last is drawn over the other. The red
+// "Delete" stands out from its button.
+TEST_F(EditorScreens, TheWindowsOpenApartOpaqueAndTheOneBroughtForwardOnTop) {
+    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    auto awayFromThem = [this] {
+        engine::Input::SetMousePosition({900.0f, 800.0f});
+        Step(3);
+    };
+    Click("Tiles");
+    awayFromThem();
+    const engine::Texture2D tiles = Shot("editor-tile-explorer");
+    const engine::GUIControl* del = Control("Delete");
+    ASSERT_NE(del, nullptr);
+    EXPECT_GE(RedTextContrast(tiles, del->rect), 4.5f) << "the red Delete on its button";
+    Window<RunEdit::TileExplorerWindow>()->_Close();
+
+    Click("Segments");
+    Click("Logs");
+    awayFromThem();
+    auto* segments = Window<RunEdit::SegmentExplorerWindow>();
+    auto* log = Window<RunEdit::DebugLogWindow>();
+    ExpectWindow(segments);
+    ExpectWindow(log);
+    const Rect seg = segments->WindowRect();
+    EXPECT_TRUE(seg.xMax() <= log->WindowRect().x || log->WindowRect().xMax() <= seg.x) << "side by side";
+    Shot("editor-explorer-and-log");
+
+    // The log dragged over the explorer's right part; then the explorer clicked where it shows.
+    log->SetWindowRect(Rect(seg.x + 100, seg.y - 60, 400, 400));
+    awayFromThem();
+    Shot("editor-log-over-explorer");
+    engine::Input::SetMousePosition(
+        {seg.x + 40, static_cast<float>(engine::Screen::height()) - (seg.y + 200)});
+    Step(1);
+    engine::Input::QueueMouseButton(0, true);
+    Step(1);
+    engine::Input::QueueMouseButton(0, false);
+    awayFromThem();
+    const engine::Texture2D explorerFront = Shot("editor-explorer-brought-forward");
+    log->_Close();
+    awayFromThem();
+    const engine::Texture2D explorerAlone = Shot("editor-explorer-alone");
+    EXPECT_EQ(DifferingPixels(explorerFront, explorerAlone, seg), 0) << "the log shows through the explorer";
+
+    // The log opened again comes to the front: nothing of the explorer shows through it.
+    log->Open();
+    awayFromThem();
+    const Rect logRect = log->WindowRect();
+    const engine::Texture2D logFront = Shot("editor-log-over-explorer");
+    segments->_Close();
+    awayFromThem();
+    const engine::Texture2D logAlone = Shot("editor-log-alone");
+    EXPECT_EQ(DifferingPixels(logFront, logAlone, logRect), 0) << "the explorer shows through the log";
 }
 
 TEST_F(EditorScreens, ThePhoneScreenDownloadsThenOffersTheSpeedAndPlay) {

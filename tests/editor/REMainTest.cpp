@@ -21,6 +21,7 @@
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/runner/csSmoothFollow.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/foundation/network/NetworkTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/levelserver/LevelServer.h"
@@ -30,13 +31,7 @@ using engine::KeyCode;
 using Quorvel::IO::QVFile;
 
 TEST_RESET_HOOK(ResetEditorController) {
-    REMain::ResetStatics();
-    REDataStore::Reset();
-    RESettings::Reset();
-    QVFile::ClearForTests();
-    nettest::ResetNet();
-    for (const char* key : {"level_server.url", "level_server.token", "level_server.allow_http"})
-        engine::Settings::Set(key, "");
+    editortest::ResetEditor();
 }
 
 namespace {

@@ -460,6 +460,42 @@ TEST(RecordReaderTest, LenientReadingAndWhatEndsATile) {
     EXPECT_FALSE(p.UseGlobalChance());
 }
 
+// An area name the editor does not know leaves the segment's area at Anywhere; every other value
+// of the record is still read, its editor-only mark too, so the segment it writes back (to the
+// server and into a test run's documents) keeps that mark and the run still leaves it out.
+TEST(RecordReaderTest, ASegmentInAnUnknownAreaKeepsEveryOtherValue) {
+    auto t1 = std::make_shared<RETileData>();
+    t1->Name = "T1";
+    LevelData::TileTable runTiles;
+    runTiles["T1"] = LevelData::ReadTiles(TilesDocument({t1->ConstructJSONString()}))[0];
+    for (const bool dev : {true, false}) {
+        engine::LogCapture log(true);
+        const std::string text = std::string(R"({"Name":"Loop","ShouldTest":"True","EditorDev":")") +
+                                 (dev ? "True" : "False") +
+                                 R"(","MaxPolyCount":120,"location":"Moon","Tiles":["T1"],)"
+                                 R"("MinSpawnDistance":"0.3","MaxSpawnDistance":"0.5"})";
+        auto seg = RESegmentInstance::CreateFromJSONNode(
+            nlohmann::json::parse(text), "", [&](const std::string& n) { return n == "T1" ? t1 : nullptr; });
+        EXPECT_EQ(seg->Name(), "Loop");
+        EXPECT_EQ(seg->MaxPolyCount(), 120);
+        EXPECT_TRUE(seg->ShouldTest());
+        EXPECT_EQ(seg->SegmentLocation(), SegmentSpawnLoc::Anywhere);
+        EXPECT_EQ(seg->IsEditorDevVersion(), dev);
+        EXPECT_FLOAT_EQ(seg->MinSpawn(), 0.3f);
+        EXPECT_FLOAT_EQ(seg->MaxSpawn(), 0.5f);
+        ASSERT_EQ(seg->Tiles().size(), 1u);
+        EXPECT_TRUE(log.Contains("\"Moon\"", engine::LogType::Warning)) << "the designer is told";
+
+        const std::string written =
+            R"({"Version":1,"Level":"default","Segments":[)" + seg->ConstructJSONString() + "]}";
+        auto lists = LevelData::ReadSegments(written, &runTiles, true);
+        size_t held = 0;
+        for (const auto& [loc, list] : lists) held += list.size();
+        EXPECT_EQ(held, dev ? 0u : lists.size())
+            << (dev ? "left out of the run" : "in every list of the run");
+    }
+}
+
 TEST(RecordOperationsTest, DirtyFlagsCopiesAndTileOrder) {
     RETileData tile;
     EXPECT_TRUE(tile.IsDirty());

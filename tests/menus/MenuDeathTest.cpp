@@ -138,6 +138,37 @@ TEST_F(RunEndTest, TheTallyCountsUpOnceAndShowsTheFinalFiguresAfter) {
     EXPECT_TRUE(death->DeathText->text().size() > 0);
 }
 
+TEST_F(RunEndTest, BackFromTheStorePageItTellsTheSameRunAndStillPaysItsCoins) {
+    // As the run controller's end of game does, which the store path calls first.
+    RunHooks::EndGame = [this] {
+        calls.push_back("EndGame");
+        TempData::DistanceThisRun = 0;
+    };
+    SetCoins(1000);
+    EndRun(250, 5000.0f, 191);
+    test::StepFrames(300);  // the whole tally
+    auto figures = [&] {
+        return std::vector<std::string>{death->ScoreValue->text(), death->DistanceValue->text(),
+                                        death->CoinsValue->text(), death->TotalCoins->text(),
+                                        death->DeathText->text()};
+    };
+    const std::vector<std::string> tallied = figures();
+    EXPECT_EQ(tallied[1], "191m");
+    EXPECT_EQ(tallied[3], "1,250") << "the balance with the run's coins";
+
+    death->CoinClick();
+    test::StepFrames(30);
+    ASSERT_NE(manager->Top(), death) << "the store page";
+    PressKey(engine::KeyCode::Escape);
+    test::StepFrames(60);
+    ASSERT_EQ(manager->Top(), death);
+    EXPECT_EQ(figures(), tallied);
+
+    death->collectCoinsBtn->onClick.Invoke();
+    EXPECT_EQ(SaveData::Coins(), 1250);
+    EXPECT_EQ(death->TotalCoins->text(), "1,250");
+}
+
 TEST_F(RunEndTest, BackDoesNothingBeforeTheClaimThenClosesWhatIsOpenThenGoesHome) {
     EndRun(10);
     test::StepFrames(30);

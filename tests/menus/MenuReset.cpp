@@ -1,4 +1,5 @@
 // The menus' and the run's static stores start afresh for every test.
+#include "app/SaveProblemNotice.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Services.h"
@@ -14,6 +15,7 @@
 
 TEST_RESET_HOOK(ResetMenuStores) {
     RunHooks::Reset();
+    SaveProblemNotice::Told = false;
     TempData::ResetToProcessStart();
     SaveData::Reset();
     Mission::Reset();

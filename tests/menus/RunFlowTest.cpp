@@ -117,6 +117,8 @@ TEST_F(RunFlowTest, HomeAfterAYesAbandonsTheRunAndReturnsToTheTitle) {
     EXPECT_EQ(TempData::GameState, GameState::MainMenu);
     EXPECT_EQ(manager->MenuStack, std::vector<IMenu*>{main});
     EXPECT_TRUE(Showing(main));
+    EXPECT_FALSE(Showing(pause)) << "nothing of the pause menu stays over the title";
+    EXPECT_FALSE(Showing(play));
 }
 
 TEST_F(RunFlowTest, HomeButtonAppearsOnlyOnceTheTutorialIsDone) {

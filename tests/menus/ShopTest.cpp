@@ -105,6 +105,25 @@ TEST_F(ShopScene, ConsumablesCostTheirPriceOrOpenTheStore) {
     EXPECT_EQ(Events("Helmet_Bought").back(), "amount_owned=1");
 }
 
+TEST_F(ShopScene, TheShopsOwnBalanceFollowsEveryPurchaseMadeInIt) {
+    SetCoins(6000);
+    OpenShop();
+    EXPECT_EQ(Text("CoinAmount"), "Coins: 6000");
+    // The gift box last: it leaves the shop.
+    const std::pair<const char*, int> buys[] = {{"booster1/buyBtn", 300},
+                                                {"booster2/buyBtn", 2000},
+                                                {"powerUp1/buyBtn", 250},
+                                                {"powerUp4/buyBtn", 250},
+                                                {"PrizeBuyBtn", 750}};
+    int coins = 6000;
+    for (auto [button, price] : buys) {
+        Tap(button);
+        coins -= price;
+        ASSERT_EQ(SaveData::Coins(), coins) << button;
+        EXPECT_EQ(Text("CoinAmount"), "Coins: " + std::to_string(coins)) << "after " << button;
+    }
+}
+
 TEST_F(ShopScene, AGiftBoxIsSavedBeforeTheShopSlidesAwayAndOpensTheBoxMenu) {
     OpenShop();
     SetCoins(749);

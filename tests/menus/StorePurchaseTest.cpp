@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/SaveProblemNotice.h"
 #include "engine/prefs/Prefs.h"
 #include "menus/MenuNotEnoughGems.h"
 #include "menus/MenuPause.h"
@@ -125,6 +126,60 @@ TEST_F(StoreScene, ATransactionDeliveredTwiceIsAwardedOnceAndRemembered) {
     // The kept list is bounded.
     for (int i = 0; i < 100; ++i) purchaser->ProcessPurchase(unknown, "tx-x" + std::to_string(i));
     EXPECT_EQ(P::HandledTransactions().size(), P::kHandledTransactionsKept);
+}
+
+// A purchase whose award cannot reach the disk (it is full) is left with the store and the player
+// is told. The process ends with the disk still full; the next start's delivery of the same
+// purchase pays it, on disk this time, and completes it.
+TEST_F(StoreScene, APurchaseIsCompletedOnlyOnceItsAwardIsOnDisk) {
+    test::TempDir data;
+    const std::string file = data.File("prefs.db");
+    auto startOn = [&] {  // the game started again on that file
+        engine::Prefs::OpenFile(file);
+        SaveData::Reset();
+        PluginInterface::Reset();
+        LoadMain();
+    };
+    startOn();
+    SetCoins(100);
+    ASSERT_TRUE(engine::Prefs::Save());
+    Menus().DisplayPurchaseMenu("Main Menu");
+    Step(30);
+    engine::LogCapture log;
+    {
+        test::FullDisk full;
+        Tap("coinBtn2");
+        Step(5);
+        EXPECT_EQ(SaveData::Coins(), 40100) << "the player has it while the game runs";
+        ASSERT_NE(QVMsgBox::Instance(), nullptr);
+        ASSERT_TRUE(QVMsgBox::Instance()->current());
+        EXPECT_EQ(QVMsgBox::Instance()->current()->Message, P::kUnsavedMessage);
+        EXPECT_TRUE(log.Contains("IAP: the award of 'drovelcoins2'"));
+        // Then, once per process, that progress is not being saved.
+        Tap("ButtonOk");
+        ASSERT_TRUE(QVMsgBox::Instance()->current());
+        EXPECT_EQ(QVMsgBox::Instance()->current()->Message, SaveProblemNotice::kMessage);
+        Tap("ButtonOk");
+        EXPECT_FALSE(engine::Prefs::Save());
+        Step(3);
+        EXPECT_FALSE(QVMsgBox::IsShowingDialog());
+        engine::Prefs::Close();  // the process ends while the disk is full
+    }
+    int onDisk = -1;
+    ASSERT_TRUE(test::CommittedInt(file, "Coins", onDisk));
+    EXPECT_EQ(onDisk, 100);
+    // The next start has room: the store delivers the unfinished purchase again, and it is paid.
+    startOn();
+    Step(5);
+    EXPECT_EQ(SaveData::Coins(), 40100);
+    EXPECT_EQ(P::HandledTransactions().size(), 1u);
+    ASSERT_TRUE(test::CommittedInt(file, "Coins", onDisk));
+    EXPECT_EQ(onDisk, 40100);
+    // Completed: the start after that delivers nothing.
+    startOn();
+    Step(5);
+    EXPECT_EQ(SaveData::Coins(), 40100);
+    engine::Prefs::UseMemory();
 }
 
 // The prompts: shown with a price or shortfall, then lowered by purchases.
@@ -250,6 +305,7 @@ TEST(StoreKill, AnAwardIsOnDiskBeforeThePurchaseIsCompleted) {
         engine::Application::setResourcesPath(test::SourcePath("resources"));
         engine::Settings::Set("net.offline", "true");
         engine::Settings::Set("audio.backend", "silent");
+        engine::Settings::Set("services.store_file", data.File("store.json"));
         // Between the game's answer and the store: the process dies there.
         struct Killing : engine::Store {
             void Initialize(const std::vector<engine::ProductDefinition>& products,

@@ -223,6 +223,26 @@ TEST_F(TitleTest, NavigationSlidesAwayOnceThenOpensTheScreenOverTheTitle) {
     }
 }
 
+TEST_F(TitleTest, TapToPlayFadesAsTheTitleSlidesAwayAndIsBackWhenTheTitleShows) {
+    SaveData::SetCompletedTutorial(true);
+    ShowTitleAgain();
+    ASSERT_TRUE(main->TapToPlayObject);
+    const engine::UILabel* label = main->TapToPlayObject->GetComponentInChildren<engine::UILabel>();
+    ASSERT_TRUE(label);
+    auto drawnAlpha = [&] { return engine::UIPanel::EffectiveAlpha(label->sceneObject()); };
+    EXPECT_FLOAT_EQ(drawnAlpha(), 1.0f);
+    main->Settings->Press();
+    main->Settings->Release(true);
+    test::StepFrames(12);  // half of the 0.4 s slide
+    EXPECT_NEAR(drawnAlpha(), 0.5f, 0.15f);
+    test::StepFrames(18);
+    ASSERT_EQ(manager->Top(), manager->m_MenuSettings);
+    EXPECT_LT(drawnAlpha(), 0.01f);
+    manager->PopMenu();  // back to the title
+    test::StepFrames(1);
+    EXPECT_FLOAT_EQ(drawnAlpha(), 1.0f);
+}
+
 TEST_F(TitleTest, TapToPlayRemovesTheCatAndStartsARun) {
     ASSERT_NE(main->titleModel(), nullptr);
     main->TapToPlay->Press();

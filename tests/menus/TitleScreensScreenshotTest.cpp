@@ -2,6 +2,7 @@
 // the first play before the tutorial, the quit question of the back key, the shield window, the
 // offline notice of the more-games button and the two-cat pick screen. Each is checked in the
 // draw list and kept beside the build (title-*.png) for a look.
+#include <cmath>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -16,14 +17,22 @@ namespace {
 using engine::Rect;
 using test::OnScreen;
 
-// The ginger fur of the first cats.
+// The ginger fur of Oscar, the cat the title shows here.
 bool Ginger(engine::Color c) {
     return c.r > 0.6f && c.g > 0.3f && c.g < 0.75f && c.b < 0.3f;
+}
+// The black fur of Midnight, the first cat, lit or in shade: darker than the asphalt, with the
+// faint blue of its portrait and none of the purple of the outlines.
+bool Midnight(engine::Color c) {
+    return c.r < 0.22f && std::abs(c.r - c.g) < 0.02f && c.b >= c.g && c.b < c.g + 0.08f;
 }
 
 class TitleScreens : public test::GameScreenshot {
 protected:
-    void BeforeScene() override { SaveData::SetCompletedTutorial(tutorialDone); }
+    void BeforeScene() override {
+        SaveData::SetCompletedTutorial(tutorialDone);
+        SaveData::SetCurrentCharacter(2);
+    }
     static MenuMain2* Title() { return NMenuManager::Manager->m_MenuMain2; }
     // The box is up with this message, its buttons as the kind of box wants them.
     static void ExpectBox(const std::string& message, bool question) {
@@ -131,7 +140,7 @@ TEST_F(FirstPlayTitle, ThePickScreenShowsTwoCatsWithAButtonEach) {
     EXPECT_LT(left.xMax(), right.x) << "side by side";
     // The cats stand in the scene above the buttons (both on one spot, the first cat in front).
     ASSERT_TRUE(pick->m_BoyObject && pick->m_GirlObject);
-    EXPECT_GT(test::CountPixels(shot, Rect(0.0f, left.yMax(), 640.0f, 400.0f), Ginger), 1000);
+    EXPECT_GT(test::CountPixels(shot, Rect(0.0f, left.yMax(), 640.0f, 400.0f), Midnight), 1000);
 }
 
 }  // namespace

@@ -29,3 +29,9 @@ if(TARGET menus_tests AND TARGET adhost_lib)
   target_link_libraries(menus_tests PRIVATE adhost_lib)
 endif()
 xvfb_test(menus_house_advert_screenshots menus_tests HouseAdScreens.* "menus;xvfb" 180)
+
+# What covers the view: the sky over the title, a head start and the coin sparkle, on the pixels.
+xvfb_test(menus_run_view_screenshots menus_tests RunView.* "menus;xvfb" 120)
+
+# Screens a player comes back to: the run end after the store page, the title after leaving a run.
+xvfb_test(menus_return_screenshots menus_tests ReturnScreens.* "menus;xvfb" 180)

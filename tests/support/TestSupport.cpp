@@ -1,7 +1,16 @@
 #include "tests/support/TestSupport.h"
 
+#include <linux/capability.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +80,69 @@ TempDir::~TempDir() {
 }
 
 std::string SourcePath(const std::string& relative) { return std::string(GAME_SOURCE_DIR) + "/" + relative; }
+
+bool CommittedInt(const std::string& file, const std::string& key, int& value) {
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                value = sqlite3_column_int(st, 0);
+                found = true;
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+FullDisk::FullDisk(unsigned long long bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    previous_ = r.rlim_cur;
+    r.rlim_cur = bytes;
+    limited_ = setrlimit(RLIMIT_FSIZE, &r) == 0;
+}
+
+void FullDisk::Free() {
+    if (!limited_) return;
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = previous_;
+    setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, SIG_DFL);
+    limited_ = false;
+}
+
+int InChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    if (pid < 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool ObeyFilePermissions() {
+    if (geteuid() != 0) return true;
+    const int overrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+    for (int cap : overrides)
+        if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) return false;  // the programs it starts
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    for (int cap : overrides) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+        data[cap / 32].permitted &= ~(1u << (cap % 32));
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
 
 std::tm LocalTm(int year, int month, int day, int hour, int minute, int second) {
     std::tm t{};

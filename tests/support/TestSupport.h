@@ -31,6 +31,31 @@ private:
 
 std::string SourcePath(const std::string& relative);
 
+// What another process reads from a preferences file: the committed integer under the key;
+// false when there is none or the file cannot be read.
+bool CommittedInt(const std::string& file, const std::string& key, int& value);
+
+// Faults of the disk for the tests of saving, on the real file system.
+// A file-size limit standing for a full disk: writes that would take a file past `bytes` fail
+// (as on a full disk, and without the signal the kernel sends by default) until Free or the end.
+class FullDisk {
+public:
+    explicit FullDisk(unsigned long long bytes = 0);
+    ~FullDisk() { Free(); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    void Free();
+
+private:
+    unsigned long long previous_ = 0;
+    bool limited_ = false;
+};
+// Runs body in a forked child process and returns its exit status (-1 when it did not exit).
+int InChild(const std::function<int()>& body);
+// For a child process: makes the superuser obey file permissions, as every other user does, in
+// this process and the programs it starts; false when this system does not allow that.
+bool ObeyFilePermissions();
+
 // A local wall-clock time (the zone decides summer time; tm_isdst is left to it).
 std::tm LocalTm(int year, int month, int day, int hour, int minute, int second);
 std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second);  // path under the source tree

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/animation/Animation.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Model.h"
+#include "engine/ui/UITexture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -102,6 +104,50 @@ TEST(Content, CatsCarryEveryRunnerClipAndDifferentColours) {
         EXPECT_TRUE(title->templateObject()->GetComponent<Animation>()->GetState("idle_anim"));
     }
     EXPECT_EQ(colours.size(), 12u);
+}
+
+// The colour that covers most of a portrait's face: the texels within 30 of the sprite's centre,
+// which the head fills but for the eyes and the number.
+Color PortraitFur(const UISpriteSet& set, const std::string& sprite) {
+    Rect r;
+    EXPECT_TRUE(set.GetSprite(sprite, r)) << sprite;
+    const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+            if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) > 30 * 30) continue;
+            Color c = set.texture()->PixelAt(x, y);
+            ++counts[{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                      static_cast<int>(std::lround(c.b * 255))}];
+        }
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most == counts.end()) return Color::Clear();
+    auto [red, green, blue] = most->first;
+    return Color(red / 255.0f, green / 255.0f, blue / 255.0f, 1.0f);
+}
+
+// A player picks a cat by its portrait: the model on the title and on the track wears the same fur.
+TEST(Content, EveryCatModelWearsTheFurOfItsPortrait) {
+    auto portraits = UISpriteSet::Load("UI/Portraits");
+    ASSERT_TRUE(portraits);
+    for (int id = 0; id < 12; ++id) {
+        const std::string name = portraits->GetSpriteName(id), n = std::to_string(id + 1);
+        const Color fur = PortraitFur(*portraits, name);
+        for (const std::string& path : {"Characters/Cat" + n, "Characters/TitleAnims/Cat" + n + "Title"}) {
+            auto model = Resources::Load<ModelAsset>(path);
+            ASSERT_TRUE(model) << path;
+            for (const char* part : {"Rig/Body", "Rig/Head"}) {
+                SCOPED_TRACE(name + " against " + path + "/" + part);
+                Transform* t = model->templateObject()->transform()->Find(part);
+                ASSERT_TRUE(t);
+                const Color c = t->sceneObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color();
+                EXPECT_NEAR(c.r, fur.r, 1.5f / 255);
+                EXPECT_NEAR(c.g, fur.g, 1.5f / 255);
+                EXPECT_NEAR(c.b, fur.b, 1.5f / 255);
+            }
+        }
+    }
 }
 
 enum class Meet { Block, JumpOver, SlideUnder, Ground, Platform, Pipe, SlideStart, Spring };

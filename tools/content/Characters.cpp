@@ -1,4 +1,5 @@
 // The cats with their clips, the title models, pedestrians and the runner's props.
+#include "tools/content/CatLooks.h"
 #include "tools/content/Content.h"
 
 namespace content {
@@ -126,29 +127,18 @@ void RunnerClips(Cat& c) {
     g.AddChannel(a, c.head, "rotation", Turn(Y, {{0, 0}, {0.25, -30}, {0.5, 30}, {0.75, -30}, {1.0, 0}}));
 }
 
-struct CatColour {
-    double r, g, b;
-    const char* what;
-};
-const CatColour kCats[12] = {
-    {0.95, 0.6, 0.2, "ginger"}, {0.2, 0.2, 0.22, "black"},  {0.95, 0.95, 0.92, "white"},
-    {0.6, 0.6, 0.65, "grey"},   {0.95, 0.5, 0.75, "pink"},  {0.35, 0.55, 0.95, "blue"},
-    {0.45, 0.8, 0.35, "green"}, {0.65, 0.4, 0.9, "purple"}, {0.95, 0.85, 0.3, "yellow"},
-    {0.55, 0.35, 0.2, "brown"}, {0.3, 0.8, 0.8, "teal"},    {0.85, 0.2, 0.25, "red"},
-};
-
 }  // namespace
 
 void WriteCharacters(Output& out) {
     for (int i = 0; i < 12; ++i) {
-        const CatColour& k = kCats[i];
+        const CatLook& k = kCatLooks[i];
         std::string n = std::to_string(i + 1);
-        Cat c = BuildCat("Cat" + n, k.r, k.g, k.b);
+        Cat c = BuildCat("Cat" + n, k.red(), k.green(), k.blue());
         RunnerClips(c);
         out.Model("Characters/Cat" + n, c.g,
-                  std::string("cat ") + n + " (" + k.what +
+                  std::string("cat ") + n + ", " + k.name + " (" + k.what +
                       ") with every runner clip and the first-play menu's clips");
-        Cat t = BuildCat("Cat" + n + "Title", k.r, k.g, k.b);
+        Cat t = BuildCat("Cat" + n + "Title", k.red(), k.green(), k.blue());
         IdleClip(t);
         out.Model("Characters/TitleAnims/Cat" + n + "Title", t.g,
                   std::string("title screen model of cat ") + n + ", clip \"idle_anim\"");
@@ -158,12 +148,13 @@ void WriteCharacters(Output& out) {
         int root = g.AddNode("Basket");
         g.Extras(root)["active"] = false;
         Material wicker = Lit("Wicker", 0.7, 0.5, 0.25);
+        // A low basket the cat rides in: the run camera sits 2 to 3 units behind the cat and under
+        // 1.9 units high, so anything taller or wider than the cat itself would stand between the
+        // player and the track ahead.
         int b = g.AddNode("Bowl", root);
-        g.SetMesh(b, Cylinder({0, 0.35, 0}, 0.55, 0.5, 1, 12), wicker);
-        int h = g.AddNode("Handle", root);
-        g.SetMesh(h, Box({0, 1.1, 0}, {1.1, 0.08, 0.08}), wicker);
-        int balloon = g.AddNode("Balloon", root);
-        g.SetMesh(balloon, Sphere({0, 2.6, 0}, 1.0, 5, 10), Lit("Balloon", 0.9, 0.2, 0.3));
+        g.SetMesh(b, Cylinder({0, 0.11, 0}, 0.36, 0.22, 1, 12), wicker);
+        int rim = g.AddNode("Rim", root);
+        g.SetMesh(rim, Cylinder({0, 0.23, 0}, 0.38, 0.04, 1, 12), Lit("WickerRim", 0.55, 0.38, 0.18));
         out.Model("Characters/Basket", g,
                   "`BasketPrefab`: head-start basket (made inactive; shown by the head start)");
     }

@@ -1,6 +1,7 @@
-// The runner's far backdrop.
+// The runner's far backdrop and the shapes of its particles.
 #include "tools/content/Content.h"
 #include "tools/content/Gltf.h"
+#include "tools/content/Media.h"
 
 namespace content {
 
@@ -12,6 +13,8 @@ void WriteEffects(Output& out) {
     // It covers the whole view beyond it: what lies wholly behind it need not be drawn.
     g.Extras(root)["occluder"] = true;
     out.Model("Effects/BackPlane", g, "`backPlane`: the sky-coloured backdrop far behind the track");
+    out.Write("Effects/Sparkle.png", SparklePng(32), "shape of the coin pickup sparkle (`CoinParticles`)");
+    out.Write("Effects/Puff.png", PuffPng(32), "shape of the water splash and revival smoke particles");
 }
 
 }  // namespace content

@@ -123,6 +123,39 @@ std::vector<uint8_t> SolidPng(int size, uint8_t r, uint8_t g, uint8_t b, uint8_t
     return EncodePng(img, size, size);
 }
 
+namespace {
+// White texels whose alpha is the shape; the particle's own colour tints them. Square roots and
+// products only, so the bytes do not depend on the maths library.
+std::vector<uint8_t> ShapePng(int size, double (*alpha)(double u, double v)) {
+    std::vector<uint8_t> img;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double u = (x + 0.5) / size * 2 - 1, v = (y + 0.5) / size * 2 - 1;
+            double a = std::clamp(alpha(u, v), 0.0, 1.0);
+            img.insert(img.end(), {255, 255, 255, static_cast<uint8_t>(std::lround(a * 255))});
+        }
+    return EncodePng(img, size, size);
+}
+}  // namespace
+
+std::vector<uint8_t> SparklePng(int size) {
+    return ShapePng(size, [](double u, double v) {
+        double r = std::sqrt(u * u + v * v);
+        double core = 1.5 * (1 - r / 0.5);
+        // Two thin rays across the centre, fading towards the edge.
+        double rayH = (1 - std::abs(v) / 0.12) * (1 - std::abs(u));
+        double rayV = (1 - std::abs(u) / 0.12) * (1 - std::abs(v));
+        return std::max({core, rayH, rayV, 0.0});
+    });
+}
+
+std::vector<uint8_t> PuffPng(int size) {
+    return ShapePng(size, [](double u, double v) {
+        double fade = 1 - std::sqrt(u * u + v * v);
+        return fade <= 0 ? 0.0 : fade * (2 - fade);
+    });
+}
+
 std::vector<uint8_t> StripesPng(int size, int bands, const uint8_t (&a)[3], const uint8_t (&b)[3]) {
     std::vector<uint8_t> img;
     for (int y = 0; y < size; ++y) {

@@ -11,6 +11,10 @@ namespace content {
 std::vector<uint8_t> LetterPng(char letter, int size = 64);
 // A size x size RGBA PNG of one colour (r, g, b, a in 0..255).
 std::vector<uint8_t> SolidPng(int size, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// size x size particle shapes, white with the shape in the alpha: a glint (a bright core and a
+// cross of rays) and a soft round puff. Both clear at the edges, so no square shows.
+std::vector<uint8_t> SparklePng(int size);
+std::vector<uint8_t> PuffPng(int size);
 // A size x size opaque PNG of horizontal bands in two colours, so a texture scrolling along v shows.
 std::vector<uint8_t> StripesPng(int size, int bands, const uint8_t (&a)[3], const uint8_t (&b)[3]);
 

@@ -116,9 +116,13 @@ void Tile(Output& out, const std::string& path, const std::string& name, Look ba
         bool start = kind == Kind::Start;
         Material m = start ? Lit("StartArch", 0.9, 0.25, 0.3) : Lit("AreaGate", 0.3, 0.45, 0.9);
         int arch = g.AddNode(start ? "StartArch" : "AreaGate", root, {0, 0, start ? -12.0 : 0.0});
-        Piece(g, arch, "PostL", Box({-4, 2.5, 0}, {0.4, 5, 0.4}), m);
-        Piece(g, arch, "PostR", Box({4, 2.5, 0}, {0.4, 5, 0.4}), m);
-        Piece(g, arch, "Banner", Box({0, 5.2, 0}, {8.8, 0.8, 0.2}), m);
+        // The menus' camera stands 6 units behind the start line and sees up to about 4.8 units
+        // high there: the start arch stands taller, clear of every menu, and the run's opening
+        // camera move passes under it.
+        double h = start ? 6 : 5;
+        Piece(g, arch, "PostL", Box({-4, h / 2, 0}, {0.4, h, 0.4}), m);
+        Piece(g, arch, "PostR", Box({4, h / 2, 0}, {0.4, h, 0.4}), m);
+        Piece(g, arch, "Banner", Box({0, h + 0.2, 0}, {8.8, 0.8, 0.2}), m);
     }
     out.Model(path, g, what);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/CatLooks.h"
 #include "tools/content/Content.h"
 
 namespace content {
@@ -388,17 +389,13 @@ std::vector<Sprite> MenuSprites() {
     return v;
 }
 
-// Cat portraits by id, in the cat table's order.
+// Cat portraits by id, in the cat table's order, in the fur of their models.
 std::vector<Sprite> PortraitSprites() {
-    static const char* kCats[12] = {"Midnight", "Marie", "Oscar",   "Floss", "Patches",       "Patrick",
-                                    "Summer",   "Rora",  "Charles", "Salem", "Puss No Boots", "Princess"};
-    static const Rgba kFur[12] = {{40, 40, 50},    {240, 240, 240}, {230, 140, 50}, {250, 180, 210},
-                                  {200, 160, 110}, {90, 170, 90},   {250, 210, 90}, {120, 120, 130},
-                                  {170, 120, 200}, {70, 50, 90},    {210, 110, 60}, {250, 200, 230}};
     std::vector<Sprite> v;
     for (int i = 0; i < 12; ++i) {
-        Rgba fur = kFur[i];
-        std::string name = kCats[i];
+        const CatLook& look = kCatLooks[i];
+        const Rgba fur{look.r, look.g, look.b};
+        std::string name = look.name;
         v.push_back({name, 128, 128, [fur, i](Canvas& c) {
                          c.RoundRect(0, 0, 128, 128, 20, kOutline);
                          c.RoundRect(4, 4, 124, 124, 16, {180, 220, 250});

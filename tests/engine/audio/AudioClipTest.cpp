@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -149,6 +149,16 @@ TEST(AudioClip, OggVorbisDecodes) {
     LogCapture log;
     EXPECT_EQ(AudioClip::FromOgg(bytes.substr(0, 100), "torn"), nullptr);
     EXPECT_TRUE(log.Contains("AudioClip: \"torn\" is not a readable Ogg Vorbis file"));
+}
+
+// The fixture is a 2,430-byte tone of 400 frames whose last page says 40 million (83 minutes at
+// 8 kHz): taken at its word, the clip held 80 MB of silence.
+TEST(AudioClip, AnOggIsMeasuredByWhatItHoldsNotByWhatItsLastPageSays) {
+    auto clip = AudioClip::FromOgg(
+        test::ReadFile(test::SourcePath("tests/engine/audio/fixtures/length_lie.ogg")), "lie");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_LT(clip->samples(), 4096);
+    EXPECT_EQ(clip->data().size(), static_cast<size_t>(clip->samples()));
 }
 
 TEST(AudioClip, LoadsByPathFromWavOrOgg) {

@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/ImageCodec.h"
 #include "tests/support/TestSupport.h"
 #include "tools/testserver/TestServer.h"
 
@@ -265,6 +266,28 @@ TEST_F(WebRequestTest, PerRequestLimitsReplaceTheSettingsForThatRequestOnly) {
     fits->SetMaxImageSide(40);
     ASSERT_TRUE(RunToEnd(fits));
     ASSERT_NE(fits->image(), nullptr);
+}
+
+// Downloads and textures share one decoder and its limits: what a texture refuses, a download
+// refuses too, even without a side limit of its own; an advert JPEG decodes.
+TEST_F(WebRequestTest, DownloadedPicturesObeyTheDecodersLimits) {
+    std::vector<uint8_t> rgba(9000 * 4, 90);
+    const std::string png = image::EncodePng(9000, 1, rgba.data());
+    server.On("/banner.png", Reply::Bytes(png, "image/png"));
+    server.On("/advert.jpg",
+              Reply::Bytes(test::ReadFile(test::SourcePath("tests/engine/render/fixtures/advert.jpg")),
+                           "image/jpeg"));
+    auto banner = WebRequest::GetImage(server.Url("/banner.png"));
+    ASSERT_TRUE(RunToEnd(banner));
+    EXPECT_EQ(banner->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_NE(banner->error().find("9000 x 1 pixels is over the limits"), std::string::npos)
+        << banner->error();
+
+    auto jpeg = WebRequest::GetImage(server.Url("/advert.jpg"));
+    ASSERT_TRUE(RunToEnd(jpeg));
+    ASSERT_NE(jpeg->image(), nullptr) << jpeg->error();
+    EXPECT_EQ(jpeg->image()->width, 9);
+    EXPECT_EQ(jpeg->image()->height, 7);
 }
 
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/platform/Store.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,6 +93,47 @@ TEST(StoreTest, PendingPurchaseComesAgainAfterTheNextInitialisation) {
     shop.log.clear();
     Open(shop);
     EXPECT_EQ(shop.log, (std::vector<std::string>{"Initialized", "Purchased:drovelgems1"}));
+    shop.log.clear();
+    Open(shop);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{"Initialized"}));
+}
+
+// A store keeps what it charged until the game completes it, whatever became of the game's
+// process: left pending, or killed while it handled the purchase.
+TEST(StoreTest, PurchasesAProcessNeverCompletedComeAgainInTheNextWithTheirTransactions) {
+    test::TempDir dir;
+    Settings::Set("services.store_file", dir.File("store.json"));
+    const std::string seen = dir.File("seen.txt");
+    int status = test::InChild([&] {
+        Shop shop;
+        shop.answer = PurchaseProcessingResult::Pending;
+        Open(shop);
+        Store::Get().InitiatePurchase("drovelgems1");
+        test::StepFrames(2);
+        std::ofstream(seen) << shop.transactions.at(0) << "\n";
+        StoreListener dies = shop.Listener();
+        dies.processPurchase = [&](const Product&, const std::string& tx) {
+            std::ofstream(seen, std::ios::app) << tx << "\n";
+            raise(SIGKILL);
+            return PurchaseProcessingResult::Complete;
+        };
+        // Delivered again at the next initialisation; the process dies while handling it.
+        Store::Get().Initialize(kProducts, dies);
+        test::StepFrames(1);
+        return 3;
+    });
+    ASSERT_EQ(status, -1) << "killed while handling the purchase";
+    std::istringstream lines(test::ReadFile(seen));
+    std::string charged, again;
+    lines >> charged >> again;
+    ASSERT_FALSE(charged.empty());
+    EXPECT_EQ(again, charged);
+
+    Shop shop;
+    Open(shop);
+    EXPECT_EQ(shop.log, (std::vector<std::string>{"Initialized", "Purchased:drovelgems1"}));
+    EXPECT_EQ(shop.transactions, std::vector<std::string>{charged}) << "the same transaction, not a new one";
+    EXPECT_FALSE(std::filesystem::exists(dir.File("store.json"))) << "completed: nothing is kept";
     shop.log.clear();
     Open(shop);
     EXPECT_EQ(shop.log, (std::vector<std::string>{"Initialized"}));

@@ -17,25 +17,6 @@ using engine::Prefs;
 
 namespace {
 
-// What another process would read from the file: only committed values.
-bool CommittedInt(const std::string& file, const std::string& key, int& out) {
-    sqlite3* db = nullptr;
-    bool found = false;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) {
-                out = sqlite3_column_int(st, 0);
-                found = true;
-            }
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return found;
-}
-
 TEST(PrefsTest, ValuesByKindWithDefaultsForMissingOrOtherKind) {
     Prefs::SetInt("i", 7);
     Prefs::SetFloat("f", 2.5f);
@@ -90,8 +71,8 @@ TEST(PrefsTest, ApplicationPauseFocusLossAndQuitSave) {
         if (which == 2) engine::World::SendApplicationQuit();
         Prefs::SetInt("after", 99);  // written after the event, not saved
         int k = 0, after = 0;
-        EXPECT_TRUE(CommittedInt(file, "k", k) && k == which + 1) << "case " << which;
-        EXPECT_FALSE(CommittedInt(file, "after", after)) << "case " << which;
+        EXPECT_TRUE(test::CommittedInt(file, "k", k) && k == which + 1) << "case " << which;
+        EXPECT_FALSE(test::CommittedInt(file, "after", after)) << "case " << which;
         Prefs::DeleteKey("after");
         Prefs::UseMemory();
     }
@@ -115,7 +96,7 @@ TEST(PrefsTest, ProcessKilledDuringSavesLosesNothingCommitted) {
     }
     // Kill it once a few generations are committed, whatever the machine's load.
     int seen = 0;
-    for (int i = 0; i < 1000 && !(CommittedInt(file, "generation", seen) && seen >= 3); ++i)
+    for (int i = 0; i < 1000 && !(test::CommittedInt(file, "generation", seen) && seen >= 3); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(pid, SIGKILL);
     int status = 0;

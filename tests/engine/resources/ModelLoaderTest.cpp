@@ -167,9 +167,25 @@ TEST_F(ModelResources, BrokenFilesGiveNoneAndALogLine) {
     struct Case {
         const char* name;
         std::function<void(json&)> breakIt;
+        std::string deepExtras = {};  // put in place of the text "DEEP" once written
     };
     const Case cases[] = {
         {"not json", nullptr},
+        // The template is built by recursion, one level per level of the tree.
+        {"node tree far deeper than the build may recurse",
+         [](json& j) {
+             const int first = static_cast<int>(j["nodes"].size());
+             j["nodes"][j["scenes"][0]["nodes"][0].get<int>()]["children"].push_back(first);
+             for (int i = 0; i < 20000; ++i) {
+                 json n = {{"name", "n" + std::to_string(i)}};
+                 if (i + 1 < 20000) n["children"] = json::array({first + i + 1});
+                 j["nodes"].push_back(n);
+             }
+         }},
+        // The JSON reader and the extras' conversion recurse once per level.
+        {"extras nested far deeper than the reader may recurse",
+         [](json& j) { j["nodes"][0]["extras"] = "DEEP"; },
+         std::string(100000, '[') + std::string(100000, ']')},
         {"accessor past its buffer", [](json& j) { j["accessors"][0]["count"] = 1000; }},
         {"index past the vertices",
          [](json& j) {
@@ -187,6 +203,7 @@ TEST_F(ModelResources, BrokenFilesGiveNoneAndALogLine) {
             c.breakIt(j);
             text = j.dump();
         }
+        if (!c.deepExtras.empty()) text.replace(text.find("\"DEEP\""), 6, c.deepExtras);
         std::ofstream(dir_.File("Models/Broken.gltf"), std::ios::trunc) << text;
         LogCapture log;
         EXPECT_FALSE(ModelAsset::LoadFile(dir_.File("Models/Broken.gltf")));
@@ -210,6 +227,22 @@ std::string Base64(const std::string& in) {
 
 // How a glTF material arrives: shader kind from the alpha mode (extras may name one),
 // and the colour texture from an embedded or a side image.
+// Buffers and images named by a model are read only from below its own folder.
+TEST_F(ModelResources, SideFilesOutsideTheModelsFolderAreNotRead) {
+    std::string text = test::ReadFile(Fixture("crate_side.gltf"));
+    std::filesystem::copy_file(Fixture("crate_side.bin"), dir_.File("Outside.bin"));
+    std::filesystem::copy_file(Fixture("crate_side.bin"), dir_.File("Models/crate_side.bin"));
+    std::ofstream(dir_.File("Models/Beside.gltf")) << text;
+    text.replace(text.find("\"crate_side.bin\""), 16, "\"../Outside.bin\"");
+    std::ofstream(dir_.File("Models/Escapes.gltf")) << text;
+
+    EXPECT_TRUE(ModelAsset::LoadFile(dir_.File("Models/Beside.gltf")));
+    LogCapture log;
+    EXPECT_FALSE(ModelAsset::LoadFile(dir_.File("Models/Escapes.gltf")));
+    EXPECT_TRUE(log.Contains("ModelAsset: cannot read", LogType::Error));
+    EXPECT_TRUE(log.Contains("../Outside.bin", LogType::Error));
+}
+
 TEST_F(ModelResources, MaterialsTakeShaderKindAndColourTexture) {
     using nlohmann::json;
     const json good = json::parse(test::ReadFile(Fixture("crate.gltf")));

@@ -1,2 +1,0 @@
-/* The Ogg Vorbis decoder that the audio clip loader uses (implementation unit). */
-#include <stb_vorbis.h>
