@@ -142,7 +142,17 @@ Mesh::Mesh(const Mesh& o)
       colors_(o.colors_),
       subMeshes_(o.subMeshes_),
       bounds_(o.bounds_),
-      id_(NextMeshId()) {}
+      id_(NextMeshId()) {
+    // The same geometry: what was worked out about it still holds.
+    if (o.closedVersion_ == o.version_) {
+        closed_ = o.closed_;
+        closedVersion_ = version_;
+    }
+    if (o.facetedVersion_ == o.version_) {
+        faceted_ = o.faceted_;
+        facetedVersion_ = version_;
+    }
+}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;

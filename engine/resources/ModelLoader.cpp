@@ -513,6 +513,9 @@ MeshDesc Reader::ReadMesh(const tinygltf::Mesh& mesh) {
         d.mesh->setTriangles(std::move(subMeshes[i]), static_cast<int>(i));
     if (!allNormals) d.mesh->RecalculateNormals();
     d.mesh->RecalculateBounds();
+    // Worked out while loading, so that drawing the model never has to.
+    d.mesh->closed();
+    d.mesh->faceted();
     return d;
 }
 
