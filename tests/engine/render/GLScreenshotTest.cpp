@@ -30,6 +30,8 @@ protected:
         WindowOptions options;
         options.title = "screenshot test";
         options.vsync = false;
+        options.width = windowWidth;
+        options.height = windowHeight;
         if (!std::getenv("DISPLAY") || !Window::Open(options)) {
             if (required) FAIL() << "no display for the OpenGL test";
             GTEST_SKIP() << "no display";
@@ -62,6 +64,8 @@ protected:
         return Texture2D::Decode(test::ReadFile(dir_.File("shots/frame.png")));
     }
 
+    // The window: the 640 x 960 screen fills it unless it is of another shape.
+    int windowWidth = 640, windowHeight = 960;
     test::TempDir dir_;
 };
 
@@ -272,22 +276,12 @@ TEST_F(GLScreenshot, ASmoothShapeKeepsItsLightPerPixel) {
 
 // A window of another shape than the screen: the picture letterboxed into it, the bars black, and
 // the camera's sky under everything drawn, blended draws included.
-TEST(GLLetterbox, TheBarsStayBlackAndTheSkyLiesUnderWhatIsBlended) {
-    WindowOptions options;
-    options.title = "letterbox test";
-    options.vsync = false;
-    options.width = 480;  // the 640 x 960 screen fits as 480 x 720, with bars above and below
-    options.height = 960;
-    if (!std::getenv("DISPLAY") || !Window::Open(options)) {
-        if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
-        GTEST_SKIP() << "no display";
-    }
-    Screen::SetSize(640, 960);
-    auto gl = std::make_unique<GLBackend>();
-    ASSERT_TRUE(gl->ok());
-    gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
-    Renderer::Install(std::move(gl));
+class GLLetterbox : public GLScreenshot {
+protected:
+    GLLetterbox() { windowWidth = 480; }  // the screen fits as 480 x 720, with bars above and below
+};
 
+TEST_F(GLLetterbox, TheBarsStayBlackAndTheSkyLiesUnderWhatIsBlended) {
     const Color sky(0.2f, 0.6f, 1.0f), red(0.9f, 0.1f, 0.1f);
     auto* camObj = SceneObject::Create("Main Camera");
     camObj->transform()->setPosition({0, 0, -10});
@@ -335,8 +329,6 @@ TEST(GLLetterbox, TheBarsStayBlackAndTheSkyLiesUnderWhatIsBlended) {
     };
     for (const Case& c : cases)
         EXPECT_TRUE(Near(c.got, c.expected)) << c.what << ": " << c.got.r << " " << c.got.g << " " << c.got.b;
-    Renderer::Uninstall();
-    Window::Close();
 }
 
 }  // namespace
