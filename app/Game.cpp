@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/DataFolderLock.h"
+#include "app/LoadingScene.h"
 #include "app/MainScene.h"
 #include "app/Stats.h"
 #include "app/Summary.h"
@@ -133,8 +134,9 @@ int RunHeadless(const Options& o) {
         std::fprintf(stderr, "game: no scene named %s\n", o.scene.c_str());
         return 2;
     }
-    // The loading scene leads to the game scene, whose figures end the run.
-    if (o.scene == kMainSceneName || o.scene == kLoadingSceneName) AddRunFigures();
+    // Both loaders lead to the game scene, whose figures end the run.
+    if (o.scene == kMainSceneName || o.scene == kLoadingSceneName || o.scene == kWebLoadingSceneName)
+        AddRunFigures();
     if (o.scene == editor::kEditorSceneName) AddEditorFigures();
     engine::World::LoadSceneImmediate(o.scene);
     if (o.bot) bot::Attach();

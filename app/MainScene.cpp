@@ -135,19 +135,6 @@ std::shared_ptr<engine::Material> ShieldMaterial() {
     return nullptr;
 }
 
-// Stands in for the loading scene, which starts the display adverts before any menu
-// shows: a menu shown before the banner had loaded gets its banner once it has.
-class BannerForFirstMenu : public engine::Behaviour {
-protected:
-    void Update() override {
-        PluginInterface::AdmoraAds* ads = PluginInterface::ExistingAdmoraAds();
-        if (!ads || !PluginInterface::AdmoraAds::AdsCreated || !ads->bannerLoaded()) return;
-        IMenu* top = NMenuManager::Manager ? NMenuManager::Manager->Top() : nullptr;
-        if (top && top->showBanner) ads->ShowBanner(engine::AdPosition::Top);
-        engine::World::Destroy(sceneObject());
-    }
-};
-
 // A particle is a camera-facing quad: its texture gives it its shape, and without one the quad
 // shows as a flat square.
 std::shared_ptr<engine::Material> ParticleMaterial(const std::string& shape) {
@@ -275,10 +262,11 @@ void BuildMainScene(engine::Scene&) {
         // The run-end menu's back key closes the video result box first.
         if (MenuDeath* death = RunEndMenu()) death->videoWatchedObject = videos->videoWatchedObject.get();
     }
-    // Until a loading scene starts the services, the game scene starts the display
-    // adverts, so the banner shows where the menus ask for it.
+    // The loading scene starts the display adverts; a game scene loaded on its own (headless
+    // runs, tests) starts them here. A menu shown before they are up gets no banner: the
+    // next menu shown after does.
     PluginInterface::AdmoraAdsInstance()->Create();
-    SceneObject::Create("BannerForFirstMenu")->AddComponent<BannerForFirstMenu>();
+    SceneObject::Create("OstrelAdManager")->AddComponent<OstrelAdManager>();
     SceneObject::Create("SaveProblemNotice")->AddComponent<SaveProblemNotice>();
 
     auto* sound = SceneObject::Create("AudioManager");

@@ -1,15 +1,16 @@
 #include "app/Wiring.h"
 
 #include "engine/platform/ServiceOverlayView.h"
+#include "engine/platform/Store.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/tools/ScreenShotUtility.h"
 #include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
+#include "run/GameAudioController.h"
 #include "run/TempData.h"
 #include "services/AdmoraAds.h"
 #include "services/PluginInterface.h"
-#include "run/GameAudioController.h"
 
 namespace app {
 
@@ -80,6 +81,9 @@ void WireGame() {
     // Adverts and purchase dialogs cover the game and take taps, headless too, so scripted
     // flows can close them by name.
     engine::ServiceOverlayView::Install();
+    // The store stand-in sells the game's products under their titles and prices (a test may
+    // have set its own catalogue first).
+    if (!engine::Store::StandIn().hasCatalogue()) engine::Store::StandIn().LoadCatalogue("Store/Catalogue");
 }
 
 }  // namespace app

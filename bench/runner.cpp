@@ -1,5 +1,5 @@
-// The runner's movement for one slow frame (three sub-steps of ground, ramp and
-// shadow probes) over a floor among a few hundred colliders.
+// The runner's movement for one slow frame (three sub-steps of ground, ramp and shadow probes, each
+// swept for coins and obstacles) over a floor among a few hundred colliders.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"

@@ -182,7 +182,7 @@ engine::Routine MenuDeath::AnimatedShow() {
             QVUtility::TweenPositionEaseInOut(ButtonPanel, TWEEN_POSITION_TIME, origButtonPanelPos);
         }
     }
-    co_await engine::Seconds(TWEEN_POSITION_TIME);
+    // The slides run on their own: the tally (with its own 0.4 s wait) starts with them.
     if (!TempData::HasSeenDeathScreenThisRun) {
         co_await TallyScores();
     } else {

@@ -65,8 +65,7 @@ void MenuNotEnoughPrompt::OnBackButtonPressed() {
 void MenuNotEnoughPrompt::BackButtonOnClick() {
     if (m_Animating) return;
     StopAllRoutines();
-    PlayCue(MenuCue::MenuBack);
-    // The close: one step, no wait.
+    // One back cue: the close, a step with no wait, follows at once and plays none of its own.
     PlayCue(MenuCue::MenuBack);
     m_Animating = true;
     HideThroughManager();

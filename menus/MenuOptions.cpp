@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/net/Url.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
@@ -15,6 +14,7 @@
 #include "run/CutsceneCameraTransform.h"
 #include "run/csPellow.h"
 #include "services/QVConsentForm.h"
+#include "services/RatePrompts.h"
 
 namespace {
 void Wire(engine::UIButton* button, MenuOptions* menu, void (MenuOptions::*handler)()) {
@@ -93,7 +93,7 @@ std::string MenuOptions::SiteAddress() {
 }
 
 std::string MenuOptions::SupportMailAddress() {
-    return engine::Settings::Get(SupportMailSetting, "support@publisher.example");
+    return Rate2::SupportAddress();
 }
 
 void MenuOptions::TermsClick() {
@@ -105,24 +105,12 @@ void MenuOptions::PrivacyClick() {
 }
 
 std::string MenuOptions::MyEscapeURL(const std::string& url) {
-    std::string escaped = engine::UrlEscape(url);
-    std::string out;
-    out.reserve(escaped.size());
-    for (char c : escaped) {
-        if (c == '+')
-            out += "%20";
-        else
-            out += c;
-    }
-    return out;
+    return Rate2::MyEscapeURL(url);
 }
 
+// The same mail as the rating prompt's "email us".
 std::string MenuOptions::FeedbackMailLink() {
-    std::string subject = MyEscapeURL("What I think of " + engine::Application::productName());
-    std::string body = MyEscapeURL("\n\n\n\n\n\n\nmodel:" + engine::Application::deviceModel() +
-                                   "\nversion:" + engine::Application::version() +
-                                   "\nOS: " + engine::Application::operatingSystem());
-    return "mailto:" + SupportMailAddress() + "?subject=" + subject + "&body=" + body;
+    return Rate2::SupportMailUrl();
 }
 
 void MenuOptions::EmailClick() {

@@ -15,9 +15,9 @@ class UIToggle;
 
 class MenuOptions : public IMenu {
 public:
-    // Configuration: the publisher's web site and support mail address.
+    // Configuration: the publisher's web site. The support address is the rating prompt's
+    // (Rate2::SupportEmailSetting): one address for every mail to support.
     static constexpr const char* SiteSetting = "publisher.site";
-    static constexpr const char* SupportMailSetting = "publisher.support_mail";
 
     engine::UIButton* CloseButton = nullptr;
     engine::UIButton* TermsBtn = nullptr;

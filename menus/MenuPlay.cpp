@@ -19,6 +19,7 @@
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/level/QVTile.h"
+#include "run/runner/GamePlayer.h"
 #include "run/stCell.h"
 #include "services/AdmoraAds.h"
 #include "services/PluginInterface.h"
@@ -227,11 +228,12 @@ MenuPlay::TutorialPrompt MenuPlay::PromptFor(const std::string& name, float time
         {"Introduction", -1.0f, "Let's run!", false, 0.0f, {}, false},
         {"Swipe Left", -1.0f, "Swipe Left To Move!", true, 90.0f, {1, 0, 0}, false},
         {"Swipe Right", -1.0f, "Swipe Right!", true, -90.0f, {-1, 0, 0}, false},
-        {"Jumping", 0.25f, "Swipe Up To\nJump!", true, 0.0f, {0, -1, 0}, false},
-        {"Jumping 2", 0.25f, "Swipe Up!", true, 0.0f, {0, -1, 0}, false},
+        // A jump or slide prompt shows once the runner takes its swipe: one given at once is not lost.
+        {"Jumping", GamePlayer::kJumpLessonFrom, "Swipe Up To\nJump!", true, 0.0f, {0, -1, 0}, false},
+        {"Jumping 2", GamePlayer::kJumpLessonFrom, "Swipe Up!", true, 0.0f, {0, -1, 0}, false},
         {"Swipe Left 2", -1.0f, "Swipe Left!", true, 90.0f, {1, 0, 0}, false},
-        {"Sliding", 0.2f, "Swipe Down To Slide!", true, 180.0f, {0, 1, 0}, false},
-        {"Sliding 2", 0.2f, "Swipe Down!", true, 180.0f, {0, 1, 0}, false},
+        {"Sliding", GamePlayer::kSlideLessonFrom, "Swipe Down To Slide!", true, 180.0f, {0, 1, 0}, false},
+        {"Sliding 2", GamePlayer::kSlideLessonFrom, "Swipe Down!", true, 180.0f, {0, 1, 0}, false},
         {"Coins", -1.0f, "Collect Coins!", false, 0.0f, {}, false},
         {"Invincibility", -1.0f, "Double Tap For Rainbow Shield!", false, 0.0f, {}, true},
         {"End", -1.0f, "Great! Let's Keep Running!", false, 0.0f, {}, false},
@@ -264,7 +266,8 @@ void MenuPlay::UpdateTutorial() {
     SetActive(tutorial, false);
     const auto& cell = TempData::PlayerCurrentCell;
     if (!cell || !cell->TileDefinition) return;
-    const std::string& name = cell->TileDefinition->Name;
+    // A step done on this cell reads as no tutorial tile: its prompt and arrow go.
+    const std::string& name = cell->TutorialName();
     if (name.rfind("Tutorial", 0) != 0) {
         SetActive(tutorial, false);
         SetActive(tutArrow, false);
@@ -347,7 +350,8 @@ void MenuPlay::UpdatePowerBars() {
                                                                 {PowerBar::PowerType::X2, f[3]}}};
     // Insertion sort: stable, and without the scratch buffer std::stable_sort takes every frame.
     for (size_t i = 1; i < pairs.size(); ++i)
-        for (size_t j = i; j > 0 && pairs[j].second < pairs[j - 1].second; --j) std::swap(pairs[j], pairs[j - 1]);
+        for (size_t j = i; j > 0 && pairs[j].second < pairs[j - 1].second; --j)
+            std::swap(pairs[j], pairs[j - 1]);
     PowerBar* bars[4] = {powerBar4, powerBar3, powerBar2, powerBar1};
     for (int i = 0; i < 4; ++i)
         if (bars[i])

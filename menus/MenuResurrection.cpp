@@ -124,6 +124,7 @@ void MenuResurrection::StopOffer() {
     for (const auto& wait : gemWaits_) StopRoutine(wait);
     gemWaits_.clear();
     videoInFlight = false;
+    videoWatchdog_.Stop();
     PlayCue(MenuCue::StopSaveMeCountdown);
 }
 
@@ -195,6 +196,12 @@ void MenuResurrection::WatchVidPressed() {
         PlayCue(MenuCue::StopSaveMeCountdown);
         videos->ShowVideo(RewardType::Resurrection);
         StartRoutine(AutoDisableWatchVideo());
+        videoWatchdog_.Start(*this, [this] {
+            engine::Log::Warning("MenuResurrection: no result for the revive video; the offer goes on");
+            videoInFlight = false;
+            watchingVideo = false;
+            if (m_Showing) PlayCue(MenuCue::SaveMeCountdown);
+        });
         return;
     }
     if (!AskHook(RunHooks::IsShowingDialog, false))
@@ -212,6 +219,7 @@ void MenuResurrection::VideoWatched(bool played) {
     if (!m_Showing || !videoInFlight) return;
     videoInFlight = false;
     watchingVideo = false;
+    videoWatchdog_.Stop();
     // Like the other video rewards, a video not watched to the end pays nothing:
     // the offer stays open and its countdown goes on.
     if (!played) {
@@ -220,7 +228,9 @@ void MenuResurrection::VideoWatched(bool played) {
     }
     engine::Log::Info("Video Watched: Resurrection");
     StartRoutine(FreeRevive());
+    TempData::ResurrectionsThisRun += 1;
     TempData::BoughtResurrectionsThisRun += 1;
+    TempData::FreeResurrectionsThisRun += 1;
     StartRoutine(ResumeGame());
 }
 
@@ -240,6 +250,10 @@ engine::Routine MenuResurrection::ResumeGame() {
 
 void MenuResurrection::BuyLastChar() {
     if (NMenuManager::Manager) NMenuManager::Manager->DisplayMenuBuyLastChar();
+}
+
+void MenuResurrection::OnApplicationFocus(bool focused) {
+    videoWatchdog_.OnFocus(focused);
 }
 
 void MenuResurrection::OnBackButtonPressed() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menus/IMenu.h"
+#include "services/VideoResultWatchdog.h"
 
 namespace engine {
 class UIButton;
@@ -51,6 +52,7 @@ public:
     void Start() override;
     void Show() override;
     void OnBackButtonPressed() override;
+    void OnApplicationFocus(bool focused) override;
 
     void ButtonSaveMeOnClick();
     void WatchVidPressed();
@@ -71,6 +73,8 @@ private:
     void StopOffer();
     engine::RoutineHandle countdown_;
     std::vector<engine::RoutineHandle> gemWaits_;
+    // A revive video whose result never comes stops holding the offer.
+    VideoResultWatchdog videoWatchdog_;
     engine::Routine AnimatedShow();
     engine::Routine CountdownMenu();
     engine::Routine WaitOnGemsPurchased();

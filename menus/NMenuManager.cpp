@@ -8,23 +8,23 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/DrawingSettings.h"
+#include "menus/Menu12Days.h"
 #include "menus/MenuBuyLastChar.h"
 #include "menus/MenuCharacterSelect.h"
-#include "menus/Menu12Days.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuFreeCoinGem.h"
-#include "menus/MenuNotEnoughGems.h"
-#include "menus/MenuPrizes.h"
-#include "menus/MenuPurchases.h"
-#include "menus/MenuShop.h"
 #include "menus/MenuGiftBox.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuMissions.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuPlay.h"
+#include "menus/MenuPrizes.h"
+#include "menus/MenuPurchases.h"
 #include "menus/MenuResurrection.h"
+#include "menus/MenuShop.h"
 #include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
 #include "player/Mission.h"
@@ -33,6 +33,7 @@
 #include "run/ZibEnvironment.h"
 #include "services/OstrelMoreGamesManager.h"
 #include "services/QVConsentForm.h"
+#include "services/RatePrompts.h"
 
 NMenuManager* NMenuManager::Manager = nullptr;
 std::string NMenuManager::PrevMenu;
@@ -93,7 +94,26 @@ void NMenuManager::Update() {
     // One press, one receiver: an open message box has it first (it answers in its own
     // step, before or after this one), and the menu under the box never sees it.
     if (QVMsgBox::IsShowingDialog() || QVMsgBox::TookBackKeyThisFrame()) return;
+    // An open rating prompt lies over whatever menu is on top (run end, gift boxes, cats):
+    // the key closes it, as its own "not now" would, and the menu below never stays stuck.
+    IMenu* form = GetConsentForm();
+    const bool consentShowing = form && form->Panel && form->Panel->activeInHierarchy();
+    if (!consentShowing && CloseRatingPrompt()) return;
     if (IMenu* top = Top()) top->OnBackButtonPressed();
+}
+
+bool NMenuManager::CloseRatingPrompt() {
+    for (Rate2* second : engine::FindObjectsOfType<Rate2>())
+        if (second->sceneObject()->activeInHierarchy()) {
+            second->CloseClick();
+            return true;
+        }
+    for (Rate1* first : engine::FindObjectsOfType<Rate1>())
+        if (first->sceneObject()->activeInHierarchy()) {
+            first->Stars14Click();
+            return true;
+        }
+    return false;
 }
 
 // The engine flushes the preferences after these; a coin rise still in memory goes first.

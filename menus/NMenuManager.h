@@ -141,6 +141,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Closes an open rating prompt (the support prompt first); false when none is open.
+    bool CloseRatingPrompt();
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -44,6 +44,8 @@ bool TempData::ShouldDeathRocket = false;
 bool TempData::IsResurrectionActive = false;
 float TempData::ResurrectionTimeLeft = 0.0f;
 int TempData::BoughtResurrectionsThisRun = 0;
+int TempData::ResurrectionsThisRun = 0;
+int TempData::FreeResurrectionsThisRun = 0;
 float TempData::OptionSensitivity = 0.0f;
 float TempData::OptionMusicVolume = 0.0f;
 float TempData::OptionSoundVolume = 0.0f;
@@ -87,6 +89,8 @@ void TempData::ResetData() {
     CoinSprintValue = 200;
     CoinSprint = 0;
     SuperBoostLevel = 0;
+    ResurrectionsThisRun = 0;
+    FreeResurrectionsThisRun = 0;
     InvincibilityCooldown = 0.0f;
     InvincibilityTimeRemaining = 0.0f;
     MagnetTimeRemaining = 0.0f;
@@ -165,6 +169,7 @@ void TempData::ResetToProcessStart() {
     IsResurrectionActive = false;
     ResurrectionTimeLeft = 0.0f;
     BoughtResurrectionsThisRun = 0;
+    ResurrectionsThisRun = FreeResurrectionsThisRun = 0;
     OptionSensitivity = OptionMusicVolume = OptionSoundVolume = 0.0f;
     CurrentCharacterCostume = CharacterUsedOnRun = CharacterCostumeUsedOnRun = 0;
     HasSeenDeathScreenThisRun = false;

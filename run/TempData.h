@@ -83,6 +83,9 @@ public:
     static bool IsResurrectionActive;
     static float ResurrectionTimeLeft;
     static int BoughtResurrectionsThisRun;
+    // Revives by video in this run: counted by the revive menu's video path, cleared by ResetData.
+    static int ResurrectionsThisRun;
+    static int FreeResurrectionsThisRun;
 
     // --- options and cat
     static float OptionSensitivity;

@@ -3,6 +3,7 @@
 // placed on them. Its start-up and frame loop build on these members.
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -141,4 +142,7 @@ private:
     engine::Routine CreateChar(bool fromMenu);
     engine::Routine LateCameraMove(CutsceneCameraTransform trans);
     // end of start-up, frame loop and game flow
+
+    // What the more-games check found last (entries, entries with a picture).
+    std::pair<size_t, size_t> moreGamesSeen_{0, 0};
 };

@@ -1,6 +1,7 @@
 // The run controller's start-up, frame loop and game flow: starting, ending and
 // restarting runs for the menus, the menu camera moves, the relays to every cell
 // and the readiness of the adverts' media.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -20,9 +21,9 @@
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
-#include "run/TestRunHandOver.h"
 #include "run/KDTrashDumperManager.h"
 #include "run/TempData.h"
+#include "run/TestRunHandOver.h"
 #include "run/ZibEnvironment.h"
 #include "run/csPellow.h"
 #include "run/level/KDSegmentManager.h"
@@ -155,10 +156,16 @@ void csPellow::CheckMoreGamesReady() {
     NMenuManager* menus = NMenuManager::Manager;
     OstrelMoreGamesManager* moreGames = menus ? menus->GetMoreGames() : nullptr;
     if (!moreGames) return;
+    // The walk is logged once per change of what it finds (entries, pictures), not every frame.
+    const auto& adverts = moreGames->adverts;
+    const auto pictures = static_cast<size_t>(
+        std::count_if(adverts.begin(), adverts.end(), [](const auto& ad) { return ad->image != nullptr; }));
+    const bool logWalk = adverts.size() != moreGamesSeen_.first || pictures != moreGamesSeen_.second;
+    moreGamesSeen_ = {adverts.size(), pictures};
     // Inactive entries never get a picture: only the active ones can hold the latch back.
     bool anyActive = false;
-    for (const auto& ad : moreGames->adverts) {
-        engine::Log::Info("csPellow: More Games = " + ad->adURL);
+    for (const auto& ad : adverts) {
+        if (logWalk) engine::Log::Info("csPellow: More Games = " + ad->adURL);
         if (!ad->active) continue;
         if (!ad->image) return;
         anyActive = true;

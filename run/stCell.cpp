@@ -1,7 +1,6 @@
 #include "run/stCell.h"
 
 #include "engine/core/Random.h"
-#include "run/scenery/CarSceneryObjectManager.h"
 #include "run/Clouds.h"
 #include "run/CoinCircleGenerator.h"
 #include "run/DailyTaskManager.h"
@@ -9,6 +8,7 @@
 #include "run/KDBreakableObject.h"
 #include "run/KDObstacle.h"
 #include "run/TempData.h"
+#include "run/scenery/CarSceneryObjectManager.h"
 
 int stCell::idIndex = 0;
 
@@ -25,6 +25,11 @@ stCell::stCell(const engine::Vector3& position, enCellDir direction, enCellType 
             if (auto cloud = clouds->SpawnCloud(CellPosition, engine::math::Identity(), place))
                 m_Clouds.push_back(std::move(cloud));
     }
+}
+
+const std::string& stCell::TutorialName() const {
+    static const std::string kNone;
+    return TileDefinition && !TutorialStepDone ? TileDefinition->Name : kNone;
 }
 
 std::shared_ptr<stCell> stCell::GetNextCell() const {

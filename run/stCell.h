@@ -55,6 +55,9 @@ public:
     std::weak_ptr<stCell> NeighbourN, NeighbourS, NeighbourE, NeighbourW;
     bool Visited = false;
     bool RezUsedOnCell = false;
+    // The tutorial step this cell's tile teaches has been done here. The tile is shared by every cell
+    // made from it, so the mark stays with the cell and the next pass of the course teaches again.
+    bool TutorialStepDone = false;
     bool LeftRightSoundUsed = false;
     std::string DeathReason = "UnknownCause";
     bool ForcedCellType = false;
@@ -99,6 +102,8 @@ public:
     CellSetType InsertionCellSetType() const { return m_InsertionCellSetType; }
     void SetInsertionCellSetType(CellSetType t) { m_InsertionCellSetType = t; }
 
+    // The tile's name as the tutorial reads it: empty without a tile or once the step is done here.
+    const std::string& TutorialName() const;
     // The neighbour in the cell's direction; none for the compound directions.
     std::shared_ptr<stCell> GetNextCell() const;
     // The stored previous cell, else the neighbour it is entered from (which is then stored).

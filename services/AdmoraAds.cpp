@@ -3,18 +3,29 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "services/AdConsent.h"
+#include "services/VideoRewardHelper.h"
 
 bool PluginInterface::AdmoraAds::AdsCreated = false;
 // Advert unit ids and the test device are build settings.
 const char* PluginInterface::AdmoraAds::BannerKeySetting = "ads.banner_unit";
 const char* PluginInterface::AdmoraAds::InterstitialKeySetting = "ads.interstitial_unit";
+const char* PluginInterface::AdmoraAds::RewardedKeySetting = "ads.rewarded_unit";
 const char* PluginInterface::AdmoraAds::TestDeviceSetting = "ads.test_device";
 
 bool OstrelAdManager::shownAd = false;
+engine::Ref<OstrelAdManager> OstrelAdManager::_instance;
 engine::EventList<bool> OstrelAdManager::AdCallBack;
 
 bool OstrelAdManager::IsAdLoaded() {
     return PluginInterface::AdmoraAdsInstance()->IsInterstitialReady();
+}
+
+void OstrelAdManager::Awake() {
+    if (!_instance) _instance = engine::Ref<OstrelAdManager>(this);
+}
+
+void OstrelAdManager::OnDestroy() {
+    if (_instance.get() == this) _instance.reset();
 }
 
 namespace {
@@ -194,6 +205,87 @@ void PluginInterface::AdmoraAds::LoadInterstitial() {
     interstitial_->Load(interRequest_);
 }
 
+// ---------------------------------------------------------------- rewarded display advert
+
+void PluginInterface::AdmoraAds::LoadRewardedAd() {
+    StopRoutine(m_ILoadRewardedAd);
+    m_ILoadRewardedAd = StartRoutine(LoadRewarded());
+}
+
+engine::Routine PluginInterface::AdmoraAds::LoadRewarded() {
+    // Started from the old advert's own events: the new one is made once they have returned.
+    co_await engine::EndOfFrame();
+    while (!Online()) co_await engine::RealSeconds(1.0f);
+    DestroyRewarded();
+    rewardedAd_ = engine::DisplayAds::Get().CreateRewardedAd(
+        engine::Settings::Get(RewardedKeySetting, "test-rewarded"));
+    engine::Ref<AdmoraAds> self(this);
+    auto& events = rewardedAd_->events;
+    events.onLoaded = [] { Log("Rewarded Ad Loaded"); };
+    events.onFailedToLoad = [self](const std::string& message) {
+        Log("Rewarded Ad Failed To Load: " + message);
+        if (auto* ads = self.get()) ads->LoadRewardedAd();
+    };
+    events.onOpening = [] { Log("Rewarded Ad Opening"); };
+    events.onFailedToShow = [self] {
+        Log("Rewarded Ad Failed To Show");
+        if (auto* ads = self.get()) ads->LoadRewardedAd();
+    };
+    events.onClosed = [self] {
+        Log("Rewarded Ad Closed");
+        if (auto* ads = self.get()) {
+            ads->StopRoutine(ads->m_IWaitForReward);
+            ads->m_IWaitForReward = ads->StartRoutine(ads->WaitForReward());
+            ads->LoadRewardedAd();
+        }
+    };
+    events.onEarnedReward = [self] {
+        Log("Rewarded Ad Earned");
+        if (auto* ads = self.get()) ads->earnedReward = true;
+    };
+    rewardedRequest_ = BuildRequest(true);
+    rewardedAd_->Load(rewardedRequest_);
+}
+
+void PluginInterface::AdmoraAds::DestroyRewarded() {
+    if (!rewardedAd_) return;
+    rewardedAd_->events = {};
+    rewardedAd_->Destroy();
+    rewardedAd_.reset();
+    rewardedRequest_ = {};
+}
+
+// The reward may be reported just after the close: up to ten frames are given for it.
+engine::Routine PluginInterface::AdmoraAds::WaitForReward() {
+    for (int frame = 0; frame < 10; ++frame) {
+        co_await engine::EndOfFrame();
+        if (earnedReward) {
+            VideoComplete();
+            earnedReward = false;
+            co_return;
+        }
+    }
+    VideoFailed();
+}
+
+void PluginInterface::AdmoraAds::ShowRewarded(RewardType rewardType) {
+    earnedReward = false;
+    VideoRewardHelper::lastVideoRewardType = rewardType;
+    if (VideoAvailable()) rewardedAd_->Show();
+}
+
+bool PluginInterface::AdmoraAds::VideoAvailable() const {
+    return rewardedAd_ && rewardedAd_->isLoaded();
+}
+
+void PluginInterface::AdmoraAds::VideoComplete() {
+    OnVideoComplete.Invoke();
+}
+
+void PluginInterface::AdmoraAds::VideoFailed() {
+    OnVideoFailed.Invoke(VideoRewardHelper::lastVideoRewardType);
+}
+
 // ---------------------------------------------------------------- consent
 
 void PluginInterface::AdmoraAds::RebuildRequests() {
@@ -211,4 +303,5 @@ void PluginInterface::AdmoraAds::RebuildRequests() {
 void PluginInterface::AdmoraAds::OnDestroy() {
     if (banner_) banner_->Destroy();
     DestroyInterstitial();
+    DestroyRewarded();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIEvent.h"
 #include "services/PluginInterface.h"
+#include "services/RewardType.h"
 
 class PluginInterface::AdmoraAds : public engine::Behaviour {
 public:
@@ -42,8 +43,24 @@ public:
 
     bool bannerLoaded() const { return bannerLoaded_; }
 
+    // --- the rewarded display advert: built and working, but nothing in the game starts it
+    // (rewarded videos come from the video-ads manager) and nothing listens to its events.
+    engine::EventList<> OnVideoComplete;
+    engine::EventList<RewardType> OnVideoFailed;
+    // The advert reported that its reward was earned.
+    bool earnedReward = false;
+    // Starts the load routine (stopping a running one): it waits for a connection, then
+    // creates and loads a rewarded advert.
+    void LoadRewardedAd();
+    // Notes the reward type for the result and shows the advert when one is loaded.
+    void ShowRewarded(RewardType rewardType);
+    bool VideoAvailable() const;
+    void VideoComplete();
+    void VideoFailed();
+
     static const char* BannerKeySetting;
     static const char* InterstitialKeySetting;
+    static const char* RewardedKeySetting;
     static const char* TestDeviceSetting;
 
 protected:
@@ -56,6 +73,9 @@ private:
     void CreateBanner();
     void CreateInterstitial();
     void DestroyInterstitial();
+    engine::Routine LoadRewarded();
+    engine::Routine WaitForReward();
+    void DestroyRewarded();
 
     bool createRequested_ = false;
     bool bannerLoaded_ = false;
@@ -68,15 +88,25 @@ private:
     engine::AdRequest interRequest_;
     engine::RoutineHandle pendingShow_;
     engine::RoutineHandle reload_;
+    std::shared_ptr<engine::RewardedAd> rewardedAd_;
+    engine::AdRequest rewardedRequest_;
+    engine::RoutineHandle m_ILoadRewardedAd;
+    engine::RoutineHandle m_IWaitForReward;
 };
 
-// Reports whether an interstitial is ready; the run-end menu listens to AdCallBack.
+// Reports whether an interstitial is ready; the run-end menu listens to AdCallBack. The first
+// one made registers itself as the instance until it is destroyed.
 class OstrelAdManager : public engine::Behaviour {
 public:
     bool AdLoaded = false;
     static bool shownAd;
+    static engine::Ref<OstrelAdManager> _instance;
     static engine::EventList<bool> AdCallBack;
     static bool IsAdLoaded();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // Holds the scene object and camera an advert area is laid out against.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIRawImage.h"
+#include "services/StoreLinks.h"
 
 void FullScreenHouseAd::Start() {
     if (closeButton) closeButton->onClick.Add([this] { CloseAd(); }, this);
@@ -17,7 +18,12 @@ void FullScreenHouseAd::CloseAd() {
 void FullScreenHouseAd::GoToLink() {
     // The scene may list fewer links than pictures.
     if (textureIndex < 0 || textureIndex >= static_cast<int>(androidAdLinks.size())) return;
-    engine::Application::OpenURL(androidAdLinks[static_cast<size_t>(textureIndex)]);
+    const std::string& link = androidAdLinks[static_cast<size_t>(textureIndex)];
+    // A store app's link goes through the store-link mapping; a web page opens as it is.
+    if (link.rfind(StoreLinks::StoreAppPrefix, 0) == 0)
+        StoreLinks::Open(link);
+    else
+        engine::Application::OpenURL(link);
 }
 
 void FullScreenHouseAd::SetNewTexture() {

@@ -3,7 +3,6 @@
 // the store calls, and whether another app is installed.
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -57,14 +56,3 @@ public:
     // Whether the package has a launcher entry on the device; every failure reads false.
     static bool CheckInstalledPackage(const std::string& bundleID);
 };
-
-// Store links: "market://details?id=<package>" (or a bare package id) to the
-// configured https store page of that package. The id must have the package-id form.
-namespace StoreLinks {
-inline constexpr const char* StorePageSetting = "store.details_page";
-bool IsPackageId(const std::string& id);
-// None when the link names no valid package or the configured page is not https.
-std::optional<std::string> StorePageUrl(const std::string& link);
-// Opens the store page of the link; an unusable link is logged and opens nothing.
-bool Open(const std::string& link);
-}  // namespace StoreLinks

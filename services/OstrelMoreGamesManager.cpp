@@ -86,8 +86,8 @@ void OstrelMoreGamesRenderer::OnEnable() {
 void OstrelMoreGamesRenderer::Click() {
     engine::Log::Info("MORE GAMES CLICKED");
     if (!advert) return;
-    engine::Analytics::Get().LogEvent("More_Games", "Clicked", advert->slotId);
-    advert->AdvertPressed();
+    // Counted as a click only when the store page did open.
+    if (advert->AdvertPressed()) engine::Analytics::Get().LogEvent("More_Games", "Clicked", advert->slotId);
 }
 
 void OstrelMoreGamesRenderer::SetAdvert(std::shared_ptr<QVHouseAd> ad) {

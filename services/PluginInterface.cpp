@@ -71,20 +71,40 @@ int PluginInterface::KeyLoadCount() {
     return Keys().loads;
 }
 
-std::optional<std::string> PluginInterface::GetKey(const std::string& path) {
-    if (!Keys().loaded) LoadKeys();
+namespace {
+// The node at a "/"-joined path of the key file, or none.
+const nlohmann::json* KeyNode(const std::string& path) {
+    if (!Keys().loaded) PluginInterface::LoadKeys();
     const nlohmann::json* node = &Keys().keys;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         std::string part = path.substr(start, end - start);
-        if (!node->is_object()) return std::nullopt;
+        if (!node->is_object()) return nullptr;
         auto it = node->find(part);
-        if (it == node->end()) return std::nullopt;
+        if (it == node->end()) return nullptr;
         node = &*it;
         start = end + 1;
     }
+    return node;
+}
+}  // namespace
+
+PluginInterface* PluginInterface::Instance() {
+    static PluginInterface variant;
+    return &variant;
+}
+
+std::optional<nlohmann::json> PluginInterface::GetArray(const std::string& path) {
+    const nlohmann::json* node = KeyNode(path);
+    if (!node || !node->is_array()) return std::nullopt;
+    return *node;
+}
+
+std::optional<std::string> PluginInterface::GetKey(const std::string& path) {
+    const nlohmann::json* node = KeyNode(path);
+    if (!node) return std::nullopt;
     if (node->is_string()) return node->get<std::string>();
     if (node->is_null()) return std::nullopt;
     return node->dump();

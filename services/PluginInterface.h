@@ -2,6 +2,7 @@
 // The one static entry to the platform services. Each service lives as a component
 // on a scene object of its own that survives scene loads, created on first use, so
 // every scene reaches the same instance. Also reads the key file "Keys".
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,11 +24,17 @@ public:
     class NativeManagerAndroid;
     class OXCheckInstalledPackages;
 
-    PluginInterface() = delete;
+    // The platform variant of the bridge, made on first use. The phone builds derive their
+    // own (with the helpers that call the phone's native code); a desktop build has none of
+    // those, so its variant is the bridge itself. Nothing in the game calls it.
+    static PluginInterface* Instance();
 
     // The value at a "/"-joined path of the key file, as text; none when any member
     // on the way is missing or the file is missing or not JSON.
     static std::optional<std::string> GetKey(const std::string& path);
+    // The node at the path as a JSON array; none when it is missing or not an array.
+    // Nothing in the game calls it.
+    static std::optional<nlohmann::json> GetArray(const std::string& path);
     static std::string GetPackageName();
     // Parses the resource "Keys"; GetKey calls it while nothing is loaded.
     static void LoadKeys();
@@ -45,4 +52,7 @@ public:
 
     // Forgets the parsed keys and every service's static state (tests).
     static void Reset();
+
+private:
+    PluginInterface() = default;
 };

@@ -78,8 +78,9 @@ void QVAdRenderer::Click() {
     if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) return;
     engine::Log::Info("Advert clicked");
     if (!advert) return;
-    engine::Analytics::Get().LogEvent("HouseAd", "Clicked", advert->slotId);
-    QVHouseAdInterface::OpenHouseAdUrl(advert->adURL, advert->slotId);
+    // Counted as a click only when the store page did open.
+    if (QVHouseAdInterface::OpenHouseAdUrl(advert->adURL, advert->slotId))
+        engine::Analytics::Get().LogEvent("HouseAd", "Clicked", advert->slotId);
 }
 
 void QVAdRenderer::Close() {

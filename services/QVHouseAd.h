@@ -30,6 +30,6 @@ struct QVHouseAd {
     std::shared_ptr<engine::UITexture> image;
     bool isVideo = false;
 
-    // Opens the advertised game's store page.
-    void AdvertPressed() const;
+    // Opens the advertised game's store page; true when it opened.
+    bool AdvertPressed() const;
 };

@@ -1,17 +1,14 @@
 #pragma once
-// Opens store pages for house adverts.
+// Opens store pages for house adverts, through the one store-link mapping (StoreLinks).
 #include <string>
 
 class QVHouseAdInterface {
 public:
-    // The store's web host and the publisher's name on it, for the publisher's page.
-    static constexpr const char* StoreWebHostSetting = "house_ads.store_web_host";
+    // The publisher's name on the store, for its page of games.
     static constexpr const char* DeveloperSetting = "house_ads.developer";
 
-    // A store package id: two or more dot-joined parts, each a letter then letters,
-    // digits or underscores.
-    static bool IsPackageId(const std::string& id);
-    // Opens the store app's page of the package; an id of another form is refused.
-    static void OpenHouseAdUrl(const std::string& urlLink, const std::string& fromSlotId = "");
-    static void OpenMoreGamesPage();
+    // Opens the store page of the package ("market://details?id=" + the id, as the store app
+    // names it); an id of another form opens nothing. True when a page was opened.
+    static bool OpenHouseAdUrl(const std::string& urlLink, const std::string& fromSlotId = "");
+    static bool OpenMoreGamesPage();
 };

@@ -17,10 +17,13 @@ std::shared_ptr<QVHouseAd> QVHouseAdSlot::GetNextAdvert(AdvertType type) {
         isFirstAdSet[t] = true;
         currentAdIndex[t] = 0;
     }
+    // A menu may ask every frame: an empty slot is reported when it becomes empty, not each time.
     if (m_AdList.empty()) {
-        engine::Log::Error("QVHouseAdSlot: Advert list was empty");
+        if (EmptySlotsReported().insert(Name).second)
+            engine::Log::Error("QVHouseAdSlot: Advert list was empty");
         return nullptr;
     }
+    EmptySlotsReported().erase(Name);
     if (currentAdIndex[t] >= static_cast<int>(m_AdList.size())) currentAdIndex[t] = 0;
     return m_AdList[static_cast<size_t>(currentAdIndex[t]++)];
 }
@@ -32,4 +35,10 @@ void QVHouseAdSlot::Reverse() {
 void QVHouseAdSlot::ResetRotation() {
     currentAdIndex[0] = currentAdIndex[1] = 0;
     isFirstAdSet[0] = isFirstAdSet[1] = false;
+    EmptySlotsReported().clear();
+}
+
+std::set<std::string>& QVHouseAdSlot::EmptySlotsReported() {
+    static std::set<std::string> names;
+    return names;
 }

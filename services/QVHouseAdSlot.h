@@ -2,6 +2,7 @@
 // One slot of house adverts: the adverts whose slot id contains the slot's name, handed
 // out in turn. The turn belongs to the advert type, shared by every slot of that type.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,4 +23,8 @@ public:
 
     // Forgets both rotations (tests).
     static void ResetRotation();
+
+private:
+    // Names of slots whose emptiness has been logged since they last handed out an advert.
+    static std::set<std::string>& EmptySlotsReported();
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/UIItems.h"
 #include "player/SaveData.h"
 #include "services/NativeManager.h"
+#include "services/StoreLinks.h"
 
 void Rate1::Start() {
     if (Stars14Btn) Stars14Btn->onClick.Add([this] { Stars14Click(); }, this);
@@ -13,14 +14,12 @@ void Rate1::Start() {
 }
 
 std::string Rate1::StorePageUrl() {
-    std::string host = engine::Settings::Get(StoreHostSetting, "play.google.com");
-    return "https://" + host +
-           "/store/apps/details?id=" + engine::UrlEscape(engine::Application::identifier());
+    return StoreLinks::StorePageUrl(engine::Application::identifier()).value_or("");
 }
 
 void Rate1::Stars5Click() {
     sceneObject()->SetActive(false);
-    engine::Application::OpenURL(StorePageUrl());
+    StoreLinks::Open(engine::Application::identifier());
     SaveData::SetAskedToRate(1);
     engine::Prefs::Save();
     // No further prompt until the next launch.
@@ -47,13 +46,16 @@ std::string Rate2::MyEscapeURL(const std::string& url) {
     return out;
 }
 
+std::string Rate2::SupportAddress() {
+    return engine::Settings::Get(SupportEmailSetting, "support@catrunner.example");
+}
+
 std::string Rate2::SupportMailUrl() {
     using engine::Application;
     std::string subject = MyEscapeURL("What I think of " + Application::productName());
     std::string body = MyEscapeURL("\n\n\n\n\n\n\nmodel:" + Application::deviceModel() + "\nversion:" +
                                    Application::version() + "\nOS: " + Application::operatingSystem());
-    std::string address = engine::Settings::Get(SupportEmailSetting, "support@catrunner.example");
-    return "mailto:" + address + "?subject=" + subject + "&body=" + body;
+    return "mailto:" + SupportAddress() + "?subject=" + subject + "&body=" + body;
 }
 
 void Rate2::EmailClick() {

@@ -12,16 +12,14 @@ class UIButton;
 
 class Rate1 : public engine::Behaviour {
 public:
-    // The store's host; the details page of this game is opened on it.
-    static constexpr const char* StoreHostSetting = "store.host";
-
     engine::SceneObject* rate2 = nullptr;  // the second prompt; no answer opens it
     engine::UIButton* Stars5Btn = nullptr;
     engine::UIButton* Stars14Btn = nullptr;
 
     void Stars5Click();
     void Stars14Click();
-    // "https://<store host>/store/apps/details?id=<package id>"
+    // "https://<store host>/store/apps/details?id=<package id>" (StoreLinks); "" when the
+    // package id or the store host is unusable.
     static std::string StorePageUrl();
 
 protected:
@@ -30,7 +28,9 @@ protected:
 
 class Rate2 : public engine::Behaviour {
 public:
+    // The one support address of the game (the options' feedback mail uses it too).
     static constexpr const char* SupportEmailSetting = "support.email";
+    static std::string SupportAddress();
 
     engine::UIButton* EmailUsBtn = nullptr;
     engine::UIButton* NotNowBtn = nullptr;

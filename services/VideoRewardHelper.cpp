@@ -61,8 +61,11 @@ bool VideoRewardHelper::StartVideo(RewardType type) {
         if (type == RewardType::Boost)
             if (MenuPlay* hud = Hud()) hud->watchingAd = true;
         PluginInterface::VendraAdsInstance()->ShowVideo(type);
-        StopRoutine(watchdog_);
-        watchdog_ = StartRoutine(WatchForMissingResult());
+        watchdog_.Start(*this, [this] {
+            engine::Log::Warning(
+                "VideoRewardHelper: no result for the rewarded video; videos can be started again");
+            adReddy_ = true;
+        });
         return true;
     }
     // While a video started here is in flight, a further press is ignored silently.
@@ -128,7 +131,7 @@ void VideoRewardHelper::VideoWatched(bool played) {
         if (MenuPlay* hud = Hud()) hud->BoostAd();
     }
     adReddy_ = true;
-    StopRoutine(watchdog_);
+    watchdog_.Stop();
     if (okButtonCollider_) okButtonCollider_->setEnabled(false);
     StopRoutine(okRoutine_);
     okRoutine_ = StartRoutine(OkButtonRoutine(type));
@@ -162,21 +165,5 @@ engine::Routine VideoRewardHelper::OkButtonRoutine(RewardType type) {
 }
 
 void VideoRewardHelper::OnApplicationFocus(bool focused) {
-    if (focused && !adReddy_) focusReturnedAt_ = engine::Time::unscaledTime();
-}
-
-engine::Routine VideoRewardHelper::WatchForMissingResult() {
-    // A video whose service never reports must not block every later video.
-    const float startedAt = engine::Time::unscaledTime();
-    focusReturnedAt_ = -1.0f;
-    while (!adReddy_) {
-        co_await engine::NextFrame();
-        if (adReddy_) co_return;
-        const float now = engine::Time::unscaledTime();
-        const bool afterFocus = focusReturnedAt_ >= 0.0f && now - focusReturnedAt_ >= kNoResultAfterFocus;
-        if (afterFocus || now - startedAt >= kNoResultAtAll) {
-            engine::Log::Warning("VideoRewardHelper: no result for the rewarded video; videos can be started again");
-            adReddy_ = true;
-        }
-    }
+    watchdog_.OnFocus(focused);
 }

@@ -7,16 +7,12 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/scene/Singleton.h"
 #include "services/RewardType.h"
+#include "services/VideoResultWatchdog.h"
 
 class AudioManager;
 
 class VideoRewardHelper : public Singleton<VideoRewardHelper> {
 public:
-    // Without any result, a started video stops counting as in flight this long after
-    // focus came back, or this long after it started.
-    static constexpr float kNoResultAfterFocus = 5.0f;
-    static constexpr float kNoResultAtAll = 120.0f;
-
     // The reward of the video last started (also the revive menu's).
     static RewardType lastVideoRewardType;
 
@@ -54,14 +50,13 @@ private:
     bool StartVideo(RewardType type);
     void ShowBox(bool show);
     engine::Routine OkButtonRoutine(RewardType type);
-    engine::Routine WatchForMissingResult();
 
     bool adReddy_ = true;
-    float focusReturnedAt_ = -1.0f;
+    // A started video whose result never comes stops counting as in flight.
+    VideoResultWatchdog watchdog_;
     engine::Ref<engine::UILabel> okButtonText_;
     engine::Ref<engine::UICollider> okButtonCollider_;
     engine::RoutineHandle okRoutine_;
-    engine::RoutineHandle watchdog_;
 };
 
 // The helper with its result box, under the given UI root (the game scene's menus).

@@ -123,21 +123,24 @@ NetworkReachability Application::internetReachability() {
 }
 void Application::setInternetReachability(NetworkReachability r) { A().reach = r; }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
     auto& a = A();
-    a.opened.push_back(url);
-    if (a.record) return;
+    // The same rule in a window and in a recording run, so a recorded URL is one a window opens.
     bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
     if (!allowed) {
         Log::Warning("Application: not opening a URL of an unknown scheme");
-        return;
+        return false;
     }
+    a.opened.push_back(url);
+    if (a.record) return true;
     // No shell: the URL is one argument of xdg-open.
     pid_t pid;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
         Log::Warning("Application: could not open the URL (no xdg-open)");
+        return false;
     }
+    return true;
 }
 
 const std::vector<std::string>& Application::openedURLs() { return A().opened; }

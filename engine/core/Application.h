@@ -44,9 +44,10 @@ public:
     static NetworkReachability internetReachability();
     static void setInternetReachability(NetworkReachability r);
 
-    // Opens a URL with the desktop's handler, never through a shell; only http(s) and mailto.
-    // When recording (tests, headless), the URL is only recorded.
-    static void OpenURL(const std::string& url);
+    // Opens a URL with the desktop's handler, never through a shell; only http(s) and mailto:
+    // any other scheme is refused (logged, not recorded). When recording (tests, headless), a
+    // URL the desktop would open is only recorded. True when the URL was handed on.
+    static bool OpenURL(const std::string& url);
     static const std::vector<std::string>& openedURLs();
     static void setRecordOpenedURLs(bool record);
 

@@ -36,11 +36,11 @@ std::chrono::system_clock::time_point Time::Now() {
 }
 void Time::SetClock(Clock clock) { S().clock = std::move(clock); }
 
-void Time::BeginFrame(float rawDelta) {
+void Time::BeginFrame(float rawDelta, bool hold) {
     State& s = S();
     float d = std::clamp(rawDelta, 0.0f, kMaximumDeltaTime);
     s.unscaledDelta = d;
-    s.delta = d * s.timeScale;
+    s.delta = hold ? 0.0f : d * s.timeScale;
     s.time += s.delta;
     s.unscaledTime += d;
     ++s.frameCount;

@@ -26,8 +26,9 @@ public:
     static std::chrono::system_clock::time_point Now();
     static void SetClock(Clock clock);  // empty restores the system clock
 
-    // Frame driver only.
-    static void BeginFrame(float rawDelta);
+    // Frame driver only. A held frame (the game is suspended) advances the unscaled and real
+    // clocks and the frame count, but not game time: its scaled step is 0.
+    static void BeginFrame(float rawDelta, bool hold = false);
     static void SetRealtime(double seconds);
     static void Reset();
 };

@@ -56,6 +56,8 @@ void World::Reset(bool keepBuilders) {
     w.pendingScene_.clear();
     w.asyncLoads_.clear();
     w.hooks_.clear();
+    w.suspendQuery_ = nullptr;
+    w.suspended_ = false;
     w.active_ = std::make_unique<Scene>();
     w.persistent_ = std::make_unique<Scene>();
     w.persistent_->name_ = "DontDestroyOnLoad";
@@ -694,24 +696,34 @@ void World::RunHooks(Phase phase) {
         }
 }
 
+void World::SetSuspendQuery(std::function<bool()> query) {
+    Get().suspendQuery_ = std::move(query);
+}
+
 void World::Step(float deltaSeconds) {
     World& w = Get();
     Mark(Subsystem::Logic, true);
-    Time::BeginFrame(deltaSeconds);
-    Input::BeginFrame();
+    // Decided once, as the frame begins: a frame is suspended or not from end to end.
+    const bool suspended = w.suspendQuery_ && w.suspendQuery_();
+    w.suspended_ = suspended;
+    Time::BeginFrame(deltaSeconds, suspended);
+    Input::BeginFrame(suspended);
     w.RunHooks(Phase::Input);
+    // Starts still run: a behaviour made just before the cover hears the services' results.
     w.RunStarts();
     w.RunHooks(Phase::PreUpdate);
-    w.ForEachActiveBehaviour([](Behaviour* b) {
-        if (b->started_ && !b->noUpdate_) b->Update();
-    });
-    w.TickRoutines(false);
-    w.ForEachActiveBehaviour([](Behaviour* b) {
-        if (b->started_ && !b->noLateUpdate_) b->LateUpdate();
-    });
+    if (!suspended) {
+        w.ForEachActiveBehaviour([](Behaviour* b) {
+            if (b->started_ && !b->noUpdate_) b->Update();
+        });
+        w.TickRoutines(false);
+        w.ForEachActiveBehaviour([](Behaviour* b) {
+            if (b->started_ && !b->noLateUpdate_) b->LateUpdate();
+        });
+    }
     w.RunHooks(Phase::PostUpdate);
     w.RunHooks(Phase::Render);
-    w.TickRoutines(true);
+    if (!suspended) w.TickRoutines(true);
     w.RunHooks(Phase::EndOfFrame);
     w.ProcessDestroys();
     w.ProcessSceneLoad();

@@ -123,6 +123,14 @@ public:
     static void RemoveFrameHook(int id);
     // False once the hook was removed or the world was reset (facilities re-register then).
     static bool HasFrameHook(int id);
+    // Asked as each frame begins: while it answers true the game is suspended, as a phone
+    // suspends it under a full-screen service: game time holds, no behaviour updates and no
+    // routine resumes; the hooks (input, the services, the UI, rendering) and the start of new
+    // behaviours still run.
+    // A world reset drops it (the facility that set it sets it again).
+    static void SetSuspendQuery(std::function<bool()> query);
+    // Whether the frame under way is suspended.
+    static bool suspended() { return Get().suspended_; }
 
     // --- application events, delivered to every active behaviour
     static void SendApplicationFocus(bool focused);
@@ -231,6 +239,8 @@ private:
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
     bool inRoutineTick_ = false;
+    std::function<bool()> suspendQuery_;
+    bool suspended_ = false;
     static inline TimingProbe timingProbe_ = nullptr;
     static inline uint64_t structureVersion_ = 1;
     friend class SceneObject;

@@ -13,6 +13,7 @@ struct Finger {
     bool began = false;   // began since the last frame
     bool ended = false;   // ended since the last frame
     bool moved = false;
+    bool withheld = false;  // came down while the game was suspended
 };
 struct State {
     std::bitset<Input::kMaxKeys> held, down, up;
@@ -71,7 +72,7 @@ void Input::TouchDown(int finger, const Vector2& p) {
         return;
     }
     if (it != f.end()) f.erase(it);
-    f.push_back({finger, p, p, true, false, false});
+    f.push_back({finger, p, p, true, false, false, false});
 }
 
 void Input::TouchMove(int finger, const Vector2& p) {
@@ -90,7 +91,7 @@ void Input::TouchUp(int finger, const Vector2& p) {
         }
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(bool suspended) {
     State& s = S();
     s.down.reset();
     s.up.reset();
@@ -140,7 +141,8 @@ void Input::BeginFrame() {
         } else {
             t.phase = TouchPhase::Stationary;
         }
-        s.touches.push_back(t);
+        if (f.began && suspended) f.withheld = true;
+        if (!f.withheld || suspended) s.touches.push_back(t);
         f.lastReported = f.pos;
         f.moved = false;
         // A finger that began and ended between two frames reports Began now and Ended next frame.

@@ -74,7 +74,10 @@ public:
     static void TouchUp(int finger, const Vector2& p);
 
     // Applies the queued events as this frame's state (the engine calls it in the input phase).
-    static void BeginFrame();
+    // A finger that comes down while the game is suspended belongs to what covers the game:
+    // once the game runs again it is left out of touches() until it lifts, so a press on an
+    // advert never ends as a swipe or a tap on the game beneath.
+    static void BeginFrame(bool suspended = false);
     static void Reset();
 };
 

@@ -57,7 +57,8 @@ SceneObject* ClickPicking::Pick(Vector2 screenPoint) {
 
 bool ClickPicking::ProcessPress() {
     Vector2 at;
-    if (!PressThisFrame(at)) return false;
+    // A press while the game is suspended belongs to what covers it.
+    if (World::suspended() || !PressThisFrame(at)) return false;
     // A press on a window or a control of the GUI belongs to it, never to the scene behind.
     if (GUI::ranThisFrame() && GUI::pointerOverGUI()) return false;
     SceneObject* obj = Pick(at);

@@ -1,5 +1,6 @@
 #include "engine/platform/DisplayAds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -25,6 +26,22 @@ DisplayAdsStandIn& DisplayAds::StandIn() {
     return s;
 }
 
+template <class Events>
+void DisplayAdsStandIn::ScheduleLoad(const AdRequest& request, const std::shared_ptr<int>& life, bool& loaded,
+                                     Events& events) {
+    requests_.push_back(request);
+    std::string message;
+    bool ok = NextLoad(message);
+    // The advert's own life guards the callback: a destroyed advert hears nothing.
+    Post(
+        [&loaded, &events, ok, message] {
+            loaded = ok;
+            if (ok && events.onLoaded) events.onLoaded();
+            if (!ok && events.onFailedToLoad) events.onFailedToLoad(message);
+        },
+        life);
+}
+
 class DisplayAdsStandIn::Banner : public BannerView {
 public:
     Banner(DisplayAdsStandIn& owner, std::string unitId, AdPosition position)
@@ -32,17 +49,8 @@ public:
 
     void Load(const AdRequest& request) override {
         if (!life_) return;
-        owner_.requests_.push_back(request);
         npa_ = request.extras.count("npa") ? request.extras.at("npa") : "";
-        std::string message;
-        bool ok = owner_.NextLoad(message);
-        owner_.Post(
-            [this, ok, message] {
-                loaded_ = ok;
-                if (ok && events.onLoaded) events.onLoaded();
-                if (!ok && events.onFailedToLoad) events.onFailedToLoad(message);
-            },
-            life_);
+        owner_.ScheduleLoad(request, life_, loaded_, events);
     }
     void Show() override { hidden_ = false; }
     void Hide() override { hidden_ = true; }
@@ -81,16 +89,7 @@ public:
 
     void Load(const AdRequest& request) override {
         if (!life_) return;
-        owner_.requests_.push_back(request);
-        std::string message;
-        bool ok = owner_.NextLoad(message);
-        owner_.Post(
-            [this, ok, message] {
-                loaded_ = ok;
-                if (ok && events.onLoaded) events.onLoaded();
-                if (!ok && events.onFailedToLoad) events.onFailedToLoad(message);
-            },
-            life_);
+        owner_.ScheduleLoad(request, life_, loaded_, events);
     }
     bool isLoaded() const override { return life_ && loaded_; }
     void Show() override {
@@ -147,13 +146,121 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
+class DisplayAdsStandIn::Rewarded : public RewardedAd {
+public:
+    Rewarded(DisplayAdsStandIn& owner, std::string unitId) : owner_(owner), unitId_(std::move(unitId)) {}
+
+    void Load(const AdRequest& request) override {
+        if (!life_) return;
+        owner_.ScheduleLoad(request, life_, loaded_, events);
+    }
+    bool isLoaded() const override { return life_ && loaded_; }
+    void Show() override {
+        if (!life_ || showing_) return;
+        if (!loaded_ || owner_.failNextRewardedShow_) {
+            owner_.failNextRewardedShow_ = false;
+            owner_.Post(
+                [this] {
+                    if (events.onFailedToShow) events.onFailedToShow();
+                },
+                life_);
+            return;
+        }
+        loaded_ = false;
+        showing_ = true;
+        startedAt_ = Time::unscaledTime();
+        ServiceQueue::EnsureRunning();
+        owner_.Post(
+            [this] {
+                if (showing_ && !focus_) {
+                    focus_ = true;
+                    ServiceFocus::Take();
+                }
+                if (events.onOpening) events.onOpening();
+            },
+            life_);
+    }
+    void Destroy() override {
+        life_.reset();
+        loaded_ = false;
+        showing_ = false;
+        if (focus_) ServiceQueue::PostAt(Time::frameCount() + 1, [] { ServiceFocus::Give(); });
+        focus_ = false;
+    }
+
+    bool showing() const { return life_ && showing_; }
+    float secondsLeft() const {
+        return showing_ ? std::max(0.0f, owner_.rewardedSeconds_ - (Time::unscaledTime() - startedAt_))
+                        : 0.0f;
+    }
+    // The countdown ran out: the reward is earned and the advert closes.
+    void Tick() {
+        if (showing() && secondsLeft() <= 0.0f) End(true);
+    }
+    // Closes the advert, with or without the reward; the game has its focus back first.
+    void End(bool earned) {
+        if (!showing_) return;
+        showing_ = false;
+        if (focus_) {
+            focus_ = false;
+            ServiceFocus::Give();
+        }
+        if (earned && events.onEarnedReward) events.onEarnedReward();
+        if (events.onClosed) events.onClosed();
+    }
+
+private:
+    DisplayAdsStandIn& owner_;
+    std::string unitId_;
+    bool loaded_ = false;
+    bool showing_ = false;
+    bool focus_ = false;
+    float startedAt_ = 0.0f;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
 DisplayAdsStandIn::DisplayAdsStandIn() {
+    ServiceQueue::AddTicker([this] { Tick(); });
     ServiceOverlays::AddSource([this](std::vector<ServiceOverlay>& out) { Overlays(out); },
                                [this](ServiceOverlay::Kind kind, const std::string& button) {
+                                   if (kind == ServiceOverlay::Kind::RewardedAd && button == "Close")
+                                       CloseRewarded();
                                    if (kind != ServiceOverlay::Kind::Interstitial) return;
                                    if (button == "Close") CloseInterstitial();
                                    if (button == "Open") ClickInterstitial();
                                });
+}
+
+std::shared_ptr<RewardedAd> DisplayAdsStandIn::CreateRewardedAd(const std::string& unitId) {
+    auto r = std::make_shared<Rewarded>(*this, unitId);
+    std::erase_if(rewarded_, [](const std::weak_ptr<Rewarded>& w) { return w.expired(); });
+    rewarded_.push_back(r);
+    return r;
+}
+
+bool DisplayAdsStandIn::CloseRewarded() {
+    for (auto& w : rewarded_)
+        if (auto r = w.lock(); r && r->showing()) {
+            std::weak_ptr<Rewarded> weak = r;
+            Post([weak] {
+                if (auto ad = weak.lock()) ad->End(false);
+            });
+            return true;
+        }
+    return false;
+}
+
+bool DisplayAdsStandIn::rewardedShowing() const {
+    for (auto& w : rewarded_)
+        if (auto r = w.lock(); r && r->showing()) return true;
+    return false;
+}
+
+void DisplayAdsStandIn::Tick() {
+    // Copies: an event handler may create or destroy adverts.
+    auto list = rewarded_;
+    for (auto& w : list)
+        if (auto r = w.lock()) r->Tick();
 }
 
 void DisplayAdsStandIn::Initialize(std::function<void()> onComplete) {
@@ -230,6 +337,14 @@ void DisplayAdsStandIn::Overlays(std::vector<ServiceOverlay>& out) const {
         if (auto b = w.lock(); b && b->visible())
             out.push_back(
                 {ServiceOverlay::Kind::Banner, b->rect(), "Banner advert (stand-in) npa=" + b->npa(), {}});
+    for (auto& w : rewarded_)
+        if (auto r = w.lock(); r && r->showing())
+            out.push_back(
+                {ServiceOverlay::Kind::RewardedAd,
+                 Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
+                 "Rewarded advert (stand-in) " +
+                     std::to_string(static_cast<int>(std::ceil(r->secondsLeft()))),
+                 {"Close"}});
     if (interstitialShowing())
         out.push_back({ServiceOverlay::Kind::Interstitial,
                        Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
@@ -247,8 +362,13 @@ void DisplayAdsStandIn::Reset() {
         if (auto b = w.lock()) b->Destroy();
     for (auto& w : interstitials_)
         if (auto i = w.lock()) i->Destroy();
+    for (auto& w : rewarded_)
+        if (auto r = w.lock()) r->Destroy();
     banners_.clear();
     interstitials_.clear();
+    rewarded_.clear();
+    rewardedSeconds_ = 5.0f;
+    failNextRewardedShow_ = false;
 }
 
 }  // namespace engine

@@ -68,6 +68,8 @@ Color BackdropOf(ServiceOverlay::Kind kind) {
             return Color(0.22f, 0.22f, 0.26f, 1.0f);
         case ServiceOverlay::Kind::Interstitial:
             return Color(0.16f, 0.10f, 0.32f, 1.0f);
+        case ServiceOverlay::Kind::RewardedAd:
+            return Color(0.10f, 0.22f, 0.30f, 1.0f);
         case ServiceOverlay::Kind::Video:
             return Color(0.04f, 0.04f, 0.05f, 1.0f);
         case ServiceOverlay::Kind::StoreDialog:

@@ -4,7 +4,7 @@
 // an object under the root "ServiceOverlays" (kept across scene loads) on a layer that
 // only its own UI camera sees; that camera draws after and is hit-tested before every
 // other one. An overlay object is named after its kind ("Banner", "Interstitial",
-// "Video", "StoreDialog") and holds:
+// "RewardedAd", "Video", "StoreDialog") and holds:
 //   "Blocker"   a button over the overlay's whole rectangle that does nothing, so a tap
 //               on the overlay never reaches what lies beneath (the whole screen for
 //               full-screen overlays)

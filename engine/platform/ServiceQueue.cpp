@@ -26,6 +26,7 @@ struct State {
     std::vector<std::function<void()>> ticking;
     bool draining = false;
     std::vector<std::pair<ServiceOverlays::Source, ServiceOverlays::PressHandler>> sources;
+    std::vector<ServiceOverlay> scratch;  // kept, so the per-frame cover test allocates nothing
     ServiceOverlays::Presenter presenter;
     // Alive while our frame hooks are registered; a world reset drops them and this expires.
     std::weak_ptr<int> hookToken;
@@ -49,6 +50,7 @@ void ServiceQueue::EnsureRunning() {
     World::AddFrameHook(World::Phase::Render, [token] {
         if (S().presenter) S().presenter(ServiceOverlays::Visible());
     });
+    World::SetSuspendQuery([] { return ServiceOverlays::CoversScreen(); });
 }
 
 void ServiceQueue::PostAt(int frame, std::function<void()> fn, std::weak_ptr<void> token) {
@@ -115,6 +117,16 @@ std::vector<ServiceOverlay> ServiceOverlays::Visible() {
     return out;
 }
 
+bool ServiceOverlays::CoversScreen() {
+    State& s = S();
+    s.scratch.clear();
+    for (auto& [source, press] : s.sources) source(s.scratch);
+    bool covered = std::any_of(s.scratch.begin(), s.scratch.end(),
+                               [](const ServiceOverlay& o) { return o.fullScreen(); });
+    s.scratch.clear();
+    return covered;
+}
+
 void ServiceOverlays::Press(ServiceOverlay::Kind kind, const std::string& button) {
     auto sources = S().sources;
     for (auto& [source, press] : sources) press(kind, button);
@@ -134,6 +146,8 @@ const char* ServiceOverlayKindName(ServiceOverlay::Kind kind) {
             return "Banner";
         case ServiceOverlay::Kind::Interstitial:
             return "Interstitial";
+        case ServiceOverlay::Kind::RewardedAd:
+            return "RewardedAd";
         case ServiceOverlay::Kind::Video:
             return "Video";
         case ServiceOverlay::Kind::StoreDialog:

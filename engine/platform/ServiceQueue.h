@@ -28,7 +28,7 @@ public:
 
 // A placeholder the window draws over the game for a service that covers the screen.
 struct ServiceOverlay {
-    enum class Kind { Banner, Interstitial, Video, StoreDialog };
+    enum class Kind { Banner, Interstitial, RewardedAd, Video, StoreDialog };
     Kind kind = Kind::Banner;
     Rect rect;                         // screen pixels, origin at the top left
     std::string text;                  // what the placeholder says
@@ -45,6 +45,9 @@ public:
     using Presenter = std::function<void(const std::vector<ServiceOverlay>&)>;
     static void SetPresenter(Presenter presenter);
     static std::vector<ServiceOverlay> Visible();
+    // A full-screen overlay (an interstitial, a video, a purchase dialog) is visible: while it
+    // is, the world is suspended (World::SetSuspendQuery), as a phone suspends the game.
+    static bool CoversScreen();
     // The viewer pressed a button of a visible overlay; unknown buttons are ignored.
     static void Press(ServiceOverlay::Kind kind, const std::string& button);
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -92,9 +95,11 @@ void StoreStandIn::Initialize(const std::vector<ProductDefinition>& products, St
                     if (it == catalogue_->end()) continue;  // the store does not know it
                     p.availableToPurchase = it->second.available;
                     p.localizedPriceString = it->second.localizedPrice;
+                    p.localizedTitle = it->second.title.empty() ? d.id : it->second.title;
                 } else {
                     p.availableToPurchase = true;
                     p.localizedPriceString = "$0.99";
+                    p.localizedTitle = d.id;
                 }
                 products_.push_back(p);
             }
@@ -157,7 +162,11 @@ void StoreStandIn::OpenDialog(const std::string& id) {
     Dialog d;
     d.serial = nextDialog_++;
     d.id = id;
-    if (const Product* p = WithId(id)) d.price = p->localizedPriceString;
+    d.title = id;
+    if (const Product* p = WithId(id)) {
+        d.price = p->localizedPriceString;
+        if (!p->localizedTitle.empty()) d.title = p->localizedTitle;
+    }
     dialogs_.push_back(d);
     int serial = d.serial;
     // The dialog takes the focus on the next frame, unless it was answered first.
@@ -211,7 +220,7 @@ bool StoreStandIn::CancelPurchase() {
 void StoreStandIn::Overlays(std::vector<ServiceOverlay>& out) const {
     if (dialogs_.empty()) return;
     const Dialog& d = dialogs_.front();
-    std::string text = "Purchase (stand-in) " + d.id;
+    std::string text = "Purchase (stand-in) " + d.title;
     if (!d.price.empty()) text += " for " + d.price;
     out.push_back({ServiceOverlay::Kind::StoreDialog,
                    Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
@@ -259,6 +268,38 @@ void StoreStandIn::RestoreTransactions(std::function<void(bool)> done) {
 void StoreStandIn::SetCatalogue(std::vector<CatalogueEntry> entries) {
     catalogue_.emplace();
     for (auto& e : entries) (*catalogue_)[e.id] = e;
+}
+
+bool StoreStandIn::LoadCatalogue(const std::string& resourcePath) {
+    auto asset = Resources::Load<TextAsset>(resourcePath);
+    if (!asset) {
+        Log::Warning("Store: no catalogue at \"" + resourcePath + "\"; every product sells at $0.99");
+        return false;
+    }
+    constexpr size_t kMaxBytes = 256 * 1024;
+    nlohmann::json doc;
+    if (asset->text().size() <= kMaxBytes) doc = nlohmann::json::parse(asset->text(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("products") || !doc["products"].is_array()) {
+        Log::Error("Store: the catalogue \"" + resourcePath + "\" is not a list of products; it is not used");
+        return false;
+    }
+    std::vector<CatalogueEntry> entries;
+    for (const auto& item : doc["products"]) {
+        auto text = [&](const char* key) {
+            auto it = item.is_object() ? item.find(key) : item.end();
+            return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        CatalogueEntry e{text("id"), text("price"), true, text("title")};
+        if (item.is_object() && item.contains("available") && item["available"].is_boolean())
+            e.available = item["available"].get<bool>();
+        if (e.id.empty() || e.localizedPrice.empty()) {
+            Log::Warning("Store: a catalogue entry without an id or a price is left out");
+            continue;
+        }
+        entries.push_back(std::move(e));
+    }
+    SetCatalogue(std::move(entries));
+    return true;
 }
 
 void StoreStandIn::Reset() {

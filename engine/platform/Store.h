@@ -46,6 +46,7 @@ struct Product {
     ProductType type = ProductType::Consumable;
     bool availableToPurchase = false;
     std::string localizedPriceString;
+    std::string localizedTitle = {};
 };
 
 struct StoreListener {
@@ -75,7 +76,8 @@ public:
 };
 
 // Local stand-in. Without a catalogue every registered product is on sale at "$0.99";
-// with one, only its entries exist. Purchases succeed unless scripted otherwise. A purchase
+// with one (set in code, or read from a resource: LoadCatalogue), only its entries exist,
+// each with its title and price. Purchases succeed unless scripted otherwise. A purchase
 // is kept as unfinished from the moment it is charged until the game completes it; one the
 // game leaves pending (or never heard of, when it died first) is delivered again, with the
 // same transaction id, after the next initialisation, in this process or a later one.
@@ -89,6 +91,7 @@ public:
         std::string id;
         std::string localizedPrice;
         bool available = true;
+        std::string title = {};  // the store's name of the product; the id when empty
     };
 
     StoreStandIn();
@@ -100,6 +103,11 @@ public:
     void RestoreTransactions(std::function<void(bool)> done) override;
 
     void SetCatalogue(std::vector<CatalogueEntry> entries);
+    // Reads the catalogue from a JSON text resource: {"products": [{"id", "title", "price"}]}
+    // ("available" false takes a product off sale). A missing or broken file is logged and
+    // leaves the catalogue as it was; a broken entry is logged and left out.
+    bool LoadCatalogue(const std::string& resourcePath);
+    bool hasCatalogue() const { return catalogue_.has_value(); }
     // The next initialisation fails with this reason.
     void FailNextInitialize(InitializationFailureReason reason) { initFailure_ = reason; }
     // The next purchase fails with this reason.
@@ -120,6 +128,7 @@ private:
     struct Dialog {
         int serial = 0;
         std::string id;
+        std::string title;
         std::string price;
         bool focus = false;  // holds the game's focus
     };

@@ -1,6 +1,5 @@
 #include "run/runner/GamePlayer.h"
 
-#include "run/TestRunHandOver.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,6 +17,7 @@
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
 #include "run/TempData.h"
+#include "run/TestRunHandOver.h"
 #include "run/ZibCharaceBikeManager.h"
 #include "run/csPellow.h"
 #include "run/input/InputManager.h"
@@ -109,10 +109,9 @@ void GamePlayer::ResetGameValues() {
     if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0.0f);
     if (InputManager* in = m_InputManager.get()) in->ClearSwipeData();
     TempData::ResetData();
-    // The speed curve starts over for every run; finished tutorial steps belong to their own cells.
+    // The speed curve starts over for every run.
     timeRunning = 0.0f;
     boostMult = 1.0f;
-    m_TutorialDoneCell.reset();
 }
 
 void GamePlayer::CreateCharacterModel(bool fromMenu) {
@@ -147,7 +146,8 @@ void GamePlayer::PutOnShield() {
     shield->transform()->setLocalPosition(Vector3(0.0f));
     // One material for every bubble: the power-up fades it in and out through "_Alpha".
     if (rainbowMaterial)
-        for (auto* r : shield->GetComponentsInChildren<engine::MeshRenderer>(true)) r->setSharedMaterial(rainbowMaterial);
+        for (auto* r : shield->GetComponentsInChildren<engine::MeshRenderer>(true))
+            r->setSharedMaterial(rainbowMaterial);
 }
 
 void GamePlayer::CreatePlayer() {
@@ -238,9 +238,8 @@ void GamePlayer::UpdatePlayer() {
         return;
     }
     Mission::UpdateCurrentTile();
-    CalculateStep(dt);
-    if (!Alive()) return;
-    UpdateCollisions();
+    if (!CalculateStep(dt)) return;
+    FinishFrameSweep();
     if (playerAnim) playerAnim->UpdateAnimationSpeeds(PlayerUpdateTimeMultiplier);
     UpdateTutorial();
     UpdateStumble();
@@ -262,18 +261,25 @@ void GamePlayer::SettleDead() {
     PlayerTransform->setRotation(math::Identity());
 }
 
-void GamePlayer::CalculateStep(float frameTime) {
+bool GamePlayer::CalculateStep(float frameTime) {
     float remaining = frameTime;
     m_SubStepsThisFrame = 0;
-    // A crash inside a sub-step ends the frame's movement. Float rounding can
-    // leave a sliver after whole sub-steps (0.05 - 3 * 1/60); it is not a step.
+    // Each sub-step is swept as it is taken, and a cell the cat leaves in one is left there, so a long
+    // frame plays as the same sub-steps do in short frames: launches, slides and crashes come where
+    // they come at 60 frames a second, and a cell change never drops more than one sub-step of
+    // progress. A crash ends the frame's movement. Float rounding can leave a sliver after whole
+    // sub-steps (0.05 - 3 * 1/60); it is not a step.
     while (remaining > 1e-6f && Alive()) {
         const float s = std::min(remaining, kMaxSubStep);
         UpdateRunSpeed(s);
         UpdatePosition(s);
         remaining -= s;
         ++m_SubStepsThisFrame;
+        if (!Alive()) return false;  // drowned in the step: the frame is not swept
+        UpdateCollisions(s);
+        if (remaining > 1e-6f) UpdateDistance();
     }
+    return true;
 }
 
 void GamePlayer::UpdateRunSpeed(float s) {

@@ -134,12 +134,17 @@ public:
     void CleanupPlayerObjects();
     void OnUpdate();
     void UpdatePlayer();
-    void CalculateStep(float frameTime);
+    // The frame's movement in fixed sub-steps of at most 1/60 s, each swept for what it ran into;
+    // false when a sub-step drowned the cat (the frame's sweep ends there).
+    bool CalculateStep(float frameTime);
     void UpdateRunSpeed(float s);
     void UpdatePosition(float s);
     void UpdateLeanCamera(float s);
-    // The once-per-frame sweep over the frame's path; ends with the distance update.
-    void UpdateCollisions();
+    // The sweep of the stretch the last sub-step covered, standing for `share` seconds of the frame:
+    // coins, rings, pick-ups and the forward probe at its start point.
+    void UpdateCollisions(float share);
+    // After the frame's sub-steps: the power-up timers over the frame, then the distance update.
+    void FinishFrameSweep();
     void UpdateDistance();
     bool IsOnGround();
     bool ShouldInstaDrop();
@@ -165,6 +170,9 @@ public:
     // Whether a grind surface lies just ahead and below.
     bool CheckFutureGrind();
 
+    // How far along its tile the cat must be before a slide or jump lesson takes its swipe (and
+    // its prompt asks for it).
+    static constexpr float kSlideLessonFrom = 0.25f, kJumpLessonFrom = 0.3f;
     // The current cell's tile name as the controls see it: empty once this cell's
     // tutorial step is done, without touching the shared tile definition. It refers to the tile
     // definition's own name, so it is read every frame without a copy.
@@ -193,6 +201,9 @@ public:
     static int CrashesThisProcess, RevivalsThisProcess;
 
     void SetupCollisionsAndPowerups();
+    // Seconds of the frame the current sweep point stands for (the magnet pulls by it); outside a
+    // sweep, the whole frame.
+    float SweepShare() const;
     void CheckSamplePoint(const engine::Vector3& p);
     void CalculateForwardCollisionForPosition(const engine::Vector3& playerPosition);
     void CheckFrontRayTran(engine::Transform* frontRayTran, bool canHarm, bool hitBoth);
@@ -220,8 +231,8 @@ public:
     void ResurrectionDecision();
     // The menu calls of the crash flow; unset ones go to the menu manager.
     struct RunEndMenus {
-        static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack, CloseResurrectionWhiteBack,
-            OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;
+        static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack,
+            CloseResurrectionWhiteBack, OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;
         static std::function<void(bool)> PopMenu, PushGiftBoxMenu, PushMegaGiftBoxMenu;
         static void Reset();
     };
@@ -241,8 +252,8 @@ private:
     void EndTrail();
     void PutOnShield();
 
-    std::weak_ptr<stCell> m_TutorialDoneCell;
     int swipeSub_ = 0, tapSub_ = 0, doubleTapSub_ = 0;
     engine::Ref<InputManager> subscribedTo_;
     engine::RaycastHit scratchHit_;
+    float sweepShare_ = -1.0f;
 };

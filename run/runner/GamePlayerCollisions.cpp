@@ -1,4 +1,4 @@
-// The runner's once-per-frame sweep: coins, coin rings, pickups and the forward probe.
+// The runner's sweep of each movement sub-step: coins, coin rings, pickups and the forward probe.
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
-#include "foundation/utility/QVUtility.h"
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "run/Coin.h"
@@ -52,18 +51,6 @@ void EmitCoinParticle(engine::SceneObject* holder) {
     if (auto* ps = holder->GetComponent<engine::ParticleSystem>()) ps->Emit(1);
 }
 
-// Sample points the sweep takes in a frame of this length (at least the start point).
-int SamplesPerFrame(float frame) {
-    return std::max(QVUtility::RoundFloatToInt(frame / 0.016f), 1);
-}
-
-// The time one sample point stands for: the magnet pulls by it, so its pull per
-// second does not depend on how many samples a frame has.
-float SampleShare() {
-    const float frame = engine::Time::deltaTime();
-    return frame / static_cast<float>(SamplesPerFrame(frame));
-}
-
 }  // namespace
 
 void GamePlayer::SetupCollisionsAndPowerups() {
@@ -85,23 +72,27 @@ void GamePlayer::SetupCollisionsAndPowerups() {
     m_InCrashFlow = false;
 }
 
-void GamePlayer::UpdateCollisions() {
+void GamePlayer::UpdateCollisions(float share) {
     if (inPipe) CheckInPipe(previousPlayerPos);
     if (inPipe && PlayerTransform) CheckInPipe(PlayerTransform->position());
-    const Vector3 now = PlayerTransform ? PlayerTransform->position() : Position;
-    const float frame = engine::Time::deltaTime();
-    const int n = QVUtility::RoundFloatToInt(frame / 0.016f);
-    // With n = 0 only the start point is taken; a crash ends the sweep.
-    const float step = n > 0 ? 1.0f / static_cast<float>(n) : 1.0f;
-    for (int i = 0; (i == 0 || i < n) && Alive(); ++i)
-        CheckSamplePoint(
-            math::LerpUnclamped(m_PreviousPositionForCoinCalc, now, static_cast<float>(i) * step));
+    // The start point of the stretch: its end is the start of the next one.
+    sweepShare_ = share;
+    CheckSamplePoint(m_PreviousPositionForCoinCalc);
+    sweepShare_ = -1.0f;
+    m_PreviousPositionForCoinCalc = PlayerTransform ? PlayerTransform->position() : Position;
+}
+
+void GamePlayer::FinishFrameSweep() {
     if (Alive() && playerPowerups) {
-        playerPowerups->UpdatePowerups(frame);
+        playerPowerups->UpdatePowerups(engine::Time::deltaTime());
         doubleJumpPowerup = playerPowerups->CanDoubleJump;
     }
-    m_PreviousPositionForCoinCalc = now;
+    m_PreviousPositionForCoinCalc = PlayerTransform ? PlayerTransform->position() : Position;
     UpdateDistance();
+}
+
+float GamePlayer::SweepShare() const {
+    return sweepShare_ >= 0.0f ? sweepShare_ : engine::Time::deltaTime();
 }
 
 void GamePlayer::CheckSamplePoint(const Vector3& p) {
@@ -211,6 +202,10 @@ void GamePlayer::CheckFrontRayTran(engine::Transform* t, bool canHarm, bool hitB
     }
 
     if (harm && hitBoth) {
+        engine::Log::Info("DBG crash into " + t->sceneObject()->name() + " parent " +
+                          (t->parent() ? t->parent()->sceneObject()->name() : std::string("-")) + " at " +
+                          std::to_string(t->position().x) + "," + std::to_string(t->position().y) + "," +
+                          std::to_string(t->position().z));
         Mission::AddProgressToMissions(MissionType::Crash, 1.0f);
         KillPlayer(false, nullptr, false);
     } else if (harm) {
@@ -234,7 +229,7 @@ void GamePlayer::UpdateCoins(const Vector3& p) {
 void GamePlayer::CheckCoins(const Vector3& p, const std::shared_ptr<stCell>& cell) {
     if (!cell) return;
     const bool grounded = IsOnGround();
-    const float dt = SampleShare();
+    const float dt = SweepShare();
     auto& coins = cell->m_Coins;
     for (size_t i = coins.size(); i-- > 0;) {
         if (i >= coins.size()) continue;
@@ -282,7 +277,7 @@ void GamePlayer::UpdateCoinRingsForCell(const Vector3& p, const std::shared_ptr<
         const Vector3 d = p - r;
         if (TempData::MagnetTimeRemaining > 0.0f && std::abs(d.x) <= 10.0f && std::abs(d.y) <= 10.0f &&
             std::abs(d.z) <= 10.0f) {
-            ring->ApplyMagnet(p, SampleShare());
+            ring->ApplyMagnet(p, SweepShare());
         } else if (std::abs(d.x) <= 1.0f && std::abs(d.z) <= 2.0f && std::abs(d.y) <= 1.0f) {
             if (!ring->Collected()) ring->CollectAllCoins(CoinManager.get());
             EmitCoinParticle(CoinParticles.get());

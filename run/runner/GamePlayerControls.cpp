@@ -40,15 +40,13 @@ bool IsTutorialName(std::string_view n) {
 const std::string& GamePlayer::CurrentTileName() const {
     static const std::string kNone;
     const std::shared_ptr<stCell>& cell = TempData::PlayerCurrentCell;
-    if (!cell || !cell->TileDefinition) return kNone;
-    if (!m_TutorialDoneCell.expired() && m_TutorialDoneCell.lock() == cell) return kNone;
-    return cell->TileDefinition->Name;
+    return cell ? cell->TutorialName() : kNone;
 }
 
 void GamePlayer::TutorialStepDone(std::initializer_list<const char*> endings) {
     const std::string& name = CurrentTileName();
     if (StartsWith(name, "Tutorial") && EndsWithAny(name, endings))
-        m_TutorialDoneCell = TempData::PlayerCurrentCell;
+        TempData::PlayerCurrentCell->TutorialStepDone = true;
 }
 
 GamePlayer::Allowed GamePlayer::AllowedDirections() const {
@@ -61,9 +59,9 @@ GamePlayer::Allowed GamePlayer::AllowedDirections() const {
         a.left = true;
     else if (IsTutorialName(name) && EndsWithAny(name, {"Swipe Right"}))
         a.right = true;
-    else if (IsTutorialName(name) && EndsWithAny(name, {"Sliding", "Sliding 2"}) && t > 0.25f)
+    else if (IsTutorialName(name) && EndsWithAny(name, {"Sliding", "Sliding 2"}) && t > kSlideLessonFrom)
         a.down = true;
-    else if (IsTutorialName(name) && EndsWithAny(name, {"Jumping", "Jumping 2"}) && t > 0.3f)
+    else if (IsTutorialName(name) && EndsWithAny(name, {"Jumping", "Jumping 2"}) && t > kJumpLessonFrom)
         a.up = true;
     else if (StartsWith(name, "Tutorial FreeMove") || StartsWith(name, "Tut FreeMove"))
         a = all;
@@ -262,7 +260,7 @@ void GamePlayer::StartRainbow() {
     const std::string& name = CurrentTileName();
     if (StartsWith(name, "Tutorial")) {
         if (name.ends_with("Invincibility")) {
-            m_TutorialDoneCell = TempData::PlayerCurrentCell;
+            TempData::PlayerCurrentCell->TutorialStepDone = true;
             StartShield();
         }
         return;

@@ -176,7 +176,7 @@ void GamePlayer::ActivatePaidResurrection() {
     TempData::IsResurrectionActive = true;
     if (const auto& cell = TempData::PlayerCurrentCell) m_PlayerDirection = cell->CellDirection;
     ResetPlayerHeight();
-    if (playerAnim) playerAnim->m_playerAnimationState = PlayerAnimation::AnimationState::RUNNING;
+    if (playerAnim) playerAnim->StandUp();
     Call(Menus::OnResurrectionUsed, &NMenuManager::OnResurrectionUsed);
 }
 

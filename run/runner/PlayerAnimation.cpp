@@ -13,6 +13,33 @@ PlayerAnimation::PlayerAnimation(engine::SceneObject* playerObject, engine::Scen
     : m_PlayerObject(playerObject), currentPlayerState(PlayerState::Running), m_Basket(basket) {
     SetSpeed(JUMP1, 0.2f);
     SetSpeed(JUMP2, 0.5f);
+    // The model is fresh: what its clips move stands as it was made.
+    engine::Animation* a = animation();
+    if (!a) return;
+    for (const engine::AnimationState& state : *a) {
+        if (!state.clip()) continue;
+        for (const engine::AnimationTrack& track : state.clip()->tracks) {
+            engine::Transform* t = track.path.empty() ? a->transform() : a->transform()->Find(track.path);
+            if (!t) continue;
+            bool known = false;
+            for (const RestPose& r : restPose_) known |= r.node.get() == t->sceneObject();
+            if (!known)
+                restPose_.push_back({engine::Ref<engine::SceneObject>(t->sceneObject()), t->localPosition(),
+                                     t->localScale(), t->localRotation()});
+        }
+    }
+}
+
+void PlayerAnimation::StandUp() {
+    for (const RestPose& r : restPose_) {
+        engine::SceneObject* node = r.node.get();
+        if (!node) continue;
+        node->transform()->setLocalPosition(r.position);
+        node->transform()->setLocalRotation(r.rotation);
+        node->transform()->setLocalScale(r.scale);
+    }
+    PlayPlayerAnimation(RUN, false, 0.0f);
+    m_playerAnimationState = AS::RUNNING;
 }
 
 engine::Animation* PlayerAnimation::animation() const {

@@ -1,7 +1,10 @@
 #pragma once
 // Picks the cat model's clip during a run: running, lane changes, jumps, falls,
 // slides, stumbles, crashes and the head-start basket ride.
+#include <vector>
+
 #include "engine/core/Ref.h"
+#include "engine/maths/Maths.h"
 #include "run/level/QVTile.h"
 
 enum class PlayerState;
@@ -68,6 +71,10 @@ public:
     void StartBoost();
     void EndBoost();
     void StopHelicopter() { m_playerAnimationState = AnimationState::RUNNING; }
+    // Back into a run after a crash: every node a clip moves goes back to the pose the model was
+    // made in, and "run" plays at once. A clip leaves alone what it does not key, so without this the
+    // cat would keep the crash clip's pose (lying on its side) under the run clip.
+    void StandUp();
 
     engine::Animation* animation() const;
     engine::SceneObject* basket() const { return m_Basket.get(); }
@@ -78,6 +85,12 @@ private:
     bool Playing(const char* clip) const;
     void SetSpeed(const char* clip, float speed) const;
 
+    struct RestPose {
+        engine::Ref<engine::SceneObject> node;
+        engine::Vector3 position, scale;
+        engine::Quaternion rotation;
+    };
+    std::vector<RestPose> restPose_;
     bool playedStartRun = false;
     engine::Ref<engine::SceneObject> m_PlayerObject;
     PlayerState currentPlayerState;

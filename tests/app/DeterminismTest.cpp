@@ -35,7 +35,7 @@ const std::vector<Golden> kGoldens = {
     {"idle at 60", kIdle, 60, 12345, 0x2e9381d959e342dbull},
     {"idle at 30", kIdle, 30, 12345, 0xdb839f290b57e99dull},
     {"swipes at 60", kSwipes, 60, 12345, 0x333d4d36571cb27full},
-    {"swipes at 30", kSwipes, 30, 12345, 0x374c4f866c0cd02dull},
+    {"swipes at 30", kSwipes, 30, 12345, 0x536c886c7b32bc84ull},
     {"swipes at 60, another seed", kSwipes, 60, 777, 0x12d38b69d75e2541ull},
 };
 
@@ -138,7 +138,7 @@ TEST(Determinism, AGamePlayedByTapsThroughTheMenusAndServicesRepeatsAndMatchesIt
     EXPECT_EQ(a.out.Fingerprint(), b.out.Fingerprint()) << "the play differs";
     EXPECT_EQ(a.flow, b.flow) << "the menus came and went differently";
     EXPECT_EQ(a.Fingerprint(), b.Fingerprint());
-    EXPECT_EQ(a.Fingerprint(), 0xf6c4100c194e20baull)
+    EXPECT_EQ(a.Fingerprint(), 0x2f20b9017b09c3adull)
         << "play or the menus' flow changed; if on purpose, its fingerprint is now 0x" << std::hex
         << a.Fingerprint() << std::dec << " (distance " << a.out.distance << ", revives " << a.revives << "+"
         << a.videoRevives << ", runs " << a.restarts + 1 << ", interstitials " << a.interstitials
@@ -187,7 +187,7 @@ protected:
 TEST_F(RunnerDeterminism, TheRunnersScriptedRunsRepeatBitForBitAndMatchTheirFingerprints) {
     const std::vector<Golden> goldens = {
         {"idle at 60", kIdle, 60, 12345, 0x1f22f3885754b09bull},
-        {"idle at 30", kIdle, 30, 12345, 0xe14e07f37ca9d648ull},
+        {"idle at 30", kIdle, 30, 12345, 0x2be930c9de404b7full},
         {"swipes at 60", kSwipes, 60, 12345, 0xc5ad7f88ffe7c5beull},
         {"swipes at 30", kSwipes, 30, 12345, 0x2c119be8a4464ae5ull},
     };

@@ -5,6 +5,7 @@
 // clicked. The next process downloads it again, and the store, written out as the README says, holds it.
 #include "tests/app/EndToEndSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -86,11 +87,13 @@ TEST(EndToEndEditor, AHydrantAddedSavedAndTestedIsThereAfterTheDownloadsAgainAnd
     const std::string command = std::string(LEVELSERVER_PATH) + " --db " + data.File("levelserver.sqlite") +
                                 " --export " + out + " > " + data.File("export.txt") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadFile(data.File("export.txt"));
-    EXPECT_EQ(ObstacleTypes(test::ReadFile(out + "/ServerData_tiles.json"), kTile), std::vector<std::string>{"HYDRANT"})
+    // The tile's own obstacles and the hydrant after them; the shipped file is left as it was.
+    std::vector<std::string> shipped =
+        ObstacleTypes(test::ReadFile(test::SourcePath("resources/JSON/LevelData/ServerData_tiles.json")), kTile);
+    EXPECT_EQ(std::count(shipped.begin(), shipped.end(), "HYDRANT"), 0) << "the shipped tile has no hydrant";
+    shipped.push_back("HYDRANT");
+    EXPECT_EQ(ObstacleTypes(test::ReadFile(out + "/ServerData_tiles.json"), kTile), shipped)
         << test::ReadFile(data.File("export.txt"));
-    EXPECT_TRUE(ObstacleTypes(test::ReadFile(test::SourcePath("resources/JSON/LevelData/ServerData_tiles.json")), kTile)
-                    .empty())
-        << "the shipped tile has none";
 }
 
 }  // namespace

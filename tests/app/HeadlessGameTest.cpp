@@ -95,6 +95,26 @@ TEST_F(HeadlessGameTest, TitleAndAutoplayedRunReportTheirFigures) {
     EXPECT_GT(std::stoi(m[6]), 0);
 }
 
+TEST_F(HeadlessGameTest, TheWebLoaderReportsTheGameItLeadsTo) {
+    app::Options o;
+    o.headless = true;
+    o.scene = "WebLoading";
+    o.frames = 30;
+    std::smatch m;
+    std::string loading = Run(o);
+    ASSERT_TRUE(std::regex_match(loading, m, kLine)) << loading;
+    EXPECT_EQ(m[2], "MainMenu");
+    EXPECT_EQ(m[9], "none") << "still filling its bar";
+
+    test::ResetAll();
+    SetUp();
+    o.frames = 600;  // the bar fills in 7 s, then the game loads
+    std::string game = Run(o);
+    ASSERT_TRUE(std::regex_match(game, m, kLine)) << game;
+    EXPECT_EQ(m[2], "MainMenu");
+    EXPECT_EQ(m[9], "MenuMain2");
+}
+
 TEST_F(HeadlessGameTest, ScriptedShiftPOpensTheEditor) {
     test::TempDir dir;
     const std::string path = dir.path() + "/editor.txt";

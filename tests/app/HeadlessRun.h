@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -24,6 +26,7 @@
 #include "menus/MenuCharacterSelect.h"
 #include "menus/MenuDeath.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
 #include "menus/MenuShop.h"
 #include "menus/NMenuManager.h"
@@ -314,6 +317,66 @@ private:
     float waited_ = 0.0f, offerSeen_ = 0.0f, answeringFor_ = 0.0f;
     bool offerTapped_ = false, watching_ = false, multiplyTried_ = false, ended_ = false, paid_ = false;
     bool shopped_ = false, boughtBox_ = false;
+};
+
+// A game scene played headless at a fixed frame rate (60 a second unless told) from a fresh data folder.
+class Game {
+public:
+    // before runs once the data folder is in use and before the scene loads (saved values).
+    explicit Game(bool bot, const std::function<void()>& before = {}, int fps = 60) : fps_(fps) {
+        previous_ = engine::Application::resourcesPath();
+        engine::Application::setResourcesPath(test::SourcePath("resources"));
+        o_.headless = true;
+        o_.autoplay = true;
+        o_.bot = bot;
+        o_.fps = fps;
+        o_.dataDir = data_.path();
+        app::Configure(o_);
+        app::RegisterScenes();
+        if (before) before();
+        engine::World::LoadSceneImmediate(o_.scene);
+        if (bot) bot::Attach();
+    }
+    ~Game() {
+        engine::World::SendApplicationQuit();
+        engine::Application::setResourcesPath(previous_);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            ++frame_;
+            script_.Apply(frame_);
+            realtime_ += 1.0 / fps_;
+            engine::Time::SetRealtime(realtime_);
+            engine::World::Step(1.0f / static_cast<float>(fps_));
+            app::AfterFrame(o_, frame_);
+        }
+    }
+    int fps() const { return fps_; }
+    // A tap on a UI item by name on the next frame.
+    void Tap(const std::string& name) {
+        script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name);
+    }
+    // Input from the next frame on: lines of "<frames from now> <event>".
+    void Script(const std::string& lines) {
+        std::string text, line;
+        std::istringstream in(lines);
+        while (std::getline(in, line)) {
+            auto space = line.find(' ');
+            text += std::to_string(frame_ + std::stoi(line.substr(0, space))) + line.substr(space) + "\n";
+        }
+        script_ = engine::InputScript::Parse(text);
+    }
+    MenuPlay* hud() const { return NMenuManager::Manager->GetPlayMenu(); }
+    int frame() const { return frame_; }
+
+private:
+    test::TempDir data_;
+    app::Options o_;
+    engine::InputScript script_;
+    std::string previous_;
+    int fps_;
+    int frame_ = 0;
+    double realtime_ = 0.0;
 };
 
 // Resident memory of this process in kilobytes.

@@ -27,67 +27,12 @@
 #include "run/stCell.h"
 #include "services/PluginInterface.h"
 #include "services/VendraAdsManager.h"
+#include "tests/app/HeadlessRun.h"
 #include "tests/support/TestSupport.h"
-#include "tools/bot/TrackView.h"
 
 namespace {
 
-// A game scene played headless at 60 frames a second from a fresh data folder.
-class Game {
-public:
-    // before runs once the data folder is in use and before the scene loads (saved values).
-    explicit Game(bool bot, const std::function<void()>& before = {}) {
-        previous_ = engine::Application::resourcesPath();
-        engine::Application::setResourcesPath(test::SourcePath("resources"));
-        o_.headless = true;
-        o_.autoplay = true;
-        o_.bot = bot;
-        o_.dataDir = data_.path();
-        app::Configure(o_);
-        app::RegisterScenes();
-        if (before) before();
-        engine::World::LoadSceneImmediate(o_.scene);
-        if (bot) bot::Attach();
-    }
-    ~Game() {
-        engine::World::SendApplicationQuit();
-        engine::Application::setResourcesPath(previous_);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            ++frame_;
-            script_.Apply(frame_);
-            realtime_ += 1.0 / 60.0;
-            engine::Time::SetRealtime(realtime_);
-            engine::World::Step(1.0f / 60.0f);
-            app::AfterFrame(o_, frame_);
-        }
-    }
-    // A tap on a UI item by name on the next frame.
-    void Tap(const std::string& name) {
-        script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name);
-    }
-    // Input from the next frame on: lines of "<frames from now> <event>".
-    void Script(const std::string& lines) {
-        std::string text, line;
-        std::istringstream in(lines);
-        while (std::getline(in, line)) {
-            auto space = line.find(' ');
-            text += std::to_string(frame_ + std::stoi(line.substr(0, space))) + line.substr(space) + "\n";
-        }
-        script_ = engine::InputScript::Parse(text);
-    }
-    MenuPlay* hud() const { return NMenuManager::Manager->GetPlayMenu(); }
-    int frame() const { return frame_; }
-
-private:
-    test::TempDir data_;
-    app::Options o_;
-    engine::InputScript script_;
-    std::string previous_;
-    int frame_ = 0;
-    double realtime_ = 0.0;
-};
+using headless::Game;
 
 bool On(engine::SceneObject* o) {
     return o && o->activeInHierarchy();
@@ -145,23 +90,28 @@ TEST(InRunGame, ATutorialRunPromptsEachTileWithItsArrowThenCheersForTwoSeconds) 
 
     struct Expect {
         const char* text;
-        float angle;  // of the arrow, which every prompt of this course shows
+        bool arrow;
+        float angle;  // of the arrow
         bool tap;
     };
     const std::map<std::string, Expect> table = {
-        {"Tutorial Slow Swipe Left", {"Swipe Left To Move!", 90, false}},
-        {"Tutorial Slow Swipe Right", {"Swipe Right!", -90, false}},
-        {"Tutorial Swipe Right", {"Swipe Right!", -90, false}},
-        {"Tutorial Swipe Left 2", {"Swipe Left!", 90, false}},
-        {"Tutorial Slow Jumping", {"Swipe Up To\nJump!", 0, false}},
-        {"Tutorial Jumping 2", {"Swipe Up!", 0, false}},
-        {"Tutorial Slow Sliding", {"Swipe Down To Slide!", 180, false}},
-        {"Tutorial Sliding 2", {"Swipe Down!", 180, false}},
-        // No arrow of its own: the last one stays.
-        {"Tutorial Invincibility", {"Double Tap For Rainbow Shield!", 180, true}},
+        {"Tutorial Slow Swipe Left", {"Swipe Left To Move!", true, 90, false}},
+        {"Tutorial Slow Swipe Right", {"Swipe Right!", true, -90, false}},
+        {"Tutorial Swipe Right", {"Swipe Right!", true, -90, false}},
+        {"Tutorial Swipe Left 2", {"Swipe Left!", true, 90, false}},
+        {"Tutorial Slow Jumping", {"Swipe Up To\nJump!", true, 0, false}},
+        {"Tutorial Jumping 2", {"Swipe Up!", true, 0, false}},
+        {"Tutorial Slow Sliding", {"Swipe Down To Slide!", true, 180, false}},
+        {"Tutorial Sliding 2", {"Swipe Down!", true, 180, false}},
+        // No arrow of its own, and the slide lesson's went when the slide was done.
+        {"Tutorial Invincibility", {"Double Tap For Rainbow Shield!", false, 0, true}},
     };
-    // The course's first coin sprint ends the tutorial, wherever the runner is by then.
-    ASSERT_GE(reached.size(), 6u) << "the runner reaches the tutorial's tiles";
+    // The course's first coin sprint, which ends the tutorial, comes after its last lesson.
+    const std::vector<std::string> lessons = {
+        "Tutorial Slow Swipe Left", "Tutorial Slow Swipe Right", "Tutorial Swipe Right",
+        "Tutorial Swipe Left 2",    "Tutorial Slow Jumping",     "Tutorial Jumping 2",
+        "Tutorial Slow Sliding",    "Tutorial Sliding 2",        "Tutorial Invincibility"};
+    EXPECT_EQ(reached, lessons) << "the runner reaches every lesson, in order";
     EXPECT_EQ(prompted, reached) << "every tutorial tile reached prompts, in order";
     for (const std::string& tile : reached) {
         SCOPED_TRACE(tile);
@@ -169,12 +119,14 @@ TEST(InRunGame, ATutorialRunPromptsEachTileWithItsArrowThenCheersForTwoSeconds) 
         ASSERT_NE(e, table.end()) << "a tutorial tile the table does not know";
         const Seen& s = seen[tile];
         EXPECT_EQ(s.text, e->second.text);
-        EXPECT_TRUE(s.arrow);
-        EXPECT_FLOAT_EQ(std::fabs(s.angle) == 180.0f ? 180.0f : s.angle, e->second.angle);
+        EXPECT_EQ(s.arrow, e->second.arrow);
+        if (s.arrow) {
+            EXPECT_FLOAT_EQ(std::fabs(s.angle) == 180.0f ? 180.0f : s.angle, e->second.angle);
+        }
         EXPECT_EQ(s.tap, e->second.tap);
     }
     EXPECT_NEAR(cheers, 120, 1) << "the cheer shows for 2 s";
-    EXPECT_NE(game.hud()->tutorialText->text(), "Great! Let's Keep Running!");
+    EXPECT_FALSE(On(game.hud()->tutorial)) << "and once";
 }
 
 TEST(InRunGame, TheResumeCountdownShowsThreeTwoOneOnItsTimesWhileTheRunStandsStill) {
@@ -283,4 +235,69 @@ TEST(InRunGame, TheDeathRocketIsArmedByItsButtonAndRiddenAtTheNextCrash) {
     }
     EXPECT_TRUE(rode) << "the first crash turns into the rocket ride";
     EXPECT_FALSE(TempData::ShouldDeathRocket);
+}
+
+namespace {
+
+// One run played without steering from a fresh profile, with or without the free boost's video
+// taken early; a swipe is made while the video would be on screen.
+struct BoostRun {
+    int crashFrame = -1;
+    float crashScore = 0.0f;
+    int videoFrames = 0;
+    int distanceMoved = 0;  // metres run while the video was on screen
+    float laneMoved = 0.0f;  // how far the swipe under the video moved the cat sideways
+    int boostLevel = 0;      // boost levels taken once the video was over
+};
+
+BoostRun PlayBoostRun(bool video) {
+    Game game(false, [] { SaveData::SetCompletedTutorial(true); });
+    engine::Settings::Set("net.offline", "false");  // the video asks for a connection
+    PluginInterface::VendraAdsInstance();
+    game.Step(10);
+    const int crashes = GamePlayer::CrashesThisProcess;
+    if (video) game.Script("1 tap boostAd\n120 swipe left");
+    BoostRun r;
+    int distanceAtStart = -1;
+    float xAtStart = 0.0f;
+    bool wasShowing = false;
+    for (int f = 0; f < 60 * 60 && r.crashFrame < 0; ++f) {
+        game.Step();
+        const bool showing = engine::VideoAds::StandIn().showing();
+        if (showing && !wasShowing) {
+            distanceAtStart = TempData::DistanceThisRun;
+            xAtStart = TempData::PlayerPosition.x;
+        }
+        if (showing) {
+            ++r.videoFrames;
+            r.distanceMoved = TempData::DistanceThisRun - distanceAtStart;
+        }
+        if (!showing && wasShowing) {
+            game.Step(30);  // the run goes on, with the boost
+            r.laneMoved = std::abs(TempData::PlayerPosition.x - xAtStart);
+            r.boostLevel = TempData::SuperBoostLevel;
+        }
+        wasShowing = showing;
+        if (GamePlayer::CrashesThisProcess > crashes) {
+            r.crashFrame = game.frame();
+            r.crashScore = TempData::ScoreThisRun;
+        }
+    }
+    engine::Settings::Set("net.offline", "true");
+    return r;
+}
+
+}  // namespace
+
+TEST(InRunGame, TheFreeBoostsVideoHoldsTheRunForItsLengthAndPaysTheBoostWhenTheRunGoesOn) {
+    const BoostRun plain = PlayBoostRun(false);
+    const BoostRun watched = PlayBoostRun(true);
+    ASSERT_GT(plain.crashFrame, 0) << "unsteered, the cat runs into the track";
+    ASSERT_GT(watched.videoFrames, 60 * 4) << "the stand-in's video lasts five seconds";
+    EXPECT_EQ(watched.distanceMoved, 0) << "no distance under the video";
+    EXPECT_LT(watched.laneMoved, 0.01f) << "a swipe on the video never reaches the cat";
+    EXPECT_EQ(watched.boostLevel, 1) << "the boost comes as the run goes on";
+    // Held for the video's length, then boosted: the crash comes later than without it.
+    EXPECT_GE(watched.crashFrame, plain.crashFrame + watched.videoFrames);
+    EXPECT_NE(watched.crashScore, plain.crashScore);
 }

@@ -78,7 +78,8 @@ TEST(InRunScreenshot, TheTutorialPromptTheCoinSprintAndThePauseMenu) {
     SaveData::SetCompletedTutorial(false);
     SaveData::SetHelmet(2);  // the shield counter shows
     engine::World::LoadSceneImmediate(app::kMainSceneName);
-    bot::Attach();
+    bot::RunBot* runBot = bot::Attach();
+    runBot->source = nullptr;  // the first lesson waits, its prompt up, until the picture is taken
 
     engine::InputScript script;
     int frame = 0;
@@ -108,13 +109,15 @@ TEST(InRunScreenshot, TheTutorialPromptTheCoinSprintAndThePauseMenu) {
         ASSERT_TRUE(engine::Renderer::ReadPixels(shot));
         Save(shot, "inrun-tutorial.png");
         EXPECT_FALSE(hud->tutorialText->text().empty());
-        ExpectDrawn(list, {hud->tutorialText, hud->tutArrow, hud->ScoreText, hud->CoinText, hud->shieldTxt,
-                           hud->staminaBar});
+        // (The lessons carry no coins: the sprint meter is empty until the free running after them.)
+        ExpectDrawn(list, {hud->tutorialText, hud->tutArrow, hud->ScoreText, hud->CoinText, hud->shieldTxt});
+        EXPECT_EQ(list.BoundsOf(hud->staminaBar).height, 0.0f);
         // The arrow sits under the prompt's text, in the middle of the screen.
         Rect text = list.BoundsOf(hud->tutorialText), arrow = list.BoundsOf(hud->tutArrow);
         EXPECT_LT(arrow.yMax(), text.y + 1.0f);
         EXPECT_NEAR(arrow.x + arrow.width / 2, 320.0f, 140.0f);
     }
+    runBot->source = &bot::TrackView;  // the bot answers and plays on
 
     // 2. The coin sprint that ends the tutorial: the meter, its stars and its label.
     ASSERT_TRUE(stepUntil([] { return TempData::CoinSprintEnabled; }, 20000));

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/VideoAds.h"
 #include "engine/ui/UICamera.h"
@@ -198,6 +199,89 @@ TEST_F(RunEndFlow, CrashesRevivesTheRunEndGiftBoxesAndTheTitleByTapsAndTheCoinsO
     Quit();
     Open();
     EXPECT_EQ(SaveData::Coins(), collected);
+    Quit();
+}
+
+class RatingPromptFlow : public RunEndFlow {
+protected:
+    static bool PromptUp() {
+        engine::SceneObject* rate = engine::World::Find("Rate1");
+        return rate && rate->activeInHierarchy();
+    }
+    // A crash, given up with the back key, and the run end as the player finds it.
+    void EndRun() {
+        Crash();
+        PressBack();
+        ASSERT_TRUE(WaitFor([] { return Top(Menus().m_MenuDeath); }, 60 * 4)) << "given up";
+        CloseTheInterstitial();
+        Step(150);
+    }
+    void PressBack() {
+        engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+        Step(2);
+        engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+        Step(2);
+    }
+    // Collects the coins, home, and the next run from the title.
+    void NextRun() {
+        Tap("collectCoinsBtn");
+        Tap("HomeButton");
+        Step(30);
+        Tap("TapToPlay");
+        ASSERT_TRUE(WaitFor([] { return TempData::GameState == GameState::Playing; }));
+    }
+};
+
+TEST_F(RatingPromptFlow, ThePromptComesOnlyWhereItShouldAndAnAnswerOrTheBackKeyClosesIt) {
+    Open();
+    SaveData::SetCompletedResTutorial(true);
+    SaveData::SetTotalRuns(1);
+    SaveData::SetBestScore(1.0e9f);  // out of reach: no new best in these runs
+    ASSERT_TRUE(WaitFor([] { return TempData::GameState == GameState::Playing; }));
+
+    EndRun();  // the second run
+    EXPECT_FALSE(PromptUp()) << "second run end";
+    NextRun();
+
+    EndRun();  // the third: the prompt, over the coin choice
+    ASSERT_TRUE(PromptUp()) << "third run end";
+    engine::UIItem* collect = engine::UISystem::FindItem("collectCoinsBtn");
+    engine::Vector2 at;
+    ASSERT_TRUE(collect && engine::UISystem::ItemScreenPoint(*collect, at));
+    EXPECT_NE(engine::UISystem::HitTest(engine::UICamera::ScreenToLogical(at)), collect)
+        << "the prompt is on top";
+    PressBack();
+    EXPECT_FALSE(PromptUp()) << "the back key closes it, coins claimed or not";
+    EXPECT_EQ(Menus().Top(), Menus().m_MenuDeath) << "and nothing else";
+    NextRun();
+
+    EndRun();  // the fourth
+    EXPECT_FALSE(PromptUp()) << "fourth run end";
+    NextRun();
+    EndRun();  // the fourth run end since the scene loaded: the full-screen house advert's turn
+    NextRun();
+
+    // A new best over a best above 0: the prompt again, and "1 to 4 stars" closes it.
+    SaveData::SetBestScore(1.0f);
+    TempData::LoadSavedData();
+    Step(60);
+    EndRun();
+    ASSERT_TRUE(PromptUp()) << "a new best";
+    Tap("Stars14Btn");
+    EXPECT_FALSE(PromptUp());
+    NextRun();
+
+    // A later launch, no new best: the first run end asks nothing.
+    Quit();
+    Open();
+    Step(30);
+    Tap("TapToPlay");
+    ASSERT_TRUE(WaitFor([] { return TempData::GameState == GameState::Playing; }));
+    SaveData::SetBestScore(1.0e9f);
+    TempData::LoadSavedData();
+    EndRun();
+    EXPECT_FALSE(PromptUp()) << "first run end of a later launch";
+    Tap("collectCoinsBtn");
     Quit();
 }
 

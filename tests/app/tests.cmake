@@ -61,6 +61,9 @@ xvfb_test(app_title_screenshot app_tests TitleScreenshot.* "app;xvfb" 120)
 # The in-run HUD (tutorial prompt, coin sprint) and the pause menu in a real window.
 xvfb_test(app_inrun_screenshots app_tests InRunScreenshot.* "app;xvfb" 180)
 
+# The tutorial and a revive played with the mouse through the window's SDL events.
+xvfb_test(app_mouse_screenshots app_tests MouseScreenshot*.* "app;xvfb" 300)
+
 # The flows through the game's executable start the advert host and the level server as a designer would.
 if(TARGET app_tests AND TARGET game AND TARGET adhost)
   add_dependencies(app_tests adhost)

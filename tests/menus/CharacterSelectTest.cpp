@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/DisplayAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIItems.h"
@@ -448,6 +449,9 @@ TEST_F(CharacterSelectTest, PlayAgainFromTheRunEndOpensCharacterSelectWhosePlayS
     ASSERT_EQ(TempData::GameState, GameState::Playing);
     TempData::GameState = GameState::Death;  // the runner's death flow sets it before the run end shows
     Menus().OnDeathMenuShow();
+    // The run end's interstitial covers the game until the player closes it.
+    if (engine::DisplayAds::StandIn().interstitialShowing())
+        engine::DisplayAds::StandIn().CloseInterstitial();
     Step(60);  // the run-end menu slides in
     ASSERT_EQ(Menus().Top(), Menus().GetDeathMenu());
     Menus().GetDeathMenu()->PlayButtonOnClick();  // what its play button does

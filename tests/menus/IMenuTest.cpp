@@ -1,5 +1,6 @@
 // The menu base: the banner rule, the top bar, and the HUD's layout under a banner.
 #include "engine/core/Log.h"
+#include "engine/platform/DisplayAds.h"
 #include "menus/IMenu.h"
 #include "menus/MenuTopBar.h"
 #include "player/SaveData.h"
@@ -22,6 +23,8 @@ TEST_F(MenuTest, BannerMenusShowTheBannerAndOthersSwitchTheirAreaOffAndHideIt) {
     death->Banner = engine::SceneObject::Create("Banner");
     engine::LogCapture log;
     manager->DisplayLevelEndMenu();
+    // The run end's interstitial covers the game until the player closes it.
+    ASSERT_TRUE(engine::DisplayAds::StandIn().CloseInterstitial());
     test::StepFrames(1);
     EXPECT_TRUE(ads->isBannerShowing);
     EXPECT_TRUE(log.Contains("Boom"));

@@ -50,12 +50,13 @@ TEST_F(InRunHudTest, PromptTableCoversEveryTileEndingAndItsWaits) {
         {"Tutorial Introduction", 0.0f, true, "Let's run!", false, 0, {}, false, false},
         {"Tutorial Slow Swipe Left", 0.0f, true, "Swipe Left To Move!", true, 90, {1, 0, 0}, false, false},
         {"Tutorial Swipe Right", 0.0f, true, "Swipe Right!", true, -90, {-1, 0, 0}, false, false},
-        {"Tutorial Slow Jumping", 0.25f, false, "", false, 0, {}, false, false},
-        {"Tutorial Slow Jumping", 0.26f, true, "Swipe Up To\nJump!", true, 0, {0, -1, 0}, false, false},
-        {"Tutorial Jumping 2", 0.3f, true, "Swipe Up!", true, 0, {0, -1, 0}, false, false},
+        // A jump or slide prompt waits until the runner takes the swipe it asks for.
+        {"Tutorial Slow Jumping", 0.3f, false, "", false, 0, {}, false, false},
+        {"Tutorial Slow Jumping", 0.31f, true, "Swipe Up To\nJump!", true, 0, {0, -1, 0}, false, false},
+        {"Tutorial Jumping 2", 0.31f, true, "Swipe Up!", true, 0, {0, -1, 0}, false, false},
         {"Tutorial Swipe Left 2", 0.0f, true, "Swipe Left!", true, 90, {1, 0, 0}, false, false},
-        {"Tutorial Slow Sliding", 0.2f, false, "", false, 0, {}, false, false},
-        {"Tutorial Slow Sliding", 0.21f, true, "Swipe Down To Slide!", true, 180, {0, 1, 0}, false, false},
+        {"Tutorial Slow Sliding", 0.25f, false, "", false, 0, {}, false, false},
+        {"Tutorial Slow Sliding", 0.26f, true, "Swipe Down To Slide!", true, 180, {0, 1, 0}, false, false},
         {"Tutorial Sliding 2", 0.5f, true, "Swipe Down!", true, 180, {0, 1, 0}, false, false},
         {"Tutorial Coins", 0.0f, true, "Collect Coins!", false, 0, {}, false, false},
         {"Tutorial Invincibility", 0.0f, true, "Double Tap For Rainbow Shield!", false, 0, {}, false, true},
@@ -110,6 +111,20 @@ TEST_F(InRunHudTest, TheArrowFadesInThenSlidesAndSettlesNearItsOrigin) {
     test::StepFrames(1);
     EXPECT_EQ(play->tutorialText->text(), "Swipe Right!");
     EXPECT_NEAR(arrow->localPosition().x, -4.0f, 0.06f);
+
+    // Once the runner has done the step on this cell, its prompt and arrow go; a cell made from the
+    // same tile teaches it again.
+    cell->TutorialStepDone = true;
+    test::StepFrames(1);
+    EXPECT_FALSE(On(play->tutorial));
+    EXPECT_FALSE(play->tutArrow->sceneObject()->activeSelf());
+    auto next = std::make_shared<stCell>(engine::Vector3(0.0f), enCellDir::North, enCellType::Run, nullptr);
+    next->TileDefinition = tile;
+    TempData::PlayerCurrentCell = next;
+    test::StepFrames(1);
+    EXPECT_EQ(play->tutorialText->text(), "Swipe Right!");
+    EXPECT_TRUE(On(play->tutArrow));
+    cell = next;
 
     // A tile that is not the tutorial's takes the prompt and its arrow away.
     tile = std::make_shared<QVTile>();

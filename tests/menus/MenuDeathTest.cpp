@@ -124,7 +124,11 @@ TEST_F(RunEndTest, TheTallyCountsUpOnceAndShowsTheFinalFiguresAfter) {
     EndRun(250, 5000.0f, 1234);
     EXPECT_EQ(death->ScoreValue->text(), "0");
     EXPECT_EQ(death->DistanceValue->text(), "0m");
-    test::StepFrames(40);  // slide and the 0.4 s wait, into the score
+    // The slide returns at once: the count starts 0.4 s after the show, as the panels settle.
+    test::StepFrames(22);
+    EXPECT_EQ(death->ScoreValue->text(), "0");
+    test::StepFrames(6);
+    EXPECT_NE(death->ScoreValue->text(), "0") << "counting 0.45 s after the show";
     EXPECT_NE(death->ScoreValue->text(), "5,000");
     test::StepFrames(240);
     EXPECT_EQ(death->ScoreValue->text(), "5,000");

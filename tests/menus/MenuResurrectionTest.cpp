@@ -1,15 +1,16 @@
 // The revive offer: prices, the free first revive, the countdown, paying with
 // gems, a revive video and the give-up, each ending in exactly one runner call.
 #include "engine/platform/VideoAds.h"
-#include "engine/ui/UIWidgets.h"
-#include "menus/MenuResurrection.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UIWidgets.h"
 #include "menus/MenuBuyLastChar.h"
 #include "menus/MenuNotEnoughGems.h"
+#include "menus/MenuResurrection.h"
 #include "player/SaveData.h"
 #include "services/VendraAdsManager.h"
 #include "services/VideoRewardHelper.h"
 #include "tests/menus/MenuTestFixture.h"
+#include "tests/support/SilentVideoAds.h"
 
 class ReviveTest : public MenuTest {
 protected:
@@ -155,6 +156,39 @@ TEST_F(ReviveTest, AReviveByTheRealFiveSecondVideoHoldsTheCountdownUntilItsResul
     EXPECT_EQ(manager->Top(), play);
     test::StepFrames(60 * 4);
     EXPECT_EQ(Ends(), 1) << "the revive stopped the countdown";
+    // The video revive counts in all three of the run's revive counters; a new run clears the
+    // two video counts (the bought count is the runner's to clear).
+    EXPECT_EQ(TempData::ResurrectionsThisRun, 1);
+    EXPECT_EQ(TempData::FreeResurrectionsThisRun, 1);
+    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 1);
+    TempData::ResetData();
+    EXPECT_EQ(TempData::ResurrectionsThisRun, 0);
+    EXPECT_EQ(TempData::FreeResurrectionsThisRun, 0);
+    EXPECT_EQ(TempData::BoughtResurrectionsThisRun, 1);
+}
+
+TEST_F(ReviveTest, AReviveVideoWhoseResultNeverComesStopsHoldingTheOffer) {
+    test::SilentVideoAds& silent = test::SilentVideoAds::Install();
+    PluginInterface::VendraAdsInstance()->SetVideoKey("1234567");
+    Crash();
+    test::StepFrames(20);
+    revive->ButtonWatchVid->onClick.Invoke();
+    ASSERT_EQ(silent.shows, 1);
+    engine::World::SendApplicationFocus(false);  // the video's screen
+    test::StepFrames(60 * 10);
+    EXPECT_EQ(Ends(), 0) << "held while the video is away";
+    engine::World::SendApplicationFocus(true);
+    test::StepFrames(60 * 4);
+    EXPECT_EQ(Ends(), 0) << "its result may still come";
+    revive->BackButtonOnClick();
+    EXPECT_EQ(Ends(), 0);
+    test::StepFrames(60 * 2);  // five seconds with the focus back: no result will come
+    EXPECT_FALSE(revive->videoInFlight);
+    EXPECT_EQ(Ends(), 0);
+    test::StepFrames(60 * 3 + 10);  // the countdown goes on from where it stood, and runs out
+    EXPECT_EQ(Count("SendToDeathMenu"), 1);
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(TempData::ResurrectionsThisRun, 0);
 }
 
 TEST_F(ReviveTest, AVideoResultAfterTheGiveUpChangesNothing) {

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "menus/MenuNotEnoughGems.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
@@ -181,6 +182,25 @@ TEST_F(MenuTest, HidingTheCoinsOverlayGivesTheTopBarBackToTheMenuInFront) {
     ASSERT_EQ(main->topBar->menu(), main);
     manager->HideNotEnoughCoinsMenu();
     EXPECT_EQ(main->topBar->menu(), death);
+}
+
+TEST_F(MenuTest, ANotEnoughPromptsCloseButtonPlaysOneBackCue) {
+    for (bool gems : {false, true}) {
+        SCOPED_TRACE(gems ? "gems" : "coins");
+        MenuNotEnoughPrompt* prompt = gems ? static_cast<MenuNotEnoughPrompt*>(manager->m_MenuNotEnoughGems)
+                                           : static_cast<MenuNotEnoughPrompt*>(manager->m_MenuNotEnoughCoins);
+        ASSERT_TRUE(prompt);
+        if (gems)
+            manager->DisplayNotEnoughGemsMenu(4);
+        else
+            manager->DisplayNotEnoughCoinsMenu(40);
+        test::StepFrames(30);
+        calls.clear();
+        ASSERT_TRUE(prompt->ButtonClose);
+        prompt->ButtonClose->onClick.Invoke();
+        EXPECT_FALSE(prompt->IsPanelShowing());
+        EXPECT_EQ(Count("cue:MenuBack"), 1);
+    }
 }
 
 TEST_F(MenuTest, FocusLossPausesOnlyALiveUnpausedRunOutsideTheReviveOffer) {

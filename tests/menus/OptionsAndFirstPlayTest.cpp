@@ -11,6 +11,7 @@
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "services/QVConsentForm.h"
+#include "services/RatePrompts.h"
 #include "tests/menus/MenuTestFixture.h"
 
 namespace {
@@ -78,8 +79,8 @@ TEST_F(OptionsTest, ShowingTheSavedSoundStateChangesNothingAndTogglingOffSavesBo
     EXPECT_FALSE(SaveData::GetBoolSecure(AudioManager::SOUND_MUTED));
 }
 
-TEST_F(OptionsTest, TheFeedbackMailIsEscapedWithPercentTwentyNeverPlus) {
-    engine::Settings::Set(MenuOptions::SupportMailSetting, "help@studio.example");
+TEST_F(OptionsTest, TheFeedbackMailIsEscapedWithPercentTwentyNeverPlusAndGoesToTheOneSupportAddress) {
+    engine::Settings::Set(Rate2::SupportEmailSetting, "help@studio.example");
     engine::Settings::Set("app.product_name", "Cat Runner+");
     engine::Settings::Set("device.model", "Desk Top");
     std::string link = MenuOptions::FeedbackMailLink();
@@ -91,6 +92,7 @@ TEST_F(OptionsTest, TheFeedbackMailIsEscapedWithPercentTwentyNeverPlus) {
     EXPECT_NE(link.find("&body=%0A%0A%0A%0A%0A%0A%0Amodel%3ADesk%20Top%0Aversion%3A"), std::string::npos)
         << link;
     EXPECT_NE(link.find("%0AOS%3A%20"), std::string::npos) << link;
+    EXPECT_EQ(link, Rate2::SupportMailUrl()) << "the rating prompt writes to the same address";
     EXPECT_EQ(MenuOptions::MyEscapeURL("a b&c=d"), "a%20b%26c%3Dd");
 
     Open();

@@ -1,9 +1,12 @@
 // Purchases through the store page and the not-enough prompts, by taps on the game scene
 // with the store stand-in: each product's award runs once, however often "main" loads or
 // the store delivers a purchase, and the prompts follow the purchases of their currency.
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/SaveProblemNotice.h"
 #include "engine/prefs/Prefs.h"
@@ -49,6 +52,30 @@ TEST_F(StoreScene, TheProductTableHoldsTheElevenProductsInOrder) {
     EXPECT_TRUE(P::IsInitialized());
     EXPECT_EQ(P::Product(11), nullptr);
     EXPECT_EQ(P::Product(-1), nullptr);
+}
+
+TEST_F(StoreScene, TheShippedCatalogueSellsEveryProductUnderItsNameAtAPriceOfItsOwn) {
+    auto& store = engine::Store::StandIn();
+    ASSERT_TRUE(store.LoadCatalogue("Store/Catalogue"));
+    std::vector<engine::ProductDefinition> table;
+    for (const auto& p : PluginInterface::products) table.push_back({p.androidSKU, p.type});
+    engine::Store::Get().Initialize(table, {});
+    Step(1);
+    auto dollars = [](const std::string& price) { return std::stod(price.substr(price.find('$') + 1)); };
+    std::set<std::string> prices;
+    for (const auto& p : PluginInterface::products) {
+        SCOPED_TRACE(p.androidSKU);
+        const engine::Product* sold = store.WithId(p.androidSKU);
+        ASSERT_NE(sold, nullptr);
+        EXPECT_TRUE(sold->availableToPurchase);
+        EXPECT_EQ(sold->localizedTitle, p.name);
+        prices.insert(sold->localizedPriceString);
+        // About what the product table asks for it.
+        const double ratio = dollars(sold->localizedPriceString) / dollars(p.price);
+        EXPECT_GT(ratio, 0.5);
+        EXPECT_LT(ratio, 2.0);
+    }
+    EXPECT_EQ(prices.size(), PluginInterface::products.size());
 }
 
 TEST_F(StoreScene, PacksBoughtByTapsAreAwardedOnceAlsoAfterTheSceneLoadsAgain) {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "app/Game.h"
 #include "app/MainScene.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Store.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -96,6 +99,33 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     Shot("page");
     ExpectOnScreen({store->title, store->coinTxt[0], store->coinTxt[5], store->gemTxt[0]});
     EXPECT_EQ(store->title->text(), "GET COINS");
+    // The store stand-in sells from the game's catalogue: every pack has a price of its own.
+    std::set<std::string> prices;
+    for (engine::UILabel* l : store->coinTxt) prices.insert(l->text());
+    for (engine::UILabel* l : store->gemTxt) prices.insert(l->text());
+    prices.insert(store->resourceTxt->text());
+    EXPECT_EQ(prices.size(), 11u);
+    EXPECT_EQ(store->coinTxt[0]->text(), "$1.29");
+    EXPECT_EQ(store->coinTxt[5]->text(), "$99.99");
+    EXPECT_EQ(store->gemTxt[3]->text(), "$89.99");
+    ExpectOnScreen({store->coinTxt[1], store->coinTxt[2], store->coinTxt[3]});
+
+    // A pack's purchase dialog names it by its title, with its price. (This game is in a run
+    // under its menus: without the focus rule the dialog stays over the page, not a pause menu.)
+    engine::Settings::Set("services.focus_on_overlay", "false");
+    store->coinBtn[1]->onClick.Invoke();
+    Step(3);
+    auto* message = engine::World::Find("ServiceOverlays")
+                        ? engine::World::Find("ServiceOverlays")->transform()->Find("StoreDialog/Message")
+                        : nullptr;
+    ASSERT_NE(message, nullptr);
+    auto* dialogText = message->sceneObject()->GetComponent<engine::UILabel>();
+    EXPECT_EQ(dialogText->text(), "Purchase (stand-in) Pile of Coins for $4.99");
+    Shot("dialog");
+    ExpectOnScreen({dialogText});
+    ASSERT_TRUE(engine::Store::StandIn().CancelPurchase());
+    Step(3);
+    engine::Settings::Set("services.focus_on_overlay", "true");
 
     menus.PopMenu();
     menus.DisplayShopMenu();

@@ -7,10 +7,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/DisplayAds.h"
 #include "engine/prefs/Prefs.h"
 #include "services/AdConsent.h"
 #include "services/AdmoraAds.h"
+#include "services/VideoRewardHelper.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -62,8 +64,20 @@ public:
         interstitial = std::make_shared<Interstitial>();
         return interstitial;
     }
+    struct Rewarded : engine::RewardedAd {
+        void Load(const engine::AdRequest&) override { loaded = true; }
+        bool isLoaded() const override { return loaded; }
+        void Show() override { loaded = false; }
+        void Destroy() override {}
+        bool loaded = false;
+    };
+    std::shared_ptr<engine::RewardedAd> CreateRewardedAd(const std::string&) override {
+        rewarded = std::make_shared<Rewarded>();
+        return rewarded;
+    }
     std::shared_ptr<Banner> banner;
     std::shared_ptr<Interstitial> interstitial;
+    std::shared_ptr<Rewarded> rewarded;
 };
 
 TEST(AdmoraAdsEvents, EveryEventLogsItsTextAndABannerThatFailsOrClosesStaysHidden) {
@@ -77,6 +91,11 @@ TEST(AdmoraAdsEvents, EveryEventLogsItsTextAndABannerThatFailsOrClosesStaysHidde
     EXPECT_TRUE(log.Contains("Admora Ads Created"));
     auto& banner = service->banner->events;
     auto& inter = service->interstitial->events;
+    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    ads->LoadRewardedAd();
+    test::StepFrames(1);
+    ASSERT_TRUE(service->rewarded);
+    auto& rewarded = service->rewarded->events;
 
     struct Case {
         std::function<void()> fire;
@@ -93,6 +112,12 @@ TEST(AdmoraAdsEvents, EveryEventLogsItsTextAndABannerThatFailsOrClosesStaysHidde
         {[&] { inter.onLeavingApplication(); }, "AdmoraAds: Interstital Leaving App"},
         {[&] { inter.onFailedToLoad("Timeout"); }, "AdmoraAds: Interstital Failed to Load: Timeout"},
         {[&] { inter.onClosed(); }, "AdmoraAds: Interstital Closed"},
+        {[&] { rewarded.onLoaded(); }, "AdmoraAds: Rewarded Ad Loaded"},
+        {[&] { rewarded.onOpening(); }, "AdmoraAds: Rewarded Ad Opening"},
+        {[&] { rewarded.onEarnedReward(); }, "AdmoraAds: Rewarded Ad Earned"},
+        {[&] { rewarded.onFailedToLoad("No fill"); }, "AdmoraAds: Rewarded Ad Failed To Load: No fill"},
+        {[&] { rewarded.onFailedToShow(); }, "AdmoraAds: Rewarded Ad Failed To Show"},
+        {[&] { rewarded.onClosed(); }, "AdmoraAds: Rewarded Ad Closed"},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -201,6 +226,80 @@ TEST(AdmoraAdsTest, TwoShowsInOneFrameShowTheBannerOnceAtTheSecondPosition) {
     test::StepFrames(1);
     EXPECT_TRUE(ads->isBannerShowing);
     EXPECT_EQ(StandIn().bannerRect().y, 0.0f);
+}
+
+TEST(AdmoraAdsTest, TheRewardedAdvertLoadsOnlineRewardsAWatchedShowAndReportsAMissedReward) {
+    engine::Settings::Set("services.focus_on_overlay", "false");
+    auto* ads = StartedAds();
+    int completed = 0;
+    std::vector<RewardType> failed;
+    ads->OnVideoComplete.Add([&] { ++completed; });
+    ads->OnVideoFailed.Add([&](RewardType t) { failed.push_back(t); });
+
+    engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);
+    const size_t before = StandIn().loadRequests().size();
+    ads->LoadRewardedAd();
+    test::StepFrames(120);  // two seconds offline: nothing is made
+    EXPECT_EQ(StandIn().loadRequests().size(), before);
+    EXPECT_FALSE(ads->VideoAvailable());
+    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    test::StepFrames(65);
+    ASSERT_EQ(StandIn().loadRequests().size(), before + 1);
+    EXPECT_EQ(StandIn().loadRequests().back().testDevices.size(), 1u)
+        << "the rewarded request names the test device";
+    EXPECT_EQ(Npa(StandIn().loadRequests().back()), "1");
+    ASSERT_TRUE(ads->VideoAvailable());
+
+    // Watched to its end: earned, closed, then the reward is reported once and a new advert loads.
+    engine::LogCapture log;
+    StandIn().SetRewardedSeconds(1.0f);
+    ads->ShowRewarded(RewardType::Gems);
+    EXPECT_EQ(VideoRewardHelper::lastVideoRewardType, RewardType::Gems);
+    EXPECT_TRUE(StandIn().rewardedShowing());
+    test::StepFrames(70);
+    EXPECT_FALSE(StandIn().rewardedShowing());
+    EXPECT_TRUE(log.Contains("AdmoraAds: Rewarded Ad Opening"));
+    EXPECT_TRUE(log.Contains("AdmoraAds: Rewarded Ad Earned"));
+    EXPECT_TRUE(log.Contains("AdmoraAds: Rewarded Ad Closed"));
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_FALSE(ads->earnedReward);
+    test::StepFrames(3);
+    EXPECT_EQ(StandIn().loadRequests().size(), before + 2);
+    ASSERT_TRUE(ads->VideoAvailable());
+
+    // Closed before its end: ten frames without the reward, then the failure with the reward type.
+    ads->ShowRewarded(RewardType::Coins);
+    test::StepFrames(10);
+    ASSERT_TRUE(StandIn().CloseRewarded());
+    test::StepFrames(2);
+    EXPECT_TRUE(failed.empty()) << "the reward may still be reported";
+    test::StepFrames(10);
+    EXPECT_EQ(failed, std::vector<RewardType>{RewardType::Coins});
+    EXPECT_EQ(completed, 1);
+
+    // A show that fails loads a new advert.
+    test::StepFrames(3);
+    ASSERT_TRUE(ads->VideoAvailable());
+    const size_t loads = StandIn().loadRequests().size();
+    StandIn().FailNextRewardedShow();
+    ads->ShowRewarded(RewardType::Gems);
+    test::StepFrames(4);
+    EXPECT_TRUE(log.Contains("AdmoraAds: Rewarded Ad Failed To Show"));
+    EXPECT_EQ(StandIn().loadRequests().size(), loads + 1);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST(OstrelAdManagerTest, TheFirstManagerIsTheInstanceUntilItIsDestroyed) {
+    EXPECT_FALSE(OstrelAdManager::_instance);
+    auto* first = engine::SceneObject::Create("OstrelAdManager")->AddComponent<OstrelAdManager>();
+    auto* second = engine::SceneObject::Create("OstrelAdManager2")->AddComponent<OstrelAdManager>();
+    EXPECT_EQ(OstrelAdManager::_instance.get(), first);
+    engine::World::Destroy(first->sceneObject());
+    test::StepFrames(1);
+    EXPECT_FALSE(OstrelAdManager::_instance) << "a destroyed manager is no instance";
+    engine::World::Destroy(second->sceneObject());
+    test::StepFrames(1);
 }
 
 }  // namespace

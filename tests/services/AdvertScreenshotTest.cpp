@@ -108,7 +108,10 @@ protected:
 
 TEST_F(AdvertScreenshot, TheBannerStandsAtTheTopOfTheTitle) {
     NMenuManager::Manager->m_MenuMain2->showBanner = true;
-    test::StepFrames(8);
+    test::StepFrames(8);  // the display adverts start; the title shown before them has no banner
+    ASSERT_EQ(Overlay("Banner"), nullptr);
+    NMenuManager::Manager->m_MenuMain2->Show();  // the title shown again, with the service up
+    test::StepFrames(2);
     Shot("banner-title.png");
     SceneObject* banner = Overlay("Banner");
     ASSERT_NE(banner, nullptr);

@@ -10,6 +10,8 @@
 #include "services/QVAdRenderer.h"
 #include "services/QVHouseAdInterface.h"
 #include "services/QVHouseAdManager.h"
+#include "services/QVHouseAdSlot.h"
+#include "services/StoreLinks.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -63,6 +65,36 @@ TEST_F(HouseAdSlotTest, OneRotationPerTypeIsSharedByEverySlot) {
     for (const char* slot : {"A", "B", "A", "B"}) got.push_back(manager->GetAdFromSlot(slot, AdvertType::Small));
     EXPECT_EQ(got, (std::vector<std::shared_ptr<QVHouseAd>>{a2, b1, a2, b1}));
     EXPECT_EQ(manager->GetAdFromSlot("A", AdvertType::FullScreen), a2) << "the other type has its own counter";
+}
+
+TEST(HouseAdSlotLogTest, AnEmptySlotIsReportedOncePerTimeItBecomesEmpty) {
+    engine::LogCapture log;
+    auto empties = [&] {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.message == "QVHouseAdSlot: Advert list was empty";
+        return n;
+    };
+    // A menu asks every frame; a new slot object of the same name is the same slot.
+    for (int frame = 0; frame < 100; ++frame) {
+        QVHouseAdSlot slot;
+        slot.Name = "VIDEOHOUSEAD";
+        EXPECT_EQ(slot.GetNextAdvert(AdvertType::Small), nullptr);
+    }
+    EXPECT_EQ(empties(), 1);
+    QVHouseAdSlot other;
+    other.Name = "ENDOFLEVEL";
+    other.GetNextAdvert(AdvertType::Small);
+    EXPECT_EQ(empties(), 2) << "each slot for itself";
+
+    QVHouseAdSlot filled;
+    filled.Name = "VIDEOHOUSEAD";
+    filled.AddAdvert(std::make_shared<QVHouseAd>());
+    EXPECT_NE(filled.GetNextAdvert(AdvertType::Small), nullptr);
+    QVHouseAdSlot emptied;
+    emptied.Name = "VIDEOHOUSEAD";
+    emptied.GetNextAdvert(AdvertType::Small);
+    emptied.GetNextAdvert(AdvertType::Small);
+    EXPECT_EQ(empties(), 3) << "empty again after it handed out an advert";
 }
 
 TEST_F(HouseAdSlotTest, SlotsTakeEveryAdvertWhoseIdContainsTheNameAndSkipInstalledGames) {
@@ -141,7 +173,7 @@ TEST_F(HouseAdSlotTest, ATapOpensTheStorePageOnlyOnlineAndOnlyForAWellFormedPack
         const char* opened;  // "" for nothing
     };
     const Case cases[] = {
-        {"com.x.game", true, "market://details?id=com.x.game"},
+        {"com.x.game", true, "https://store.test/store/apps/details?id=com.x.game"},
         {"com.x.game", false, ""},
         {"com.x.game&referrer=evil", true, ""},
         {"../com.x", true, ""},
@@ -151,6 +183,7 @@ TEST_F(HouseAdSlotTest, ATapOpensTheStorePageOnlyOnlineAndOnlyForAWellFormedPack
     for (const Case& c : cases) {
         SCOPED_TRACE(c.package);
         test::ResetAll();
+        engine::Settings::Set(StoreLinks::StoreHostSetting, "store.test");
         engine::Analytics::StandIn().Reset();
         engine::Application::setInternetReachability(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                               : engine::NetworkReachability::NotReachable);
@@ -164,8 +197,9 @@ TEST_F(HouseAdSlotTest, ATapOpensTheStorePageOnlyOnlineAndOnlyForAWellFormedPack
         button->Release(true);
         const auto& opened = engine::Application::openedURLs();
         EXPECT_EQ(opened.size() > before ? opened.back() : "", c.opened);
+        // A tap counts only when it opened the page.
         const auto& events = engine::Analytics::StandIn().events();
-        EXPECT_EQ(!events.empty(), c.online);
+        EXPECT_EQ(!events.empty(), *c.opened != '\0');
         if (!events.empty()) {
             EXPECT_EQ(events.back().name, "HouseAd");
             EXPECT_EQ(events.back().parameter, "Clicked");
@@ -215,7 +249,8 @@ TEST(FullScreenHouseAdTest, TheAdvertButtonOpensTheLinkOfThePictureShownOnly) {
     auto* obj = engine::SceneObject::Create("FullScreen");
     auto* ad = obj->AddComponent<FullScreenHouseAd>();
     ad->houseAdObject = obj;
-    ad->androidAdLinks = {"https://example.org/a", "https://example.org/b"};
+    engine::Settings::Set(StoreLinks::StoreHostSetting, "store.test");
+    ad->androidAdLinks = {"https://example.org/a", "market://details?id=com.x.b"};
     for (int i = 0; i < 3; ++i) ad->adTextures.push_back(engine::UITexture::SolidColor(4, 4, engine::Color(1, 1, 1, 1)));
     ad->quadMaterial = engine::SceneObject::Create("Quad", obj->transform())->AddComponent<engine::UIRawImage>();
     const size_t before = engine::Application::openedURLs().size();
@@ -231,6 +266,8 @@ TEST(FullScreenHouseAdTest, TheAdvertButtonOpensTheLinkOfThePictureShownOnly) {
     ad->GoToLink();
     EXPECT_EQ(engine::Application::openedURLs().back(), "https://example.org/a");
     ad->SetNewTexture();
+    ad->GoToLink();
+    EXPECT_EQ(engine::Application::openedURLs().back(), "https://store.test/store/apps/details?id=com.x.b");
     ad->SetNewTexture();  // index 2 has no link: nothing opens
     const size_t now = engine::Application::openedURLs().size();
     ad->GoToLink();
@@ -240,9 +277,10 @@ TEST(FullScreenHouseAdTest, TheAdvertButtonOpensTheLinkOfThePictureShownOnly) {
 }
 
 TEST(HouseAdInterfaceTest, PackageIdsHaveDotJoinedPartsStartingWithALetter) {
-    for (const char* good : {"com.x", "com.example.game_2", "A.b1.C"}) EXPECT_TRUE(QVHouseAdInterface::IsPackageId(good)) << good;
+    for (const char* good : {"com.x", "com.example.game_2", "A.b1.C"})
+        EXPECT_TRUE(StoreLinks::IsPackageId(good)) << good;
     for (const char* bad : {"", "com", "com.", ".com", "com..x", "com.1x", "com.x/y", "com.x?y", "com.x y"})
-        EXPECT_FALSE(QVHouseAdInterface::IsPackageId(bad)) << bad;
+        EXPECT_FALSE(StoreLinks::IsPackageId(bad)) << bad;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/UIWidgets.h"
 #include "services/OstrelMoreGamesLayout.h"
 #include "services/OstrelMoreGamesManager.h"
+#include "services/StoreLinks.h"
 #include "tests/services/HouseAdSupport.h"
 #include "tools/adhost/AdHost.h"
 #include "tools/testserver/TestServer.h"
@@ -200,19 +201,32 @@ TEST_F(MoreGamesTest, TheArrowsMoveTheEntriesTwoUnitsOnlyWithinTheirLimits) {
     }
 }
 
-TEST_F(MoreGamesTest, ATapOnAnEntryLogsItAndOpensItsStorePage) {
-    WriteCache(R"({"slots":[)" + Entry("game7", "com.x.seven", "http://h/7.png") + "]}");
+TEST_F(MoreGamesTest, ATapOnAnEntryOpensItsStorePageAndCountsOnlyWhenItOpened) {
+    engine::Settings::Set(StoreLinks::StoreHostSetting, "store.test");
+    WriteCache(R"({"slots":[)" + Entry("game7", "com.x.seven", "http://h/7.png") + "," +
+               Entry("game8", "com.x.eight&id=evil", "http://h/8.png") + "]}");
     auto* page = Page();
     test::StepFrames(2);
-    ASSERT_EQ(Entries(page).size(), 1u);
-    auto* button = Entries(page)[0]->GetComponent<engine::UIButton>();
-    button->Press();
-    button->Release(true);
-    EXPECT_EQ(engine::Application::openedURLs().back(), "market://details?id=com.x.seven");
+    ASSERT_EQ(Entries(page).size(), 2u);
+    auto tap = [&](size_t i) {
+        auto* button = Entries(page)[i]->GetComponent<engine::UIButton>();
+        button->Press();
+        button->Release(true);
+    };
     const auto& events = engine::Analytics::StandIn().events();
-    ASSERT_FALSE(events.empty());
+    const size_t logged = events.size();
+    tap(0);
+    EXPECT_EQ(engine::Application::openedURLs().back(),
+              "https://store.test/store/apps/details?id=com.x.seven");
+    ASSERT_EQ(events.size(), logged + 1);
     EXPECT_EQ(events.back().name, "More_Games");
+    EXPECT_EQ(events.back().parameter, "Clicked");
     EXPECT_EQ(events.back().value, "game7");
+
+    const size_t opened = engine::Application::openedURLs().size();
+    tap(1);
+    EXPECT_EQ(engine::Application::openedURLs().size(), opened);
+    EXPECT_EQ(events.size(), logged + 1) << "a link that opened nothing is no click";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/VideoAds.h"
 #include "engine/prefs/Prefs.h"
 #include "services/NativeManager.h"
+#include "services/StoreLinks.h"
 #include "services/VendraAdsManager.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,8 +48,8 @@ TEST(NativeManagerTest, GetTimeCountsSecondsSinceTheEpochInUtc) {
     EXPECT_DOUBLE_EQ(PluginInterface::NativeManagerAndroid::GetTime(when), 1700000000.5);
 }
 
-TEST(StoreLinksTest, StoreLinksBecomeTheHttpsPageOfAWellFormedPackageOnly) {
-    engine::Settings::Set(StoreLinks::StorePageSetting, "https://store.test/store/apps/details");
+TEST(StoreLinksTest, StoreLinksBecomeTheHttpsPageOfAWellFormedPackageOnAPlainHost) {
+    engine::Settings::Set(StoreLinks::StoreHostSetting, "store.test");
     struct Case {
         const char* link;
         const char* url;  // "" when nothing may open
@@ -68,18 +69,27 @@ TEST(StoreLinksTest, StoreLinksBecomeTheHttpsPageOfAWellFormedPackageOnly) {
         auto url = StoreLinks::StorePageUrl(c.link);
         EXPECT_EQ(url.value_or(""), c.url) << c.link;
     }
-    engine::Settings::Set(StoreLinks::StorePageSetting, "http://store.test/details");
-    EXPECT_FALSE(StoreLinks::StorePageUrl("com.other.game").has_value());
+    // The host is a setting, but it ends up in a link: nothing but a host (and a port) is taken.
+    for (const char* host : {"store.test/evil?x=", "store.test@other", "", "-x", "store.test:80a"}) {
+        engine::Settings::Set(StoreLinks::StoreHostSetting, host);
+        EXPECT_FALSE(StoreLinks::StorePageUrl("com.other.game").has_value()) << host;
+    }
+    engine::Settings::Set(StoreLinks::StoreHostSetting, "127.0.0.1:8443");
+    EXPECT_EQ(StoreLinks::DeveloperPageUrl("Ostrel Games").value_or(""),
+              "https://127.0.0.1:8443/store/apps/developer?id=Ostrel+Games");
 
-    engine::Settings::Set(StoreLinks::StorePageSetting, "https://store.test/details?hl=en");
+    // What opens is what a window opens: the https page, never the store app's own scheme.
     engine::Application::setRecordOpenedURLs(true);
     engine::LogCapture log;
     EXPECT_TRUE(StoreLinks::Open("market://details?id=com.other.game"));
-    EXPECT_EQ(engine::Application::openedURLs().back(), "https://store.test/details?hl=en&id=com.other.game");
+    EXPECT_EQ(engine::Application::openedURLs().back(),
+              "https://127.0.0.1:8443/store/apps/details?id=com.other.game");
     const size_t opened = engine::Application::openedURLs().size();
     EXPECT_FALSE(StoreLinks::Open("market://details?id=bad id"));
+    EXPECT_FALSE(engine::Application::OpenURL("market://details?id=com.other.game"));
     EXPECT_EQ(engine::Application::openedURLs().size(), opened);
     EXPECT_TRUE(log.Contains("StoreLinks: "));
+    EXPECT_TRUE(log.Contains("Application: not opening a URL of an unknown scheme"));
 }
 
 TEST(VendraAdsConsentTest, TheServiceGetsTheStoredConsentAtItsOneInitialisation) {

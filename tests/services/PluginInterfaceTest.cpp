@@ -55,6 +55,19 @@ TEST(PluginInterfaceTest, MissingMembersAndBrokenFilesGiveNoValue) {
     }
 }
 
+TEST(PluginInterfaceTest, ArraysAreReadByPathAndAnythingElseIsNone) {
+    KeyFile keys(R"({"HouseAds": {"Links": ["a", "b"], "AndroidLink": "x"}, "Empty": []})");
+    PluginInterface::Reset();
+    auto links = PluginInterface::GetArray("HouseAds/Links");
+    ASSERT_TRUE(links.has_value());
+    EXPECT_EQ(*links, nlohmann::json::array({"a", "b"}));
+    EXPECT_EQ(PluginInterface::GetArray("Empty").value_or(nlohmann::json::object()), nlohmann::json::array());
+    EXPECT_FALSE(PluginInterface::GetArray("HouseAds/AndroidLink").has_value()) << "a text is no array";
+    EXPECT_FALSE(PluginInterface::GetArray("HouseAds/Missing").has_value());
+    EXPECT_FALSE(PluginInterface::GetArray("HouseAds").has_value());
+    EXPECT_EQ(PluginInterface::KeyLoadCount(), 1) << "one parse for every lookup";
+}
+
 TEST(PluginInterfaceTest, EveryServiceLivesOnItsOwnNamedObjectAcrossSceneLoads) {
     engine::World::RegisterScene("other", [](engine::Scene&) {});
     auto* ads = PluginInterface::AdmoraAdsInstance();

@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/VideoAds.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIDrawList.h"
-#include "engine/prefs/Prefs.h"
 #include "menus/MenuPlay.h"
 #include "menus/MenuResurrection.h"
 #include "menus/MenuScene.h"
@@ -21,6 +21,7 @@
 #include "run/TempData.h"
 #include "services/VendraAdsManager.h"
 #include "services/VideoRewardHelper.h"
+#include "tests/support/SilentVideoAds.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -205,8 +206,10 @@ TEST_F(VideoRewardTest, SkipOnTheVideoPlaceholderGivesTheSkippedBoxAndPaysNothin
 
 TEST_F(VideoRewardTest, AVideoThatNeverReportsStopsBlockingLaterOnes) {
     // Focus comes back without a result: five seconds later videos start again.
-    videos().SetVideoSeconds(1000.0f);
+    test::SilentVideoAds& silent = test::SilentVideoAds::Install();
+    PluginInterface::VendraAdsInstance()->SetVideoKey("1234567");
     helper->WatchVideoCoins();
+    ASSERT_EQ(silent.shows, 1);
     ASSERT_FALSE(helper->adReddy());
     engine::Time::setTimeScale(0.0f);  // the run is paused meanwhile; real time counts
     engine::World::SendApplicationFocus(false);
@@ -219,11 +222,8 @@ TEST_F(VideoRewardTest, AVideoThatNeverReportsStopsBlockingLaterOnes) {
     EXPECT_TRUE(helper->adReddy());
 
     // No focus change at all: two minutes.
-    videos().Reset();
-    PluginInterface::VendraAdsInstance()->SetVideoKey("1234567");
-    test::StepFrames(2);
-    videos().SetVideoSeconds(1000.0f);
     helper->WatchVideoGems();
+    ASSERT_EQ(silent.shows, 2);
     ASSERT_FALSE(helper->adReddy());
     test::StepFrames(1190, 0.1f);
     EXPECT_FALSE(helper->adReddy());

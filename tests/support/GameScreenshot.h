@@ -95,6 +95,10 @@ protected:
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
             ++frame;
+            if (pumpWindowEvents) {
+                engine::Window::PumpEvents();
+                engine::Window::input().BeginFrame();
+            }
             script.Apply(frame);
             engine::Time::SetRealtime(frame / 60.0);
             engine::World::Step(1.0f / 60.0f);
@@ -139,6 +143,61 @@ protected:
                                                << (hit ? hit->sceneObject()->name() : std::string("nothing"));
         return testing::AssertionSuccess();
     }
+    // --- the window's own input path: SDL mouse events pushed as a mouse gives them, which Step pumps
+    // into the input bridge before each frame, as the windowed game does, while this is set.
+    bool pumpWindowEvents = false;
+    // A point of the logical screen (origin bottom-left) in the window's mouse coordinates.
+    static SDL_Point WindowPoint(engine::Vector2 logical) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(engine::Window::handle(), &w, &h);
+        const engine::Rect fit = engine::FitLetterbox(w, h, 640, 960);
+        return {static_cast<int>(fit.x + logical.x / 640.0f * fit.width),
+                static_cast<int>(static_cast<float>(h) - (fit.y + logical.y / 960.0f * fit.height))};
+    }
+    static void PushMouse(Uint32 type, engine::Vector2 logical) {
+        const SDL_Point p = WindowPoint(logical);
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(engine::Window::handle());
+            e.motion.x = p.x;
+            e.motion.y = p.y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = SDL_GetWindowID(engine::Window::handle());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = p.x;
+            e.button.y = p.y;
+        }
+        SDL_PushEvent(&e);
+    }
+    // A drag as it arrives from a mouse: the button pressed, two motions, released, a frame each.
+    void MouseDrag(engine::Vector2 from, engine::Vector2 to, int framesAfter) {
+        PushMouse(SDL_MOUSEBUTTONDOWN, from);
+        Step(1);
+        PushMouse(SDL_MOUSEMOTION, (from + to) * 0.5f);
+        Step(1);
+        PushMouse(SDL_MOUSEMOTION, to);
+        Step(1);
+        PushMouse(SDL_MOUSEBUTTONUP, to);
+        Step(1 + framesAfter);
+    }
+    void MouseClick(engine::Vector2 at, int framesAfter) {
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+        Step(1);
+        PushMouse(SDL_MOUSEBUTTONUP, at);
+        Step(1 + framesAfter);
+    }
+    // A click on the item of that name once a finger on it would touch it (as Tap waits).
+    void MouseClickItem(const std::string& name, int framesAfter) {
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Tappable(name)); }, 180)) << Tappable(name);
+        engine::Vector2 at;
+        engine::UISystem::ItemScreenPoint(*engine::UISystem::FindItem(name), at);
+        MouseClick(engine::UICamera::ScreenToLogical(at), framesAfter);
+    }
+
     // A key pressed and released, as the back key of a phone or a desktop keyboard.
     void Key(const std::string& key, int framesAfter) {
         script = engine::InputScript::Parse(std::to_string(frame + 1) + " key tap " + key + "\n");

@@ -18,6 +18,16 @@ if(TARGET game)
     COMMAND ${CMAKE_SOURCE_DIR}/tools/bot/seed_runs.sh $<TARGET_FILE:game> ${CMAKE_SOURCE_DIR}/resources)
   set_tests_properties(bot_ten_minute_runs PROPERTIES TIMEOUT 600 PROCESSORS 5
     ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  # Five minutes on seeds 1-3 at 20, 30 and 60 frames a second, every run without a crash: a slow
+  # device plays the run as a fast one does.
+  foreach(fps 20 30 60)
+    math(EXPR frames "${fps} * 300")
+    add_test(NAME bot_runs_at_${fps}_fps
+      COMMAND ${CMAKE_SOURCE_DIR}/tools/bot/seed_runs.sh $<TARGET_FILE:game> ${CMAKE_SOURCE_DIR}/resources
+              ${frames} 3 ${fps} 3)
+    set_tests_properties(bot_runs_at_${fps}_fps PROPERTIES TIMEOUT 300 PROCESSORS 3
+      ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  endforeach()
   # Start-up finds every resource the game asks for.
   add_test(NAME startup_finds_every_resource
     COMMAND sh -c "out=$($<TARGET_FILE:game> --resources ${CMAKE_SOURCE_DIR}/resources --headless --autoplay --frames 120 --data-dir $(mktemp -d) 2>&1); echo \"$out\" | tail -1; ! echo \"$out\" | grep 'no resource at'")

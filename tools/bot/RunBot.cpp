@@ -61,8 +61,8 @@ float WaterAhead(const View& v, const BotSettings& s) {
     engine::RaycastHit hit;
     for (float d = 0.0f; d <= s.lookAhead; d += s.waterStep) {
         const Vector3 above = v.position + v.forward * d + Vector3(0.0f, 2.0f, 0.0f);
-        if (engine::Physics::Raycast(near, above, Vector3(0.0f, -1.0f, 0.0f), 3.0f, hit) && hit.sceneObject() &&
-            hit.sceneObject()->tag() == s.waterTag)
+        if (engine::Physics::Raycast(near, above, Vector3(0.0f, -1.0f, 0.0f), 3.0f, hit) &&
+            hit.sceneObject() && hit.sceneObject()->tag() == s.waterTag)
             return d;
     }
     return engine::Physics::kInfinity;
@@ -95,15 +95,18 @@ Move Decide(const View& v, const BotSettings& settings) {
     // A jump carries the cat jumpTime seconds along the track; its middle clears the highest
     // obstacles. It jumps as early as that allows, so it lands in time for the next one.
     const float jumpLength = v.speed * 2.0f * s.jumpSpeed / s.gravity;
-    const float jumpAt = std::max(s.actDistance, jumpLength * s.jumpEarliest - s.obstacleDepth);
-    const float slideAt = std::max(s.actDistance, v.speed * s.actTime);
-    s.lookAhead = std::max(s.lookAhead, jumpAt + 1.0f);
+    const float jumpAt = std::max(s.actDistance, jumpLength * s.jumpEarliest - s.obstacleDepth) + v.lead;
+    const float slideAt = std::max(s.actDistance, v.speed * s.actTime) + v.lead;
+    // Every distance it acts at is farther by the lead, lane changes too.
+    const float wallAt = settings.lookAhead + v.lead;
+    s.lookAhead = std::max(wallAt, jumpAt + 1.0f);
     Lane here = Look(v, 0.0f, s);
     const float water = WaterAhead(v, s);
     constexpr float kInf = engine::Physics::kInfinity;
     constexpr float kSameObstacle = 1.0f;
     // Water is jumped at the last moment, so the jump carries the cat over all of it.
-    if (v.grounded && water <= s.waterJumpDistance && water < here.nearest().distance) return Move::Jump;
+    if (v.grounded && water <= s.waterJumpDistance + v.lead && water < here.nearest().distance)
+        return Move::Jump;
     // What moves across the track is seen at the lane's edges before it is in the cat's way.
     if (v.grounded) {
         Vector3 base = v.position;
@@ -144,23 +147,23 @@ Move Decide(const View& v, const BotSettings& settings) {
     // The lane is closed top to bottom: go round, to a clear lane first (the left one when both are),
     // else to one where what comes first can be jumped or slid, or stands farther off.
     const float wall = first.distance;
-    if (wall > settings.lookAhead) return Move::None;
+    if (wall > wallAt) return Move::None;
     int fallback = 0;
     for (int side : {-1, 1}) {
         if (v.lane + side < -1 || v.lane + side > 1) continue;
         if (!CanStep(v, static_cast<float>(side), s)) continue;
         Lane there = Look(v, s.laneWidth * static_cast<float>(side), s);
-        if (there.clear() || there.nearest().distance > settings.lookAhead)
-            return side < 0 ? Move::Left : Move::Right;
+        if (there.clear() || there.nearest().distance > wallAt) return side < 0 ? Move::Left : Move::Right;
         const float l = there.low.distance, h = there.high.distance;
-        const bool passable = there.nearest().layer == s.slideUnderLayer || l + kSameObstacle < h ||
-                              h + kSameObstacle < l;
+        const bool passable =
+            there.nearest().layer == s.slideUnderLayer || l + kSameObstacle < h || h + kSameObstacle < l;
         if (!fallback && (passable || there.nearest().distance > wall + s.wallMargin)) fallback = side;
     }
     if (fallback) return fallback < 0 ? Move::Left : Move::Right;
     // Nowhere to go: a jump at the last moment is the only chance left.
-    return v.grounded && std::min(low, high) <= s.actDistance && std::min(low, high) < kInf ? Move::Jump
-                                                                                          : Move::None;
+    return v.grounded && std::min(low, high) <= s.actDistance + v.lead && std::min(low, high) < kInf
+               ? Move::Jump
+               : Move::None;
 }
 
 void RunBot::Update() {
@@ -175,11 +178,22 @@ void RunBot::Update() {
         strokeFrame_ = 0;
         return;
     }
+    if (tapStep_ > 0) {
+        if (tapStep_ == 2)
+            engine::Input::TouchDown(0, strokeFrom_);
+        else
+            engine::Input::TouchUp(0, strokeFrom_);
+        tapStep_ = tapStep_ == 3 ? 0 : tapStep_ + 1;
+        return;
+    }
     // A lane change takes time; a jump or slide needs only its stroke to be played.
     const bool changedLane = lastMove_ == Move::Left || lastMove_ == Move::Right;
     if (!source || sinceMove_ < (changedLane ? settings.coolDown : settings.quickCoolDown)) return;
     auto view = source();
     if (!view) return;
+    const float lag = static_cast<float>(settings.strokeFrames) *
+                      std::max(engine::Time::deltaTime() - settings.tunedFrameTime, 0.0f);
+    view->lead = view->speed * lag;
     Move m = view->asked != Move::None ? view->asked : Decide(*view, settings);
     if (m != Move::None) {
         Stroke(m);
@@ -203,13 +217,18 @@ void RunBot::Stroke(Move m) {
         case Move::Slide:
             d = {0.0f, -settings.strokePixels};
             break;
+        case Move::Shield:
+            break;
         case Move::None:
             return;
     }
     strokeFrom_ = centre;
     strokeTo_ = centre + d;
     engine::Input::TouchDown(0, strokeFrom_);
-    strokeFrame_ = 1;
+    if (m == Move::Shield)
+        tapStep_ = 1;
+    else
+        strokeFrame_ = 1;
     lastMove_ = m;
     ++moves_;
     sinceMove_ = 0.0f;

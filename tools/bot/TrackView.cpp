@@ -19,13 +19,14 @@ namespace {
 bool EndsWith(const std::string& s, std::string_view e) {
     return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
 }
-// The tutorial's tiles are named for the gesture they wait for.
+// The tutorial's tiles are named for the gesture they wait for (a double tap raises the shield).
 Move TutorialAsks(const std::string& tile) {
     if (tile.rfind("Tut", 0) != 0) return Move::None;
     if (EndsWith(tile, "Swipe Left") || EndsWith(tile, "Swipe Left 2")) return Move::Left;
     if (EndsWith(tile, "Swipe Right")) return Move::Right;
     if (EndsWith(tile, "Sliding") || EndsWith(tile, "Sliding 2")) return Move::Slide;
     if (EndsWith(tile, "Jumping") || EndsWith(tile, "Jumping 2")) return Move::Jump;
+    if (EndsWith(tile, "Invincibility")) return Move::Shield;
     return Move::None;
 }
 }  // namespace
@@ -61,8 +62,8 @@ std::optional<View> TrackView() {
             v.verticalSpeed = runner->playerMovement->m_PlayerJumpVelocity * 1.3f * TempData::HelicopterMod;
     }
     float offset = engine::math::Dot(v.position - cell->CellPosition, v.right);
-    if (!SaveData::CompletedTutorial() && cell->TileDefinition)
-        v.asked = TutorialAsks(cell->TileDefinition->Name);
+    // Until the cell's step is done: then the tile asks for nothing more.
+    if (!SaveData::CompletedTutorial()) v.asked = TutorialAsks(cell->TutorialName());
     v.lane = std::clamp(static_cast<int>(std::lround(offset / BotSettings{}.laneWidth)), -1, 1);
     return v;
 }

@@ -74,17 +74,26 @@ def add(*args, **kwargs):
     TILES.append(tile(*args, **kwargs))
 
 
-# --- tutorial: one lesson per step the runner knows, then free running. No obstacles
-# on the lesson tiles: once a lesson is done its tile no longer lets the cat dodge.
-add("Tutorial Slow Swipe Left", coins=row(C, -18, 4) + row(L, 0, 7))
-add("Tutorial Slow Swipe Right", coins=row(L, -18, 4) + row(C, 0, 7))
-add("Tutorial Swipe Right", coins=row(C, -18, 4) + row(R, 0, 7))
-add("Tutorial Swipe Left 2", coins=row(R, -18, 4) + row(C, 0, 7))
-add("Tutorial Slow Jumping", coins=row(C, -18, 4), curves=[curve(C, -4, lo=8, hi=8)])
-add("Tutorial Jumping 2", coins=row(C, -18, 4) + row(C, 10, 4), curves=[curve(C, -4, lo=8, hi=8)])
-add("Tutorial Slow Sliding", coins=row(C, -18, 4) + row(C, 2, 6, y=0.3))
-add("Tutorial Sliding 2", coins=row(C, -18, 4) + row(C, 2, 6, y=0.3))
-add("Tutorial Invincibility", coins=row(C, -18, 13))
+# --- tutorial: one lesson per step the runner knows, then free running. A tile's progress t runs
+# from 0 at z = -20 to 1 at z = +20. Each lesson's obstacle stands where the answer given the moment
+# its prompt shows clears it, and where a missing answer does not: a slow lesson stops the cat (at
+# t 0.4, z -4; jumps at t 0.36, z -5.6) until it is answered, the others run it into its obstacle.
+# A jump is taken from t 0.3 (z -8) at the earliest and clears a log from 0.4 to 8.9 units on; a
+# slide from t 0.25 (z -10) runs 11 units. The lane lessons leave the cat in the middle lane, also
+# when a revived cat starts the course again from an outer lane, so no obstacle stands where an
+# answer leads; the shield lesson allows no swipe and walls the whole track.
+# The lessons carry no coins: every coin on a tutorial cell counts nine towards the coin sprint,
+# whose end completes the tutorial, so the sprint comes on the free-running tiles after the last
+# lesson, however often a crash sends the cat round the course.
+add("Tutorial Slow Swipe Left", obstacles=[obstacle("POST_BOX", R, 2)])
+add("Tutorial Slow Swipe Right", obstacles=[obstacle("POST_BOX", L, 2)])
+add("Tutorial Swipe Right", obstacles=[obstacle("POST_BOX", C, 8)])
+add("Tutorial Swipe Left 2", obstacles=[obstacle("POST_BOX", R, 8)])
+add("Tutorial Slow Jumping", obstacles=[obstacle("WOODEN_LOG", C, -0.5)])
+add("Tutorial Jumping 2", obstacles=[obstacle("WOODEN_LOG", C, -0.5)])
+add("Tutorial Slow Sliding", obstacles=[obstacle("SIGN_DUCK", C, -0.5)])
+add("Tutorial Sliding 2", obstacles=[obstacle("SIGN_DUCK", C, -0.5)])
+add("Tutorial Invincibility", obstacles=[obstacle("BARRICADE", x, 10) for x in (L, C, R)])
 add("Tut FreeMove Coins", coins=row(C, -18, 6, 2.5) + row(L, -2, 6, 2.5) + row(C, 14, 3, 2.5))
 add("Tut FreeMove Lanes", coins=row(R, -18, 7, 2.5) + row(C, 0, 3, 2.5) + row(L, 9, 5, 2.5),
     powerups=[powerup(C, -6)])

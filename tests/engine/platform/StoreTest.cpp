@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Store.h"
 #include "tests/support/TestSupport.h"
 
@@ -60,6 +61,43 @@ TEST(StoreTest, CatalogueGivesLocalisedPricesAndOnlyKnownProducts) {
     EXPECT_EQ(store.WithId("drovelcoins1")->localizedPriceString, "€1,29");
     EXPECT_EQ(store.WithId("drovelgems1"), nullptr);
     EXPECT_FALSE(store.WithId("drovelresourcepack")->availableToPurchase);
+}
+
+TEST(StoreTest, ACatalogueFileGivesTitlesAndPricesAndABrokenOneLeavesTheStoreAsItWas) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/Store");
+    std::ofstream(dir.File("Store/Good.json"))
+        << R"({"products": [{"id": "drovelcoins1", "title": "Small Coins", "price": "$1.29"},
+                            {"id": "drovelgems1", "title": "Small Gems"},
+                            {"id": "drovelresourcepack", "title": "Resource Pack", "price": "$14.99",
+                             "available": false}]})";
+    std::ofstream(dir.File("Store/Broken.json")) << R"({"products": [{"id": "drovelcoins1", "price")";
+    const std::string previous = Application::resourcesPath();
+    Application::setResourcesPath(dir.path());
+    auto& store = Store::StandIn();
+    LogCapture log;
+    EXPECT_FALSE(store.LoadCatalogue("Store/Broken"));
+    EXPECT_FALSE(store.LoadCatalogue("Store/Missing"));
+    EXPECT_FALSE(store.hasCatalogue());
+    EXPECT_TRUE(
+        log.Contains("Store: the catalogue \"Store/Broken\" is not a list of products; it is not used"));
+    ASSERT_TRUE(store.LoadCatalogue("Store/Good"));
+    EXPECT_TRUE(log.Contains("Store: a catalogue entry without an id or a price is left out"));
+    Application::setResourcesPath(previous);
+
+    Shop shop;
+    Open(shop);
+    ASSERT_NE(store.WithId("drovelcoins1"), nullptr);
+    EXPECT_EQ(store.WithId("drovelcoins1")->localizedTitle, "Small Coins");
+    EXPECT_EQ(store.WithId("drovelcoins1")->localizedPriceString, "$1.29");
+    EXPECT_EQ(store.WithId("drovelgems1"), nullptr) << "an entry without a price is not on sale";
+    EXPECT_FALSE(store.WithId("drovelresourcepack")->availableToPurchase);
+    // The purchase dialog names the product by its title.
+    Settings::Set("services.store_dialog", "viewer");
+    Store::Get().InitiatePurchase("drovelcoins1");
+    auto overlays = ServiceOverlays::Visible();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0].text, "Purchase (stand-in) Small Coins for $1.29");
 }
 
 TEST(StoreTest, PurchasesCompleteOrFailWithTheirReasonInOrder) {

@@ -108,7 +108,7 @@ TEST_F(ControllerFrameTest, BrokenLevelDataIsLoggedAndNoRunStarts) {
     EXPECT_NE(TempData::GameState, GameState::Playing);
 }
 
-TEST_F(ControllerFrameTest, MoreGamesReadinessLogsEachEntryUntilEveryImageIsThere) {
+TEST_F(ControllerFrameTest, MoreGamesReadinessLogsEachEntryOncePerChangeUntilEveryImageIsThere) {
     Load();
     auto& adverts = menus->GetMoreGames()->adverts;
     engine::LogCapture log;
@@ -117,8 +117,9 @@ TEST_F(ControllerFrameTest, MoreGamesReadinessLogsEachEntryUntilEveryImageIsTher
     EXPECT_FALSE(csPellow::isOnline);
 
     adverts = {Ad(true), Ad(false), Ad(true)};
-    test::StepFrames(3);
-    EXPECT_EQ(Lines(log, "csPellow: More Games = com.example.game"), 6) << "two lines a frame";
+    test::StepFrames(120);
+    EXPECT_EQ(Lines(log, "csPellow: More Games = com.example.game"), 2)
+        << "the walk to the first missing picture, once, not every frame";
     EXPECT_FALSE(csPellow::isOnline);
 
     adverts[1] = Ad(true);

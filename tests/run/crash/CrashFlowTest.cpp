@@ -343,7 +343,7 @@ TEST_F(CrashFlowTest, TheMagnetsPullDoesNotDependOnTheFrameRate) {
         const Vector3 ringCoin = ring->RingCoins()[0]->Position;
         for (int i = 0; i < fps * 3 / 10; ++i) {  // 0.3 s
             Frames(1, 1.0f / float(fps));
-            player->UpdateCollisions();
+            player->UpdateCollisions(1.0f / float(fps));
         }
         EXPECT_NEAR(coin->Position.z, at.z + 3.0f, 1e-3f);
         const float ringPull = glm::distance(ring->RingCoins()[0]->Position, ringCoin);
@@ -383,15 +383,27 @@ TEST_F(CrashFlowTest, SprintRingsComeEveryNineTenthsOfASecondFarAhead) {
     for (auto& r : rings()) EXPECT_LE(std::abs(r->GetRingPos().x), 1.5f);
 }
 
+// A ring is due, but with the cat on the last cell but one there is no cell two ahead to hold it; one
+// cell further back the same call makes its ring.
 TEST_F(CrashFlowTest, NoSprintRingWithoutACellToHoldIt) {
     Running();
-    TempData::GameState = GameState::Death;
-    TempData::PlayerCurrentCell = pellow->m_cells[pellow->m_cells.size() - 2];
-    TempData::PlayerCurrentCell->TileDefinition = runtest::Tile("plain");
+    TempData::GameState = GameState::Death;  // the frame loop leaves the rings to this test
     TempData::CoinSprintTime = 100.0f;
-    Frames(1, 1.0f);
-    player->CreateCoinRings();
+    std::shared_ptr<stCell> lastButOne = pellow->m_cells.front();
+    while (lastButOne->GetNextCell() && lastButOne->GetNextCell()->GetNextCell())
+        lastButOne = lastButOne->GetNextCell();
+    ASSERT_TRUE(lastButOne->GetNextCell());
+    auto ringDueWithCatOn = [&](const std::shared_ptr<stCell>& cell) {
+        TempData::PlayerCurrentCell = cell;
+        cell->TileDefinition = runtest::Tile("plain");
+        player->timeSinceLastCoin = 0.95f;
+        player->CreateCoinRings();
+        EXPECT_EQ(player->timeSinceLastCoin, 0.0f) << "the ring was due";
+    };
+    ringDueWithCatOn(lastButOne);
     EXPECT_EQ(engine::World::Find("CoinRing"), nullptr);
+    ringDueWithCatOn(lastButOne->Previous());
+    EXPECT_NE(engine::World::Find("CoinRing"), nullptr);
 }
 
 // The fresh cells of a revival lie where the old ones did: the first sweep after it

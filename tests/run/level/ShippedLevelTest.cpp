@@ -10,11 +10,11 @@
 #include "foundation/scene/QVManagedGameObject.h"
 #include "run/PoolingManager.h"
 #include "run/TempData.h"
-#include "run/runner/PlayerPowerups.h"
-#include "run/stCell.h"
 #include "run/level/KDSegmentManager.h"
 #include "run/level/QVSegmentLoader.h"
 #include "run/level/QVTileLoader.h"
+#include "run/runner/PlayerPowerups.h"
+#include "run/stCell.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -92,20 +92,20 @@ TEST_F(ShippedLevelTest, TutorialTeachesEveryStepWithEnoughCoins) {
     EXPECT_TRUE(slow);
     EXPECT_TRUE(freeMove);
 
-    // A finished lesson lets the cat dodge no more, so lesson tiles carry no obstacles.
+    // The coin sprint's end completes the tutorial, and a coin on a tutorial cell counts nine towards
+    // it: the lessons carry none, so the sprint never cuts the course short, and one pass of the free
+    // running after them holds its 200 several times over.
     for (const auto& [name, tile] : *tiles) {
         if (StartsWith(name, "Tutorial")) {
-            EXPECT_TRUE(tile->Obstacles.empty()) << name;
+            EXPECT_TRUE(tile->CoinLocations.empty() && tile->CoinCurves.empty()) << name;
         }
     }
-
-    // One pass of the tutorial holds the coins of the first coin sprint.
     const auto& tutorial = KDSegmentManager::Segments.at(SegmentSpawnLoc::Tutorial);
     ASSERT_FALSE(tutorial.empty());
     for (const auto& seg : tutorial) {
         size_t coins = 0;
         for (const auto& t : seg->Definitions) coins += t->CoinLocations.size();
-        EXPECT_GE(coins, 200u) << seg->Name;
+        EXPECT_GE(coins * 9, 3 * 200u) << seg->Name;
     }
 }
 
@@ -147,8 +147,8 @@ TEST_F(ShippedLevelTest, EveryPowerUpSlotIsReachedFromTheGround) {
     for (const auto& [name, tile] : *tiles)
         for (const QVPowerupDefinition& slot : tile->Powerups) {
             SCOPED_TRACE(name);
-            auto cell =
-                std::make_shared<stCell>(engine::Vector3(0, 0, 400), enCellDir::North, enCellType::Run, nullptr);
+            auto cell = std::make_shared<stCell>(engine::Vector3(0, 0, 400), enCellDir::North,
+                                                 enCellType::Run, nullptr);
             auto* mesh = engine::SceneObject::Create("PowerUp");
             mesh->transform()->setPosition(cell->CellPosition + slot.Position);
             cell->PowerUps.push_back(

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -108,6 +111,46 @@ TEST_P(ScriptedRunAtRate, ChangesLaneJumpsOverAnObstacleAndSlidesUnderABar) {
     EXPECT_EQ(player->playerAnim->m_playerAnimationState, PlayerAnimation::AnimationState::SLIDING);
     EXPECT_NEAR(cat().x, -1.5f, 1e-3f) << "still in its lane";
     EXPECT_EQ(player->currentPlayerState, PlayerState::Running);
+}
+
+// A slow device plays the sub-steps a fast one plays: at every tenth of a second of the same scripted run
+// the cat stands where it stands at 60 frames a second, across cell changes, lane changes, a jump and a
+// slide, and it has run as far.
+TEST_F(ScriptedRunTest, LongFramesPlayTheSameRunAsShortOnes) {
+    struct Played {
+        std::vector<Vector3> path;  // the cat at every tenth of a second
+        int distance = 0;
+    };
+    auto play = [&](int fps) {
+        engine::Random::Seed(3);
+        StartRun();
+        TempData::InCutscene = false;  // the camera move's end falls on a frame
+        const std::map<int, Dir> swipes = {{15, Dir::Left}, {40, Dir::Up}, {70, Dir::Down}, {100, Dir::Right},
+                                           {101, Dir::Right}, {130, Dir::Up}, {160, Dir::Left}};
+        Played p;
+        const int framesPerTenth = fps / 10;
+        for (int tenth = 1; tenth <= 250; ++tenth) {
+            if (auto it = swipes.find(tenth); it != swipes.end()) Swipe(it->second);
+            Frames(framesPerTenth, 1.0f / static_cast<float>(fps));
+            p.path.push_back(cat());
+        }
+        p.distance = TempData::DistanceThisRun;
+        return p;
+    };
+    const Played at60 = play(60);
+    EXPECT_GE(at60.distance, 150) << "several cell changes";
+    for (int fps : {30, 20}) {
+        TearDown();
+        test::ResetAll();
+        SetUp();
+        const Played p = play(fps);
+        EXPECT_EQ(p.distance, at60.distance) << fps << " fps";
+        for (size_t i = 0; i < p.path.size(); ++i) {
+            ASSERT_NEAR(p.path[i].z, at60.path[i].z, 0.001f) << fps << " fps at " << (i + 1) / 10.0f << " s";
+            ASSERT_NEAR(p.path[i].x, at60.path[i].x, 0.001f) << fps << " fps at " << (i + 1) / 10.0f << " s";
+            ASSERT_NEAR(p.path[i].y, at60.path[i].y, 0.001f) << fps << " fps at " << (i + 1) / 10.0f << " s";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ScriptedRunAtRate, testing::Values(60, 30, 20),

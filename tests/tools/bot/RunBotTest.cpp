@@ -79,6 +79,8 @@ TEST(RunBotDecide, AnswersWhatIsAheadInItsLaneAndBeside) {
     bot::View east;
     east.forward = {1.0f, 0.0f, 0.0f};
     east.right = {0.0f, 0.0f, -1.0f};
+    bot::View late = north;  // its move reaches the cat 2 units later than at 60 frames a second
+    late.lead = 2.0f;
     const std::vector<Case> cases = {
         {"open track", {}, north, Move::None},
         {"low obstacle, close", {Low(0, 2.5f)}, north, Move::Jump},
@@ -108,6 +110,11 @@ TEST(RunBotDecide, AnswersWhatIsAheadInItsLaneAndBeside) {
         {"in the air, a jump is not asked for", {Low(0, 2.5f)}, rising, Move::None},
         {"coming down with the next jump due: drop", {Low(0, 8)}, falling, Move::Slide},
         {"coming down onto what it jumped: no drop", {Low(0, 0.5f)}, falling, Move::None},
+        {"late: water farther off is jumped now", {Pond(0, 2.5f)}, late, Move::Jump},
+        {"late: a low obstacle farther off is jumped now", {Low(0, 4.5f)}, late, Move::Jump},
+        {"late: a bar farther off is slid under now", {Bar(0, 4.5f)}, late, Move::Slide},
+        {"late: a wall past the look-ahead is gone round now", {Wall(0, 9)}, late, Move::Left},
+        {"late: but not from farther still", {Low(0, 6)}, late, Move::None},
     };
     for (const Case& c : cases) {
         engine::World::Reset();
@@ -149,6 +156,23 @@ TEST(RunBot, SwipesWithATouchStrokeThenWaitsBeforeTheNextMove) {
     b->source = [] { return std::optional<bot::View>(); };
     test::StepFrames(60);
     EXPECT_EQ(b->moves(), 2);
+}
+
+// In longer frames its stroke reaches the runner later, so it acts that much farther off.
+TEST(RunBot, ActsEarlierInLongFramesByTheStrokesExtraDelay) {
+    for (auto [frame, expected] :
+         {std::pair{1.0f / 60.0f, Move::None}, std::pair{1.0f / 20.0f, Move::Jump}}) {
+        engine::World::Reset();
+        Place({Low(0, 12)});  // just past where it jumps at 20 units a second
+        auto* b = engine::SceneObject::Create("bot")->AddComponent<bot::RunBot>();
+        b->source = [] {
+            bot::View v;
+            v.speed = 20.0f;
+            return std::optional<bot::View>(v);
+        };
+        test::StepFrames(1, frame);
+        EXPECT_EQ(b->lastMove(), expected) << frame << " s frames";
+    }
 }
 
 TEST(RunBot, GivesTheMoveTheTutorialWaitsForBeforeLookingAhead) {
