@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 using namespace engine;
 
@@ -25,19 +26,9 @@ bool Near(const Color& a, const Color& b) {
 class GLScreenshot : public testing::Test {
 protected:
     void SetUp() override {
-        bool required = std::getenv("GAME_REQUIRE_GL") != nullptr;
-        WindowOptions options;
-        options.title = "screenshot test";
-        options.vsync = false;
-        if (!std::getenv("DISPLAY") || !Window::Open(options)) {
-            if (required) FAIL() << "no display for the OpenGL test";
-            GTEST_SKIP() << "no display";
-        }
+        if (!test::OpenWindow()) return;
         Screen::SetSize(640, 960);
-        auto gl = std::make_unique<GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
-        Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
     }
     void TearDown() override {
         Renderer::Uninstall();
@@ -203,7 +194,8 @@ TEST_F(GLScreenshot, InstancesOfOneMeshShowTheirMaterialsAsTheyChange) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(Renderer::stats().drawCalls, 3);  // the three quads are one draw
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green())) << i;
+        EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green()))
+            << i;
     EXPECT_TRUE(Near(colourAt(shot, {0, -2.0f, 0}), Color(0.5f, 0.4f, 0.2f)));
     EXPECT_TRUE(Near(colourAt(shot, {2.0f, -2.0f, 0}), Color(1, 1, 0)));
 
