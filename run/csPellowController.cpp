@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/REMain.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,7 +24,6 @@
 #include "run/GameCoinManager.h"
 #include "run/KDTrashDumperManager.h"
 #include "run/TempData.h"
-#include "run/TestRunHandOver.h"
 #include "run/ZibEnvironment.h"
 #include "run/csPellow.h"
 #include "run/level/KDSegmentManager.h"
@@ -135,7 +135,7 @@ void csPellow::Update() {
     const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift) ||
                        engine::Input::GetKey(engine::KeyCode::RightShift);
     if (shift && engine::Input::GetKeyDown(engine::KeyCode::P)) {
-        TestRunHandOver::IsInTestingMode = false;
+        REMain::IsInTestingMode = false;
         engine::World::LoadScene("Editor");
     }
 

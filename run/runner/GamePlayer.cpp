@@ -1,5 +1,6 @@
 #include "run/runner/GamePlayer.h"
 
+#include "editor/REMain.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,6 @@
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
 #include "run/TempData.h"
-#include "run/TestRunHandOver.h"
 #include "run/ZibCharaceBikeManager.h"
 #include "run/csPellow.h"
 #include "run/input/InputManager.h"
@@ -286,8 +286,8 @@ void GamePlayer::UpdateRunSpeed(float s) {
     if (TempData::GameState != GameState::Pause && !TempData::InCutscene) {
         timeRunning += s;
         float base;
-        if (TestRunHandOver::IsInTestingMode && !TestRunHandOver::IsIncrementingSpeed)
-            base = TestRunHandOver::TestingSpeed;
+        if (REMain::IsInTestingMode && !REMain::IsIncrementingSpeed)
+            base = REMain::TestingSpeed;
         else
             base = math::Clamp(0.3f + 0.25f * timeRunning / 240.0f, 0.3f, 0.55f);
         float speed = base * tutorialMult;
