@@ -17,12 +17,12 @@
 #include "engine/ui/UICamera.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/utility/DrawingSettings.h"
-#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
 #include "run/KDTrashDumperManager.h"
+#include "run/MenuHooks.h"
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
 #include "run/csPellow.h"
@@ -153,8 +153,7 @@ void csPellow::Update() {
 }
 
 void csPellow::CheckMoreGamesReady() {
-    NMenuManager* menus = NMenuManager::Manager;
-    OstrelMoreGamesManager* moreGames = menus ? menus->GetMoreGames() : nullptr;
+    OstrelMoreGamesManager* moreGames = MenuHooks::MoreGames ? MenuHooks::MoreGames() : nullptr;
     if (!moreGames) return;
     // The walk is logged once per change of what it finds (entries, pictures), not every frame.
     const auto& adverts = moreGames->adverts;

@@ -11,12 +11,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/scene/QVManagedGameObject.h"
-#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
+#include "run/MenuHooks.h"
 #include "run/TempData.h"
 #include "run/ZibCharaceBikeManager.h"
 #include "run/csPellow.h"
@@ -206,7 +206,7 @@ void GamePlayer::CleanupPlayerObjects() {
 void GamePlayer::OnUpdate() {
     csSmoothFollow* follow = m_CameraSmoothFollow.get();
     if (TempData::DistanceThisRun >= 30) {
-        if (NMenuManager* menus = NMenuManager::Manager) menus->OnHideStartingConsumables();
+        MenuHooks::Call(MenuHooks::OnHideStartingConsumables);
         if (follow) follow->rotationDamping = 5.0f;
     }
     if (follow) follow->distanceDamping = 6.0f;

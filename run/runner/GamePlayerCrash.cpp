@@ -3,7 +3,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/Effects.h"
 #include "engine/resources/Resources.h"
-#include "menus/NMenuManager.h"
 #include "player/DailyTaskManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
@@ -41,18 +40,12 @@ namespace {
 
 using Menus = GamePlayer::RunEndMenus;
 
-void Call(const std::function<void()>& hook, void (NMenuManager::*fallback)()) {
-    if (hook)
-        hook();
-    else if (NMenuManager* m = NMenuManager::Manager)
-        (m->*fallback)();
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
 }
 
-void Call(const std::function<void(bool)>& hook, void (NMenuManager::*fallback)(bool), bool arg) {
-    if (hook)
-        hook(arg);
-    else if (NMenuManager* m = NMenuManager::Manager)
-        (m->*fallback)(arg);
+void Call(const std::function<void(bool)>& hook, bool arg) {
+    if (hook) hook(arg);
 }
 
 // The part of the current cell already covered, in whole metres.
@@ -145,7 +138,7 @@ void GamePlayer::ResurrectionDecision() {
 
 void GamePlayer::OpenResurrectionPrompt() {
     m_IsInResurrectionMenu = true;
-    Call(Menus::OpenResurrectionMenu, &NMenuManager::OpenResurrectionMenu);
+    Call(Menus::OpenResurrectionMenu);
 }
 
 void GamePlayer::OnMenuResurrect() {
@@ -153,11 +146,11 @@ void GamePlayer::OnMenuResurrect() {
 }
 
 engine::Routine GamePlayer::WaitForResurrection() {
-    Call(Menus::OpenResurrectionWhiteBack, &NMenuManager::OpenResurrectionWhiteBack);
+    Call(Menus::OpenResurrectionWhiteBack);
     if (engine::ParticleSystem* smoke = m_Smoke.get()) smoke->Play();
     bool go = false;
     co_await WaitRunClock(0.5f, go);
-    Call(Menus::CloseResurrectionWhiteBack, &NMenuManager::CloseResurrectionWhiteBack);
+    Call(Menus::CloseResurrectionWhiteBack);
     if (!go) co_return;
     m_IsInResurrectionMenu = false;
     m_InCrashFlow = false;
@@ -177,7 +170,7 @@ void GamePlayer::ActivatePaidResurrection() {
     if (const auto& cell = TempData::PlayerCurrentCell) m_PlayerDirection = cell->CellDirection;
     ResetPlayerHeight();
     if (playerAnim) playerAnim->StandUp();
-    Call(Menus::OnResurrectionUsed, &NMenuManager::OnResurrectionUsed);
+    Call(Menus::OnResurrectionUsed);
 }
 
 void GamePlayer::UpdateResurrectionTimers() {
@@ -212,25 +205,25 @@ void GamePlayer::SendToDeathMenu() {
     int boxes = SaveData::UnopenedBoxes();
     const int megaBoxes = SaveData::UnopenedMegaBoxes();
     if (boxes <= 0 && megaBoxes <= 0) {
-        Call(Menus::OnDeathMenuShow, &NMenuManager::OnDeathMenuShow);
+        Call(Menus::OnDeathMenuShow);
         return;
     }
-    Call(Menus::PopMenu, &NMenuManager::PopMenu, false);
-    Call(Menus::PushDeathMenu, &NMenuManager::PushDeathMenu);
+    Call(Menus::PopMenu, false);
+    Call(Menus::PushDeathMenu);
     while (boxes > 1) {
         SaveData::SetUnopenedBoxes(--boxes);
-        Call(Menus::PushGiftBoxMenu, &NMenuManager::PushGiftBoxMenu, false);
+        Call(Menus::PushGiftBoxMenu, false);
     }
     if (megaBoxes <= 0) {
-        Call(Menus::PushGiftBoxMenu, &NMenuManager::PushGiftBoxMenu, true);
+        Call(Menus::PushGiftBoxMenu, true);
     } else {
         SaveData::SetUnopenedMegaBoxes(0);
         engine::Log::Info("showing mega");
         if (boxes >= 1) {
             SaveData::SetUnopenedBoxes(--boxes);
-            Call(Menus::PushGiftBoxMenu, &NMenuManager::PushGiftBoxMenu, false);
+            Call(Menus::PushGiftBoxMenu, false);
         }
-        Call(Menus::PushMegaGiftBoxMenu, &NMenuManager::PushMegaGiftBoxMenu, true);
+        Call(Menus::PushMegaGiftBoxMenu, true);
     }
     SaveData::SetUnopenedBoxes(0);
 }

@@ -28,6 +28,7 @@
 #include "player/SaveData.h"
 #include "run/AnimationSpeedController.h"
 #include "run/GameAudioController.h"
+#include "run/MenuHooks.h"
 #include "run/PauseController.h"
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
@@ -81,6 +82,7 @@ void ResetRun() {
     AnimationSpeedController::AnimationPauseList.clear();
     GameAudioController::Instance.reset();
     GamePlayer::RunEndMenus::Reset();
+    MenuHooks::Reset();
     GamePlayer::CrashesThisProcess = 0;
     GamePlayer::RevivalsThisProcess = 0;
     csPellow::isOnline = false;
