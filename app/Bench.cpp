@@ -157,7 +157,7 @@ int RunBench(const std::string& dirArg) {
         std::string cmd = "ALSOFT_DRIVERS=null ";
         // The rendered frame is measured on Mesa's software renderer, the same on every machine.
         if (name == "bench_render") cmd += "LIBGL_ALWAYS_SOFTWARE=1 ";
-        if (xvfb && name == "bench_render") cmd += "xvfb-run -a -s '-screen 0 640x960x24' ";
+        if (xvfb && name == "bench_render") cmd += "xvfb-run -a -s '-screen 0 1920x1080x24' ";
         cmd += Quote(p.string()) +
                " --benchmark_format=json --benchmark_min_time=0.05 --benchmark_repetitions=5"
                " --benchmark_report_aggregates_only=true 2>/dev/null";

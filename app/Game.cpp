@@ -113,13 +113,18 @@ void AddEditorFigures() {
 }
 
 void AfterFrame(const Options& o, int frame) {
-    // The first frame runs every start-up; the run begins as the play button would begin it.
-    if (frame == 1 && o.autoplay) {
-        if (NMenuManager* menus = NMenuManager::Manager)
-            menus->PlayGame();
-        else
-            engine::Log::Warning("Game: --autoplay needs the game scene's menu manager");
+    // The run begins as the play button would begin it, once the game scene is up: after the frame
+    // that ran its start-ups (the first, when the driver starts in it; after the loader otherwise).
+    static bool played = false;
+    if (frame == 1) played = false;  // a driver starting again
+    if (!o.autoplay || played) return;
+    NMenuManager* menus = NMenuManager::Manager;
+    if (!menus || !menus->started()) {
+        if (frame == 1) engine::Log::Info("Game: --autoplay waits for the game scene");
+        return;
     }
+    played = true;
+    menus->PlayGame();
 }
 
 int RunHeadless(const Options& o) {

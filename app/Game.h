@@ -13,7 +13,8 @@ bool Configure(const Options& options, bool exclusive = false);
 // Adds the run's figures (state, distance, score, coins, cells) to the summary line.
 void AddRunFigures();
 void AddEditorFigures();
-// What the driver does after a frame for the options (--autoplay after the first).
+// What the driver does after a frame for the options: --autoplay starts a run after the first frame
+// of the game scene. Frame 1 is a driver's first frame.
 void AfterFrame(const Options& options, int frame);
 // Runs the headless driver; returns the exit status.
 int RunHeadless(const Options& options);

@@ -1,8 +1,13 @@
-// One rendered frame at 640 x 960 through OpenGL: a synthetic scene (a camera, a ground and 7
-// tile-sized boxes), and the game scene itself during a bot-steered run with its menus and UI, with
-// the heap allocations a rendered frame makes.
-// Needs a display (run it under xvfb-run); without one it says so and measures nothing.
+// One rendered frame through OpenGL: a synthetic scene (a camera, a ground and 7 tile-sized boxes)
+// at 640 x 960, and the game scene itself during a bot-steered run with its menus and UI, in a
+// 640 x 960 and a 1920 x 1080 window, with the heap allocations a rendered frame makes, the CPU time
+// it costs over all the process's threads (a software renderer does most of its work on threads of
+// its own) and the fragments its draws pass.
+// Needs a display (run it under xvfb-run with a screen of at least 1920 x 1080); without one it
+// says so and measures nothing. GAME_RESOURCES points it at another resources folder.
+#include <GL/glew.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <atomic>
@@ -15,26 +20,24 @@
 #include "app/Game.h"
 #include "app/MainScene.h"
 #include "app/Options.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UIRenderGL.h"
-#include "player/SaveData.h"
-#include "run/TempData.h"
-#include "run/runner/GamePlayer.h"
 #include "bench/support/CountAllocations.h"
-#include "tools/bot/TrackView.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIRenderGL.h"
 #include "engine/window/Window.h"
-
+#include "player/SaveData.h"
+#include "run/TempData.h"
+#include "run/runner/GamePlayer.h"
+#include "tools/bot/TrackView.h"
 
 namespace {
 
@@ -82,7 +85,35 @@ void BuildScene() {
     }
 }
 
+// The window at this size (reopened when it has another), with vsync off.
+bool UseWindow(int width, int height) {
+    if (engine::Window::isOpen() && engine::Window::drawableWidth() == width &&
+        engine::Window::drawableHeight() == height)
+        return true;
+    engine::Window::Close();
+    engine::WindowOptions options;
+    options.title = "render benchmark";
+    options.vsync = false;
+    options.width = width;
+    options.height = height;
+    return engine::Window::Open(options);
+}
+
+// User and system time of every thread of the process so far, in milliseconds.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 void BM_RenderFrame(benchmark::State& state) {
+    if (!UseWindow(640, 960)) {
+        state.SkipWithError("no 640 x 960 window");
+        return;
+    }
     engine::World::Reset();
     engine::Screen::SetSize(640, 960);
     auto gl = std::make_unique<engine::GLBackend>();
@@ -112,8 +143,13 @@ void StepGame(int frames, const app::Options& o, int& frame) {
     }
 }
 
-// A frame of the game scene as a player sees it: the track, the cat, the HUD over them.
-void BM_GameSceneRenderFrame(benchmark::State& state) {
+// A frame of the game scene as a player sees it: the track, the cat, the HUD over them, the portrait
+// screen letterboxed into a window of the benchmark's size.
+void GameSceneRenderFrame(benchmark::State& state, int width, int height) {
+    if (!UseWindow(width, height)) {
+        state.SkipWithError("no window of that size");
+        return;
+    }
     char dataDir[] = "/tmp/bench_render_XXXXXX";
     if (!mkdtemp(dataDir)) {
         state.SkipWithError("cannot make a data folder");
@@ -128,7 +164,8 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
     SaveData::Reset();
     app::Options o;
     o.dataDir = dataDir;
-    o.resourcesDir = GAME_RESOURCES_DIR;
+    const char* resources = std::getenv("GAME_RESOURCES");
+    o.resourcesDir = resources && *resources ? resources : GAME_RESOURCES_DIR;
     o.autoplay = true;
     o.bot = true;
     app::Configure(o);
@@ -157,6 +194,7 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
         long long draws = 0, triangles = 0, culled = 0, allocations = 0;
         g_parts = {};
         engine::World::SetTimingProbe(&CountByPart);
+        const double cpuBefore = ProcessCpuMs();
         for (auto _ : state) {
             engine::Time::SetRealtime(engine::Time::realtimeSinceStartup() + kStep);
             long long before = bench::Allocations();
@@ -168,7 +206,26 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
             triangles += engine::Renderer::stats().triangles;
             culled += engine::Renderer::stats().culled;
         }
+        const double cpuMs = ProcessCpuMs() - cpuBefore;
         engine::World::SetTimingProbe(nullptr);
+        // The fragments that pass, counted on frames after the timed ones: waiting for a query's
+        // result stalls the driver, which the timed frames must not pay for.
+        constexpr int kCountedFrames = 30;
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        double fragments = 0.0;
+        for (int i = 0; i < kCountedFrames; ++i) {
+            engine::Time::SetRealtime(engine::Time::realtimeSinceStartup() + kStep);
+            glBeginQuery(GL_SAMPLES_PASSED, query);
+            engine::World::Step(kStep);
+            glEndQuery(GL_SAMPLES_PASSED);
+            engine::Window::Swap();
+            app::AfterFrame(o, ++frame);
+            GLuint passed = 0;
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT, &passed);
+            fragments += passed;
+        }
+        glDeleteQueries(1, &query);
         auto perFrame = [](long long total) {
             return benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
         };
@@ -177,6 +234,9 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
         state.counters["triangles"] = perFrame(triangles);
         state.counters["culled"] = perFrame(culled);
         state.counters["cameras"] = static_cast<double>(engine::Renderer::stats().cameras);
+        state.counters["cpu_ms_per_frame"] =
+            state.iterations() > 0 ? cpuMs / static_cast<double>(state.iterations()) : 0.0;
+        state.counters["fragments"] = fragments / kCountedFrames;
         // The whole frame (logic, render, UI, swap), and the render step without the UI inside it.
         state.counters["allocs_per_frame"] = perFrame(allocations);
         state.counters["render_allocs"] = perFrame(g_parts.counts[static_cast<size_t>(Part::Render)]);
@@ -190,17 +250,24 @@ void BM_GameSceneRenderFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
-BENCHMARK(BM_GameSceneRenderFrame)->Unit(benchmark::kMicrosecond);
+void BM_GameSceneRenderFrame(benchmark::State& state) {
+    GameSceneRenderFrame(state, 640, 960);
+}
+// A fixed number of frames, so every measurement covers the same stretch of the same run.
+constexpr int kTimedFrames = 480;
+BENCHMARK(BM_GameSceneRenderFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
+
+void BM_GameSceneRenderFrame1080(benchmark::State& state) {
+    GameSceneRenderFrame(state, 1920, 1080);
+}
+BENCHMARK(BM_GameSceneRenderFrame1080)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     engine::Log::SetEcho(false);
-    engine::WindowOptions options;
-    options.title = "render benchmark";
-    options.vsync = false;
-    if (!std::getenv("DISPLAY") || !engine::Window::Open(options)) {
+    if (!std::getenv("DISPLAY") || !UseWindow(640, 960)) {
         std::printf("bench_render: no display; skipped (run it under xvfb-run)\n");
         return 0;
     }

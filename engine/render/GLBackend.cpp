@@ -1,17 +1,16 @@
 #include "engine/render/GLBackend.h"
 
-#include "engine/render/GLRenderTarget.h"
-#include "engine/render/GLShader.h"
-
 #include <GL/glew.h>
 
-#include <glm/gtc/type_ptr.hpp>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/GLRenderTarget.h"
+#include "engine/render/GLShader.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture2D.h"
 
@@ -21,6 +20,9 @@ namespace {
 // One source for every mesh program; the defines at its top pick the variant (see ShaderVariant).
 // Each draw is a set of instances: the per-instance attributes carry the model-view-projection and
 // normal matrices, computed on the CPU exactly as a single draw's uniforms were.
+// Colour, alpha and, for faceted meshes, light are worked out per vertex: a software renderer pays
+// for every fragment, and on a flat face the light is the same at every corner. Smooth meshes keep
+// their light per fragment (SMOOTH), where the normal turns across a face.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,16 +31,28 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aMVP;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform vec4 uST;
+uniform vec4 uColor;
+uniform float uAlpha;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vNormal;
 out vec2 vUV;
 out vec2 vUV0;
 out vec4 vColor;
 void main() {
     gl_Position = aMVP * vec4(aPos, 1.0);
-    vNormal = aNormalMatrix * aNormal;
     vUV = aUV * uST.xy + uST.zw;
     vUV0 = aUV;
-    vColor = aColor;
+    vec4 c = uColor * aColor;
+    c.a *= uAlpha;
+#if LIT && SMOOTH
+    vNormal = aNormalMatrix * aNormal;
+#elif LIT
+    float d = max(dot(normalize(aNormalMatrix * aNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+#endif
+    vColor = c;
 }
 )";
 
@@ -51,8 +65,6 @@ in vec2 vUV0;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform sampler2D uLightmap;
-uniform vec4 uColor;
-uniform float uAlpha;
 uniform float uCutoff;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -60,18 +72,17 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
 #if TEXTURE
-    vec4 c = texture(uTex, vUV) * uColor * vColor;
+    vec4 c = texture(uTex, vUV) * vColor;
 #else
-    vec4 c = uColor * vColor;
+    vec4 c = vColor;
 #endif
 #if LIGHTMAP
     c.rgb *= texture(uLightmap, vUV0).rgb;
 #endif
-    c.a *= uAlpha;
 #if CUTOUT
     if (c.a < uCutoff) discard;
 #endif
-#if LIT
+#if LIT && SMOOTH
     float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
 #endif
@@ -94,6 +105,21 @@ const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+// The camera's background where nothing opaque was drawn: one triangle over the whole viewport at
+// the far plane, kept by the depth test only where the depth is still the cleared one.
+const char* kBackgroundVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kBackgroundFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
 )";
 
 // Uploaded copies not drawn for this many frames are freed (their mesh or texture may be gone).
@@ -129,11 +155,30 @@ struct GpuTexture {
 
 struct GLBackend::Impl {
     GLuint lineProgram = 0;
-    MeshProgram programs[16];
+    MeshProgram programs[32];
     bool meshProgramsOk = false;
     GLuint white = 0;
     GLuint lineVao = 0, lineVbo = 0;
     GLint lineMvp = -1;
+    GLuint backgroundProgram = 0, backgroundVao = 0;
+    GLint backgroundColor = -1;
+    // The window is cleared once a frame, as a whole (the driver's fast path): by the first camera
+    // that draws on it, or before the overlay when none does. A camera that shares the window with
+    // letterbox bars then paints its background after its opaque draws (see EndOpaque).
+    bool windowCleared = false;
+    bool backgroundPending = false;
+    Color background;
+
+    void ClearWindow(const Color& c) {
+        GLRenderTargets::BindScreen();
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, fbWidth, fbHeight);
+        glDepthMask(GL_TRUE);
+        bound.depthMask = 1;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        windowCleared = true;
+    }
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     GLRenderTargets targets;
@@ -226,7 +271,7 @@ struct GLBackend::Impl {
 
     // The program of a variant, built the first time it is needed; none when it does not build.
     MeshProgram* Program(int variant) {
-        MeshProgram& p = programs[variant & 15];
+        MeshProgram& p = programs[variant & 31];
         if (p.program) return &p;
         if (p.failed) return nullptr;
         std::string defines = "#version 330 core\n";
@@ -234,6 +279,7 @@ struct GLBackend::Impl {
         defines += (variant & kVariantTexture) ? "#define TEXTURE 1\n" : "#define TEXTURE 0\n";
         defines += (variant & kVariantLightMap) ? "#define LIGHTMAP 1\n" : "#define LIGHTMAP 0\n";
         defines += (variant & kVariantCutout) ? "#define CUTOUT 1\n" : "#define CUTOUT 0\n";
+        defines += (variant & kVariantSmoothLight) ? "#define SMOOTH 1\n" : "#define SMOOTH 0\n";
         std::string vs = defines + kMeshVertex, fs = defines + kMeshFragment;
         p.program = gl::LinkProgram(vs.c_str(), fs.c_str(), "GLBackend");
         if (!p.program) {
@@ -392,9 +438,12 @@ GLBackend::GLBackend() : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.ForgetBindings();
     // The plain lit and unlit programs are built now, so a shader that does not build shows at once.
-    m.meshProgramsOk = m.Program(kVariantLit) && m.Program(0);
+    m.meshProgramsOk = m.Program(kVariantLit) && m.Program(kVariantLit | kVariantSmoothLight) && m.Program(0);
     m.lineProgram = gl::LinkProgram(kLineVertex, kLineFragment, "GLBackend");
     if (m.lineProgram) m.lineMvp = glGetUniformLocation(m.lineProgram, "uMVP");
+    m.backgroundProgram = gl::LinkProgram(kBackgroundVertex, kBackgroundFragment, "GLBackend");
+    if (m.backgroundProgram) m.backgroundColor = glGetUniformLocation(m.backgroundProgram, "uColor");
+    glGenVertexArrays(1, &m.backgroundVao);
     glUseProgram(0);
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &m.white);
@@ -429,6 +478,8 @@ GLBackend::~GLBackend() {
     for (auto& [id, g] : m.textures) glDeleteTextures(1, &g.tex);
     glDeleteTextures(1, &m.white);
     glDeleteVertexArrays(1, &m.lineVao);
+    glDeleteVertexArrays(1, &m.backgroundVao);
+    if (m.backgroundProgram) glDeleteProgram(m.backgroundProgram);
     glDeleteBuffers(1, &m.lineVbo);
     glDeleteBuffers(1, &m.instanceVbo);
     for (MeshProgram& p : m.programs)
@@ -437,7 +488,7 @@ GLBackend::~GLBackend() {
 }
 
 bool GLBackend::ok() const {
-    return impl_->meshProgramsOk && impl_->lineProgram;
+    return impl_->meshProgramsOk && impl_->lineProgram && impl_->backgroundProgram;
 }
 
 void GLBackend::SetFramebuffer(int width, int height, const Rect& logicalViewport) {
@@ -460,13 +511,8 @@ void GLBackend::BeginFrame() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceCapacity), nullptr, GL_STREAM_DRAW);
     }
     m.instanceUsed = 0;
-    GLRenderTargets::BindScreen();
-    // The bars around the letterboxed screen are black.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, m.fbWidth, m.fbHeight);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.windowCleared = false;
+    m.backgroundPending = false;
     glDisable(GL_CULL_FACE);
 }
 
@@ -476,26 +522,56 @@ void GLBackend::BeginCamera(const CameraView& view) {
     m.ForgetBindings();
     auto x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
     auto w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+    m.backgroundPending = false;
+    bool cleared = false;
+    if (!view.target && !m.windowCleared) {
+        // The window's one clear, which stands for this camera's. A clear of part of the window is
+        // drawn by a software driver as a quad over that part; a clear of all of it is a plain fill.
+        // The bars around the letterboxed screen are black, so a camera that leaves bars paints its
+        // background after its opaque draws, where they left the cleared depth.
+        const bool background =
+            view.clear == CameraClearFlags::SolidColor || view.clear == CameraClearFlags::Skybox;
+        const bool wholeWindow = x <= 0 && y <= 0 && x + w >= m.fbWidth && y + h >= m.fbHeight;
+        m.ClearWindow(background && wholeWindow ? view.clearColor : Color(0.0f, 0.0f, 0.0f, 1.0f));
+        m.backgroundPending = background && !wholeWindow;
+        m.background = view.clearColor;
+        cleared = true;
+    }
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    switch (view.clear) {
-        case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor:
-            // An offscreen picture keeps the clear colour's alpha, so a menu can show through it.
-            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
-                         view.target ? view.clearColor.a : 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
+    if (!cleared) {
+        switch (view.clear) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor:
+                // An offscreen picture keeps the clear colour's alpha, so a menu can show through it.
+                glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
+                             view.target ? view.clearColor.a : 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+}
+
+void GLBackend::EndOpaque(const CameraView& view) {
+    Impl& m = *impl_;
+    if (!m.backgroundPending || view.target) return;
+    m.backgroundPending = false;
+    m.UseProgram(m.backgroundProgram);
+    m.BindVao(m.backgroundVao);
+    m.SetBlend(false);
+    m.SetDepthMask(false);
+    m.SetFaceCulling(false, false);
+    glUniform4f(m.backgroundColor, m.background.r, m.background.g, m.background.b, 1.0f);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GLBackend::Draw(const CameraView& view, const DrawItem& item) {
@@ -507,7 +583,7 @@ void GLBackend::DrawInstanced(const CameraView& view, const DrawItem* items, siz
     if (count == 0) return;
     const DrawItem& first = items[0];
     const Material& mat = *first.material;
-    MeshProgram* prog = m.Program(ShaderVariant(mat));
+    MeshProgram* prog = m.Program(ShaderVariant(mat, *first.mesh));
     if (!prog) return;
     GpuMesh& g = m.Upload(*first.mesh);
     if (first.subMesh >= static_cast<int>(g.subMeshes.size())) return;
@@ -550,8 +626,8 @@ void GLBackend::DrawInstanced(const CameraView& view, const DrawItem* items, siz
     }
     size_t at = m.ReserveInstances(count);
     m.BindArrayBuffer(m.instanceVbo);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(count * kInstanceStride),
-                    m.instanceData.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at),
+                    static_cast<GLsizeiptr>(count * kInstanceStride), m.instanceData.data());
     m.BindVao(g.vao);
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
@@ -571,6 +647,7 @@ void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>
     for (auto& l : lines)
         for (const Vector3& p : {l.from, l.to})
             data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    if (!view.target && !m.windowCleared) m.ClearWindow(Color(0.0f, 0.0f, 0.0f, 1.0f));
     Rect r = m.BindView(view);
     glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
                static_cast<GLsizei>(std::lround(r.width)), static_cast<GLsizei>(std::lround(r.height)));
@@ -594,6 +671,8 @@ void GLBackend::DrawLines(const CameraView& view, const std::vector<LineSegment>
 
 void GLBackend::BeginOverlay() {
     Impl& m = *impl_;
+    // No camera drew on the window this frame: it still starts from black.
+    if (!m.windowCleared) m.ClearWindow(Color(0.0f, 0.0f, 0.0f, 1.0f));
     GLRenderTargets::BindScreen();
     glViewport(static_cast<GLint>(std::lround(m.logical.x)), static_cast<GLint>(std::lround(m.logical.y)),
                static_cast<GLsizei>(std::lround(m.logical.width)),

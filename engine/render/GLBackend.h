@@ -21,6 +21,7 @@ public:
     const char* name() const override { return "opengl"; }
     void BeginFrame() override;
     void BeginCamera(const CameraView& view) override;
+    void EndOpaque(const CameraView& view) override;
     void Draw(const CameraView& view, const DrawItem& item) override;
     void DrawInstanced(const CameraView& view, const DrawItem* items, size_t count) override;
     void DrawLines(const CameraView& view, const std::vector<LineSegment>& lines) override;

@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -26,6 +29,106 @@ void FaceOutwards(const std::vector<Vector3>& v, std::vector<int>& t) {
         if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f) std::swap(t[i + 1], t[i + 2]);
     }
 }
+
+// Every triangle of every sub-mesh by welded vertex: vertices at the same place count as one,
+// since a shape's faces carry vertices of their own (for their normals and texture coordinates), and
+// a seam may come out of the trigonometry a rounding error apart.
+std::vector<int> WeldedTriangles(const std::vector<Vector3>& v,
+                                 const std::vector<std::vector<int>>& subMeshes) {
+    std::vector<int> welded(v.size());
+    if (!v.empty()) {
+        Vector3 lo = v[0], hi = v[0];
+        for (const Vector3& p : v) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const float eps = std::max(glm::length(hi - lo), 1e-3f) * 1e-5f;
+        auto cellOf = [&](const Vector3& p) { return glm::ivec3(glm::floor((p - lo) / eps)); };
+        auto key = [](const glm::ivec3& c) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(c.x)) * 0x9E3779B97F4A7C15ull ^
+                   static_cast<uint64_t>(static_cast<uint32_t>(c.y)) * 0xC2B2AE3D27D4EB4Full ^
+                   static_cast<uint64_t>(static_cast<uint32_t>(c.z));
+        };
+        std::unordered_multimap<uint64_t, int> cells;
+        cells.reserve(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            const glm::ivec3 c = cellOf(v[i]);
+            int found = -1;
+            for (int dx = -1; dx <= 1 && found < 0; ++dx)
+                for (int dy = -1; dy <= 1 && found < 0; ++dy)
+                    for (int dz = -1; dz <= 1 && found < 0; ++dz)
+                        for (auto [it, end] = cells.equal_range(key(c + glm::ivec3(dx, dy, dz))); it != end;
+                             ++it)
+                            if (glm::length(v[static_cast<size_t>(it->second)] - v[i]) <= eps) {
+                                found = it->second;
+                                break;
+                            }
+            welded[i] = found >= 0 ? found : static_cast<int>(i);
+            if (found < 0) cells.emplace(key(c), static_cast<int>(i));
+        }
+    }
+    std::vector<int> out;
+    for (const auto& s : subMeshes)
+        for (size_t i = 0; i + 2 < s.size(); i += 3) {
+            int a = welded[static_cast<size_t>(s[i])], b = welded[static_cast<size_t>(s[i + 1])],
+                c = welded[static_cast<size_t>(s[i + 2])];
+            if (a == b || b == c || c == a) continue;  // no area, no faces to show
+            out.insert(out.end(), {a, b, c});
+        }
+    return out;
+}
+
+int Find(std::vector<int>& parent, int i) {
+    while (parent[static_cast<size_t>(i)] != i) {
+        parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+        i = parent[static_cast<size_t>(i)];
+    }
+    return i;
+}
+
+bool Encloses(const std::vector<Vector3>& v, const std::vector<int>& t) {
+    if (t.empty()) return false;
+    // Each directed edge must be cancelled by the same edge the other way round.
+    std::unordered_map<uint64_t, int> edges;
+    edges.reserve(t.size());
+    auto edge = [](int from, int to) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32 | static_cast<uint32_t>(to);
+    };
+    for (size_t i = 0; i < t.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            int a = t[i + static_cast<size_t>(k)], b = t[i + static_cast<size_t>((k + 1) % 3)];
+            ++edges[edge(a, b)];
+            --edges[edge(b, a)];
+        }
+    for (const auto& [e, n] : edges)
+        if (n != 0) return false;
+    // Each piece (triangles joined by shared vertices) must enclose a positive volume: a piece wound
+    // inside out would show its back faces.
+    std::vector<int> parent(v.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    for (size_t i = 0; i < t.size(); i += 3) {
+        int r = Find(parent, t[i]);
+        parent[static_cast<size_t>(Find(parent, t[i + 1]))] = r;
+        parent[static_cast<size_t>(Find(parent, t[i + 2]))] = r;
+    }
+    Vector3 lo = v[static_cast<size_t>(t[0])], hi = lo;
+    for (int i : t) {
+        lo = glm::min(lo, v[static_cast<size_t>(i)]);
+        hi = glm::max(hi, v[static_cast<size_t>(i)]);
+    }
+    const Vector3 o = (lo + hi) * 0.5f;
+    std::unordered_map<int, double> volume;
+    for (size_t i = 0; i < t.size(); i += 3) {
+        glm::dvec3 a(v[static_cast<size_t>(t[i])] - o), b(v[static_cast<size_t>(t[i + 1])] - o),
+            c(v[static_cast<size_t>(t[i + 2])] - o);
+        volume[Find(parent, t[i])] += glm::dot(a, glm::cross(b, c));
+    }
+    const double size = glm::length(glm::dvec3(hi - lo));
+    const double least = 1e-9 * size * size * size;
+    for (const auto& [piece, vol] : volume)
+        if (!(vol > least)) return false;
+    return true;
+}
 }  // namespace
 
 Mesh::Mesh() : subMeshes_(1), id_(NextMeshId()) {}
@@ -39,7 +142,17 @@ Mesh::Mesh(const Mesh& o)
       colors_(o.colors_),
       subMeshes_(o.subMeshes_),
       bounds_(o.bounds_),
-      id_(NextMeshId()) {}
+      id_(NextMeshId()) {
+    // The same geometry: what was worked out about it still holds.
+    if (o.closedVersion_ == o.version_) {
+        closed_ = o.closed_;
+        closedVersion_ = version_;
+    }
+    if (o.facetedVersion_ == o.version_) {
+        faceted_ = o.faceted_;
+        facetedVersion_ = version_;
+    }
+}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;
@@ -174,6 +287,31 @@ void Mesh::RecalculateBounds() {
         mx = glm::max(mx, v);
     }
     bounds_.SetMinMax(mn, mx);
+}
+
+bool Mesh::closed() const {
+    if (closedVersion_ != version_) {
+        closed_ = Encloses(vertices_, WeldedTriangles(vertices_, subMeshes_));
+        closedVersion_ = version_;
+    }
+    return closed_;
+}
+
+bool Mesh::faceted() const {
+    if (facetedVersion_ != version_) {
+        faceted_ = normals_.size() == vertices_.size();
+        for (const auto& s : subMeshes_)
+            for (size_t i = 0; faceted_ && i + 2 < s.size(); i += 3) {
+                const Vector3& a = vertices_[static_cast<size_t>(s[i])];
+                const Vector3 face = math::Normalize(glm::cross(vertices_[static_cast<size_t>(s[i + 1])] - a,
+                                                                vertices_[static_cast<size_t>(s[i + 2])] - a));
+                if (face == Vector3(0.0f)) continue;  // no area, never drawn
+                for (size_t k = 0; k < 3 && faceted_; ++k)
+                    faceted_ = glm::dot(normals_[static_cast<size_t>(s[i + k])], face) > 0.9999f;
+            }
+        facetedVersion_ = version_;
+    }
+    return faceted_;
 }
 
 void Mesh::Clear() {

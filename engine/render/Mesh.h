@@ -55,6 +55,14 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
+    // Whether the triangles enclose space: every edge, taken by vertex position, is met once in each
+    // direction, and each separate piece winds its front faces outwards. Only then can no back face
+    // ever show, so only then may a renderer leave back faces out. Worked out on first use after each
+    // change.
+    bool closed() const;
+    // Whether every corner of each triangle carries that triangle's own normal (a faceted shape), so
+    // light worked out at the corners is the light all over the face.
+    bool faceted() const;
     void Clear();
 
     // Unique for the process; the version changes whenever the data does (backends re-upload).
@@ -82,6 +90,9 @@ private:
     Bounds bounds_;
     uint64_t id_;
     uint64_t version_ = 1;
+    // What closed() and faceted() found, and for which version.
+    mutable uint64_t closedVersion_ = 0, facetedVersion_ = 0;
+    mutable bool closed_ = false, faceted_ = false;
 };
 
 }  // namespace engine

@@ -50,6 +50,10 @@ public:
     // Own copies of every material.
     const std::vector<std::shared_ptr<Material>>& materials();
 
+    // A flat opaque rectangle (a backdrop) that hides whatever lies wholly behind it: the renderer
+    // leaves such things out for each camera that sees it.
+    bool occluder = false;
+
     // Bounds of the mesh in world space; empty at the object's position without a mesh.
     Bounds bounds() const;
 

@@ -28,6 +28,13 @@ struct Pending {
     int programSeq = 0, groupSeq = 0, batchSeq = 0;
 };
 
+// A flat opaque rectangle in the world that hides whatever lies wholly behind it.
+struct Occluder {
+    const MeshRenderer* renderer = nullptr;
+    Vector3 centre, normal, u, v;  // u and v: unit axes in its plane
+    float halfU = 0.0f, halfV = 0.0f;
+};
+
 struct State {
     std::unique_ptr<RenderBackend> backend;
     int renderHook = 0;
@@ -46,6 +53,7 @@ struct State {
     std::vector<Camera*> cameras;
     std::vector<Camera*> lineCameras;
     std::vector<Pending> opaque, transparent;
+    std::vector<Occluder> occluders;
     std::vector<DrawItem> batch;
     struct {
         std::vector<Vector3> points, vertices, normals;
@@ -175,6 +183,16 @@ bool BuildParticles(const ParticleSystem& ps, const Camera& cam, Mesh& out) {
     return true;
 }
 
+// The mesh's local box under the model matrix, as a world box (centre and half sizes).
+void WorldBox(const Bounds& local, const Matrix4& model, Vector3& centre, Vector3& half) {
+    centre = Vector3(model * Vector4(local.center, 1.0f));
+    const Vector3& e = local.extents;
+    half =
+        Vector3(std::fabs(model[0][0]) * e.x + std::fabs(model[1][0]) * e.y + std::fabs(model[2][0]) * e.z,
+                std::fabs(model[0][1]) * e.x + std::fabs(model[1][1]) * e.y + std::fabs(model[2][1]) * e.z,
+                std::fabs(model[0][2]) * e.x + std::fabs(model[1][2]) * e.y + std::fabs(model[2][2]) * e.z);
+}
+
 // The six planes of what a camera sees, from its view-projection matrix, normalised so a box can be
 // tested by distances. A box entirely behind one plane cannot show.
 struct Frustum {
@@ -188,13 +206,7 @@ struct Frustum {
             planes[i] = len > 0.0f ? p[i] / len : Vector4(0.0f, 0.0f, 0.0f, 1.0f);
         }
     }
-    // The mesh's local box under the model matrix, as a world box (centre and half sizes).
-    bool Sees(const Bounds& local, const Matrix4& model) const {
-        Vector3 centre(model * Vector4(local.center, 1.0f));
-        const Vector3& e = local.extents;
-        Vector3 half(std::fabs(model[0][0]) * e.x + std::fabs(model[1][0]) * e.y + std::fabs(model[2][0]) * e.z,
-                     std::fabs(model[0][1]) * e.x + std::fabs(model[1][1]) * e.y + std::fabs(model[2][1]) * e.z,
-                     std::fabs(model[0][2]) * e.x + std::fabs(model[1][2]) * e.y + std::fabs(model[2][2]) * e.z);
+    bool Sees(const Vector3& centre, const Vector3& half) const {
         // A little slack, so rounding never drops a box that touches the edge of the view.
         constexpr float kSlack = 0.01f;
         for (const Vector4& pl : planes) {
@@ -204,6 +216,78 @@ struct Frustum {
         return true;
     }
 };
+
+// The rectangle a mesh covers, when it is one: flat along one axis of its bounds, its triangles
+// filling the bounds' face exactly once.
+bool MakeOccluder(const Mesh& mesh, const Matrix4& model, Occluder& out) {
+    const Bounds& b = mesh.bounds();
+    const Vector3& e = b.extents;
+    int flat = 0;
+    for (int i = 1; i < 3; ++i)
+        if (e[i] < e[flat]) flat = i;
+    const int i = (flat + 1) % 3, j = (flat + 2) % 3;
+    if (e[flat] > 1e-4f * std::max(e[i], e[j]) || e[i] <= 0.0f || e[j] <= 0.0f) return false;
+    double area = 0.0;
+    const auto& v = mesh.vertices();
+    for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
+        const auto& t = mesh.triangles(sub);
+        for (size_t k = 0; k + 2 < t.size(); k += 3) {
+            const Vector3& a = v[static_cast<size_t>(t[k])];
+            area += 0.5 * glm::length(glm::cross(v[static_cast<size_t>(t[k + 1])] - a,
+                                                 v[static_cast<size_t>(t[k + 2])] - a));
+        }
+    }
+    const double rect = 4.0 * static_cast<double>(e[i]) * static_cast<double>(e[j]);
+    if (std::fabs(area - rect) > 1e-3 * rect) return false;
+    Vector3 axisI(0.0f), axisJ(0.0f);
+    axisI[i] = e[i];
+    axisJ[j] = e[j];
+    const Vector3 u = Vector3(model * Vector4(axisI, 0.0f)), w = Vector3(model * Vector4(axisJ, 0.0f));
+    out.centre = Vector3(model * Vector4(b.center, 1.0f));
+    out.halfU = glm::length(u);
+    out.halfV = glm::length(w);
+    if (out.halfU <= 0.0f || out.halfV <= 0.0f) return false;
+    out.u = u / out.halfU;
+    out.v = w / out.halfV;
+    out.normal = math::Normalize(glm::cross(out.u, out.v));
+    // Sheared by its transform it would not be a rectangle any more.
+    return std::fabs(glm::dot(out.u, out.v)) < 1e-3f && out.normal != Vector3(0.0f);
+}
+
+// Whether the rectangle hides the whole box from the camera: every corner lies beyond its plane
+// and is seen through it.
+bool Hides(const Occluder& o, const Camera& cam, const Vector3& centre, const Vector3& half) {
+    constexpr float kMargin = 0.01f;
+    const Vector3 eye = cam.transform()->position();
+    const Vector3 forward = cam.transform()->forward();
+    for (int c = 0; c < 8; ++c) {
+        const Vector3 p =
+            centre + Vector3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z);
+        const float sp = glm::dot(p - o.centre, o.normal);
+        Vector3 q;
+        if (cam.orthographic) {
+            // Seen along the camera's forward axis: beyond the plane means further along it.
+            const float along = glm::dot(forward, o.normal);
+            if (std::fabs(along) < 1e-6f || sp * along <= 0.0f || std::fabs(sp) < kMargin) return false;
+            q = p - forward * (sp / along);
+        } else {
+            const float se = glm::dot(eye - o.centre, o.normal);
+            if (sp * se >= 0.0f || std::fabs(sp) < kMargin || std::fabs(se) < kMargin) return false;
+            q = eye + (p - eye) * (se / (se - sp));
+        }
+        const Vector3 d = q - o.centre;
+        if (std::fabs(glm::dot(d, o.u)) > o.halfU - kMargin ||
+            std::fabs(glm::dot(d, o.v)) > o.halfV - kMargin)
+            return false;
+    }
+    return true;
+}
+
+bool Opaque(const std::vector<std::shared_ptr<Material>>& mats) {
+    return std::all_of(mats.begin(), mats.end(), [](const auto& m) {
+        return m && !m->transparent() && m->shader != ShaderKind::AlphaCutout;
+    });
+}
 
 void Submit(const CameraView& view, const DrawItem* items, size_t count) {
     State& s = S();
@@ -296,9 +380,15 @@ void SortOpaque(std::vector<Pending>& list) {
 
 void Add(const DrawItem& item, int& seq) {
     State& s = S();
+    // A blended draw at alpha zero leaves every pixel as it was and writes no depth: nothing to draw
+    // (the shield bubble waits like this around the cat while no shield runs).
+    if (item.material->transparent()) {
+        const Material::DrawParams& params = item.material->drawParams();
+        if (params.color.a * params.alpha == 0.0f) return;
+    }
     Pending p;
     p.item = item;
-    p.variant = ShaderVariant(*item.material);
+    p.variant = ShaderVariant(*item.material, *item.mesh);
     p.seq = seq++;
     (item.material->transparent() ? s.transparent : s.opaque).push_back(p);
 }
@@ -312,49 +402,76 @@ void RenderCamera(const Camera& cam) {
     s.opaque.clear();
     s.transparent.clear();
     Frustum frustum(view.projection * view.view);
+    auto drawable = [&cam](const MeshRenderer* r, const Mesh*& mesh) {
+        const SceneObject* obj = r->sceneObject();
+        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !r->enabled() ||
+            !cam.Sees(obj->layer()))
+            return false;
+        auto* filter = obj->GetComponent<MeshFilter>();
+        mesh = filter ? filter->sharedMesh().get() : nullptr;
+        return mesh && mesh->vertexCount() > 0 && !r->sharedMaterials().empty();
+    };
+    // What hides what lies behind it (the backdrop ahead of the run's camera), when in view.
+    s.occluders.clear();
+    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        const Mesh* mesh = nullptr;
+        if (!r->occluder || !drawable(r, mesh) || !Opaque(r->sharedMaterials())) continue;
+        Matrix4 model = r->transform()->localToWorldMatrix();
+        Vector3 centre, half;
+        WorldBox(mesh->bounds(), model, centre, half);
+        Occluder o;
+        o.renderer = r;
+        if (frustum.Sees(centre, half) && MakeOccluder(*mesh, model, o)) s.occluders.push_back(o);
+    }
     int seq = 0;
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        const Mesh* mesh = nullptr;
+        if (!drawable(r, mesh)) continue;
         const SceneObject* obj = r->sceneObject();
-        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !r->enabled() || !cam.Sees(obj->layer()))
-            continue;
-        auto* filter = obj->GetComponent<MeshFilter>();
-        const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
         const auto& mats = r->sharedMaterials();
-        if (!mesh || mesh->vertexCount() == 0 || mats.empty()) continue;
         Matrix4 model = obj->transform()->localToWorldMatrix();
-        if (!frustum.Sees(mesh->bounds(), model)) {
+        Vector3 centre, half;
+        WorldBox(mesh->bounds(), model, centre, half);
+        auto hidden = [&](const Occluder& o) { return o.renderer != r && Hides(o, cam, centre, half); };
+        if (!frustum.Sees(centre, half) || std::any_of(s.occluders.begin(), s.occluders.end(), hidden)) {
             ++s.stats.culled;
             continue;
         }
         float depth = SortDepth(cam, view, obj->transform()->position());
         bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        const bool closed = BackFacesNeverShow(*mesh, mats);
         for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
             const Material* mat = mats[std::min(static_cast<size_t>(sub), mats.size() - 1)].get();
             if (!mat || mesh->triangles(sub).empty()) continue;
-            Add(DrawItem{mesh, sub, mat, model, obj, depth, true, mirrored}, seq);
+            Add(DrawItem{mesh, sub, mat, model, obj, depth, closed, mirrored}, seq);
         }
     }
     Vector3 camPos = cam.transform()->position();
     for (TrailRenderer* tr : TrailRenderer::enabledTrails()) {
         const SceneObject* obj = tr->sceneObject();
-        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !tr->enabled() || !cam.Sees(obj->layer()))
+        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !tr->enabled() ||
+            !cam.Sees(obj->layer()))
             continue;
         Mesh& m = NextScratch();
         if (!BuildTrail(*tr, camPos, m)) continue;
         const Material& mat = EffectMaterial(tr->material);
-        Add(DrawItem{&m, 0, &mat, Matrix4(1.0f), obj, SortDepth(cam, view, tr->transform()->position())}, seq);
+        Add(DrawItem{&m, 0, &mat, Matrix4(1.0f), obj, SortDepth(cam, view, tr->transform()->position())},
+            seq);
     }
     for (ParticleSystem* ps : ParticleSystem::enabledSystems()) {
         const SceneObject* obj = ps->sceneObject();
-        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !ps->enabled() || !cam.Sees(obj->layer()))
+        if (!obj || obj->pendingDestroy() || !obj->activeInHierarchy() || !ps->enabled() ||
+            !cam.Sees(obj->layer()))
             continue;
         Mesh& m = NextScratch();
         if (!BuildParticles(*ps, cam, m)) continue;
         const Material& mat = EffectMaterial(ps->material);
-        Add(DrawItem{&m, 0, &mat, Matrix4(1.0f), obj, SortDepth(cam, view, ps->transform()->position())}, seq);
+        Add(DrawItem{&m, 0, &mat, Matrix4(1.0f), obj, SortDepth(cam, view, ps->transform()->position())},
+            seq);
     }
     SortOpaque(s.opaque);
     SubmitRuns(view, s.opaque);
+    s.backend->EndOpaque(view);
     std::sort(s.transparent.begin(), s.transparent.end(), [](const Pending& a, const Pending& b) {
         if (a.item.sortDepth != b.item.sortDepth) return a.item.sortDepth > b.item.sortDepth;
         return a.seq < b.seq;
@@ -363,10 +480,20 @@ void RenderCamera(const Camera& cam) {
 }
 }  // namespace
 
-int ShaderVariant(const Material& m) {
+bool BackFacesNeverShow(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials) {
+    // Alpha-tested holes would open a closed mesh up to its back faces.
+    return mesh.closed() && std::none_of(materials.begin(), materials.end(), [](const auto& m) {
+               return m && m->shader == ShaderKind::AlphaCutout;
+           });
+}
+
+int ShaderVariant(const Material& m, const Mesh& mesh) {
     const Material::DrawParams& p = m.drawParams();
     int v = 0;
     if (m.shader == ShaderKind::Lit) v |= kVariantLit;
+    // Light at the corners gives a faceted shape the picture light at every pixel would; a smooth
+    // one (a sphere, a cylinder's side) keeps its light per pixel.
+    if (m.shader == ShaderKind::Lit && !mesh.faceted()) v |= kVariantSmoothLight;
     if (p.mainTexture) v |= kVariantTexture;
     if (p.lightMap) v |= kVariantLightMap;
     if (m.shader == ShaderKind::AlphaCutout) v |= kVariantCutout;
@@ -378,7 +505,8 @@ void Renderer::Install(std::unique_ptr<RenderBackend> backend) {
     World::RemoveFrameHook(s.renderHook);
     World::RemoveFrameHook(s.captureHook);
     s.backend = std::move(backend);
-    s.renderHook = World::AddFrameHook(World::Phase::Render, [] { RenderFrame(); }, World::Subsystem::Render);
+    s.renderHook = World::AddFrameHook(
+        World::Phase::Render, [] { RenderFrame(); }, World::Subsystem::Render);
     // Captures wait until every render step of the frame (the UI's too) has drawn.
     s.captureHook = World::AddFrameHook(World::Phase::EndOfFrame, [] { ScreenCapture::WritePending(); });
 }

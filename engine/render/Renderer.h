@@ -38,21 +38,26 @@ struct DrawItem {
     Matrix4 model{1.0f};
     const SceneObject* object = nullptr;  // none for generated geometry without an owner
     float sortDepth = 0.0f;               // distance from the camera: opaque near first, transparent far first
-    // Meshes are closed and wound alike, so their back faces never show and are not drawn; a mirrored
-    // model matrix turns the winding over. Generated geometry (trails, particles) shows both sides.
+    // Back faces are left out only for a closed mesh (Mesh::closed), whose back faces never show; open
+    // ones (quads, letters, signs, trails, particles) show both sides. A mirrored model matrix turns
+    // the winding over.
     bool backFacesHidden = false;
     bool mirrored = false;
 };
 
-// Which program a material draws with, as bits; materials with the same value share one program.
+// Which program a material draws a mesh with, as bits; draws with the same value share one program.
 // Alpha-tested programs have the highest values, so opaque draws that may drop pixels come last.
 enum ShaderVariantBits : int {
     kVariantLit = 1,
     kVariantTexture = 2,
     kVariantLightMap = 4,
-    kVariantCutout = 8,
+    kVariantSmoothLight = 8,  // lit per fragment: the mesh's normals turn across its faces
+    kVariantCutout = 16,
 };
-int ShaderVariant(const Material& material);
+int ShaderVariant(const Material& material, const Mesh& mesh);
+// Whether a renderer drawing this mesh with these materials may leave out its back faces: only a
+// closed mesh without alpha-tested holes hides every back face behind its front ones.
+bool BackFacesNeverShow(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials);
 
 class RenderBackend {
 public:
@@ -67,6 +72,8 @@ public:
     virtual void DrawInstanced(const CameraView& view, const DrawItem* items, size_t count) {
         for (size_t i = 0; i < count; ++i) Draw(view, items[i]);
     }
+    // Between a camera's opaque draws and its blended ones.
+    virtual void EndOpaque(const CameraView& view) {}
     virtual void DrawLines(const CameraView& view, const std::vector<LineSegment>& lines) = 0;
     // After the 3D scene and the lines: state fit for 2D drawing over the whole logical screen.
     virtual void BeginOverlay() {}

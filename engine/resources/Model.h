@@ -6,7 +6,8 @@
 // - glTF is right-handed; the engine is left-handed. Positions, rotations and
 //   collider centres are mirrored on x, and triangle winding is reversed, so a
 //   model faces +z in both and its own left stays its left.
-// - Node extras: "layer" (int), "tag" (string), "active" (bool), "colliders"
+// - Node extras: "layer" (int), "tag" (string), "active" (bool), "occluder"
+//   (bool: the node's flat opaque mesh hides what lies wholly behind it), "colliders"
 //   (array of {"type": "box", "center", "size"} / {"type": "sphere", "center",
 //   "radius"} / {"type": "mesh"} with optional "trigger": true); every other key
 //   is kept in a ModelFlags component on the object.

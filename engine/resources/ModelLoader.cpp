@@ -78,6 +78,7 @@ struct NodeDesc {
     int layer = 0;
     std::string tag;
     bool active = true;
+    bool occluder = false;
     std::vector<ColliderDesc> colliders;
     Json flags = Json::object();
 };
@@ -512,6 +513,9 @@ MeshDesc Reader::ReadMesh(const tinygltf::Mesh& mesh) {
         d.mesh->setTriangles(std::move(subMeshes[i]), static_cast<int>(i));
     if (!allNormals) d.mesh->RecalculateNormals();
     d.mesh->RecalculateBounds();
+    // Worked out while loading, so that drawing the model never has to.
+    d.mesh->closed();
+    d.mesh->faceted();
     return d;
 }
 
@@ -564,6 +568,8 @@ void Reader::ReadNode(size_t i, NodeDesc& n) {
             n.tag = value.get<std::string>();
         } else if (key == "active" && value.is_boolean()) {
             n.active = value.get<bool>();
+        } else if (key == "occluder" && value.is_boolean()) {
+            n.occluder = value.get<bool>();
         } else if (key == "colliders" && value.is_array()) {
             for (const Json& c : value) {
                 std::string type = c.is_object() && c.contains("type") && c["type"].is_string()
@@ -716,7 +722,9 @@ SceneObject* Build(const ModelAsset::Data& d, int index, Transform* parent) {
     if (n.mesh >= 0) {
         const MeshDesc& md = d.meshes[static_cast<size_t>(n.mesh)];
         o->AddComponent<MeshFilter>()->setSharedMesh(md.mesh);
-        o->AddComponent<MeshRenderer>()->setSharedMaterials(md.materials);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->setSharedMaterials(md.materials);
+        r->occluder = n.occluder;
     }
     for (const ColliderDesc& c : n.colliders) {
         Collider* col = nullptr;

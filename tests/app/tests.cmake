@@ -34,6 +34,17 @@ if(TARGET app_tests AND TARGET game)
   target_compile_definitions(app_tests PRIVATE GAME_PATH="$<TARGET_FILE:game>")
 endif()
 
+# --autoplay --bot in a window: the run starts once the loader has opened the game scene.
+if(XVFB_RUN AND TARGET game)
+  add_test(NAME app_windowed_autoplay
+           COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN} -DGAME=$<TARGET_FILE:game>
+                   -DRESOURCES=${PROJECT_SOURCE_DIR}/resources -DDATA=${CMAKE_CURRENT_BINARY_DIR}/app_windowed_autoplay-data
+                   -P ${CMAKE_CURRENT_LIST_DIR}/WindowedAutoplay.cmake)
+  set_tests_properties(app_windowed_autoplay PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
+    RESOURCE_LOCK xvfb LABELS "app;xvfb" TIMEOUT 180)
+endif()
+
 # The HUD of a run in a real window under a virtual X server (one xvfb test at a time).
 xvfb_test(app_hud_screenshot app_tests HudScreenshot.* "app;xvfb" 120)
 # The two loaders and the consent form, the same way.

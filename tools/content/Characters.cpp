@@ -239,8 +239,10 @@ void WritePickups(Output& out) {
     {
         GltfBuilder g;
         int root = g.AddNode("Letter");
-        // Faces the runner (-z); the daily word sets the letter texture as "_MainTex".
-        int m = g.AddNode("Mesh", root, {}, AxisAngle({0, 1, 0}, 180));
+        // Faces +z: the daily word turns it round to the runner by the cell's direction (180 degrees
+        // on a cell that runs north), so the runner reads the letter from its front. The daily word
+        // sets the letter texture as "_MainTex".
+        int m = g.AddNode("Mesh", root);
         Material mat;
         mat.name = "LetterMaterial";
         mat.alphaMode = "MASK";

@@ -119,35 +119,36 @@ MeshData Cylinder(V3 c, double radius, double length, int axis, int segments) {
     }
     MeshData m;
     double h = length / 2;
+    // Side: a ring of vertex pairs shared by neighbouring segments, with radial normals for a smooth
+    // look (the last pair repeats the first for the texture seam).
+    for (int i = 0; i <= segments; ++i) {
+        double t = 2 * kPi * i / segments, ci = Cos(t), si = Sin(t);
+        V3 n = Add({}, p, ci, q, si, a, 0);
+        double v = static_cast<double>(i) / segments;
+        PushVertex(m, Add(c, p, radius * ci, q, radius * si, a, -h), n, v, 1);
+        PushVertex(m, Add(c, p, radius * ci, q, radius * si, a, h), n, v, 0);
+    }
     for (int i = 0; i < segments; ++i) {
-        double t0 = 2 * kPi * i / segments, t1 = 2 * kPi * (i + 1) / segments;
-        double c0 = Cos(t0), s0 = Sin(t0), c1 = Cos(t1), s1 = Sin(t1);
-        V3 b0 = Add(c, p, radius * c0, q, radius * s0, a, -h),
-           b1 = Add(c, p, radius * c1, q, radius * s1, a, -h);
-        V3 u0 = Add(c, p, radius * c0, q, radius * s0, a, h),
-           u1 = Add(c, p, radius * c1, q, radius * s1, a, h);
-        // Side: per-vertex radial normals for a smooth look.
+        auto b0 = static_cast<uint16_t>(2 * i), u0 = static_cast<uint16_t>(b0 + 1),
+             b1 = static_cast<uint16_t>(b0 + 2), u1 = static_cast<uint16_t>(b0 + 3);
+        m.indices.insert(m.indices.end(), {b0, b1, u1, b0, u1, u0});
+    }
+    // Caps: flat polygons, each a fan from its first rim vertex.
+    V3 na = a, nb = {-a.x, -a.y, -a.z};
+    for (double side : {h, -h}) {
         auto base = static_cast<uint16_t>(m.vertexCount());
-        V3 n0 = Add({}, p, c0, q, s0, a, 0), n1 = Add({}, p, c1, q, s1, a, 0);
-        double v0 = static_cast<double>(i) / segments, v1 = static_cast<double>(i + 1) / segments;
-        PushVertex(m, b0, n0, v0, 1);
-        PushVertex(m, b1, n1, v1, 1);
-        PushVertex(m, u1, n1, v1, 0);
-        PushVertex(m, u0, n0, v0, 0);
-        m.indices.insert(m.indices.end(),
-                         {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                          static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-        // Caps.
-        V3 top = Add(c, a, h, p, 0, q, 0), bottom = Add(c, a, -h, p, 0, q, 0);
-        V3 na = a, nb = {-a.x, -a.y, -a.z};
-        base = static_cast<uint16_t>(m.vertexCount());
-        PushVertex(m, top, na, 0.5, 0.5);
-        PushVertex(m, u0, na, 0.5 + c0 / 2, 0.5 + s0 / 2);
-        PushVertex(m, u1, na, 0.5 + c1 / 2, 0.5 + s1 / 2);
-        PushVertex(m, bottom, nb, 0.5, 0.5);
-        PushVertex(m, b1, nb, 0.5 + c1 / 2, 0.5 + s1 / 2);
-        PushVertex(m, b0, nb, 0.5 + c0 / 2, 0.5 + s0 / 2);
-        for (uint16_t k = 0; k < 6; ++k) m.indices.push_back(static_cast<uint16_t>(base + k));
+        for (int i = 0; i < segments; ++i) {
+            double t = 2 * kPi * i / segments, ci = Cos(t), si = Sin(t);
+            PushVertex(m, Add(c, p, radius * ci, q, radius * si, a, side), side > 0 ? na : nb, 0.5 + ci / 2,
+                       0.5 + si / 2);
+        }
+        for (int i = 1; i + 1 < segments; ++i) {
+            auto k = static_cast<uint16_t>(base + i), next = static_cast<uint16_t>(base + i + 1);
+            if (side > 0)
+                m.indices.insert(m.indices.end(), {base, k, next});
+            else
+                m.indices.insert(m.indices.end(), {base, next, k});
+        }
     }
     return m;
 }

@@ -1,5 +1,6 @@
 // Renders through OpenGL into a real window; runs where a display exists (under Xvfb in the
 // test suite). Elsewhere it is skipped, unless GAME_REQUIRE_GL asks for it to fail instead.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,6 +30,8 @@ protected:
         WindowOptions options;
         options.title = "screenshot test";
         options.vsync = false;
+        options.width = windowWidth;
+        options.height = windowHeight;
         if (!std::getenv("DISPLAY") || !Window::Open(options)) {
             if (required) FAIL() << "no display for the OpenGL test";
             GTEST_SKIP() << "no display";
@@ -61,6 +64,8 @@ protected:
         return Texture2D::Decode(test::ReadFile(dir_.File("shots/frame.png")));
     }
 
+    // The window: the 640 x 960 screen fills it unless it is of another shape.
+    int windowWidth = 640, windowHeight = 960;
     test::TempDir dir_;
 };
 
@@ -203,7 +208,8 @@ TEST_F(GLScreenshot, InstancesOfOneMeshShowTheirMaterialsAsTheyChange) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(Renderer::stats().drawCalls, 3);  // the three quads are one draw
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green())) << i;
+        EXPECT_TRUE(Near(colourAt(shot, {-2.0f + 2.0f * static_cast<float>(i), 2.0f, 0}), Color::Green()))
+            << i;
     EXPECT_TRUE(Near(colourAt(shot, {0, -2.0f, 0}), Color(0.5f, 0.4f, 0.2f)));
     EXPECT_TRUE(Near(colourAt(shot, {2.0f, -2.0f, 0}), Color(1, 1, 0)));
 
@@ -217,6 +223,112 @@ TEST_F(GLScreenshot, InstancesOfOneMeshShowTheirMaterialsAsTheyChange) {
     EXPECT_TRUE(Near(colourAt(shot, {-2.0f, 2.0f, 0}), Color::Blue()));
     EXPECT_TRUE(Near(colourAt(shot, {0.0f, 2.0f, 0}), Color::Red()));
     EXPECT_TRUE(Near(colourAt(shot, {2.0f, 2.0f, 0}), Color(0.0f, 0.0f, 0.5f)));
+}
+
+TEST_F(GLScreenshot, AnOpenShapeShowsFromBehindAClosedOneOnlyFromOutside) {
+    const Color sky(0.2f, 0.6f, 1.0f), magenta(1, 0, 1), green(0, 1, 0);
+    Camera* cam = MakeCamera(sky);
+    // A quad turned away from the camera, as a letter on the track once was: its back shows.
+    auto* quad = CreatePrimitive(PrimitiveType::Quad);
+    quad->transform()->setPosition({-1.5f, 0, 0});
+    quad->transform()->setEulerAngles({0, 180, 0});
+    auto back = std::make_shared<Material>(ShaderKind::Unlit);
+    back->setColor(magenta);
+    quad->GetComponent<MeshRenderer>()->setSharedMaterial(back);
+    // A box around a point the camera looks through: from inside only its back faces are there.
+    auto* box = CreatePrimitive(PrimitiveType::Cube);
+    box->transform()->setPosition({1.5f, 0, -10});
+    box->transform()->setLocalScale({2, 2, 2});
+    auto solid = std::make_shared<Material>(ShaderKind::Unlit);
+    solid->setColor(green);
+    box->GetComponent<MeshRenderer>()->setSharedMaterial(solid);
+    cam->transform()->setPosition({1.5f, 0, -10});
+
+    auto shot = Shoot();
+    ASSERT_TRUE(shot);
+    auto colourAt = [&](Vector3 world) {
+        Vector3 p = cam->WorldToScreenPoint(world);
+        return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(Near(colourAt({-1.5f, 0, 0}), magenta));
+    EXPECT_TRUE(Near(colourAt({1.5f, 0.3f, 0}), sky)) << "a closed box seen from inside";
+}
+
+TEST_F(GLScreenshot, ASmoothShapeKeepsItsLightPerPixel) {
+    Camera* cam = MakeCamera(Color::Black());
+    // A sphere of four sides turned by half a side: the camera looks at the middle of an edge between
+    // two corners whose normals lean 45 degrees away. Light per pixel turns the normal to face the
+    // light there; light per corner would only blend the two dimmer corners.
+    auto* ball = SceneObject::Create("Ball");
+    ball->AddComponent<MeshFilter>()->setSharedMesh(Mesh::Sphere(3.0f, 4, 2));
+    ball->AddComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>(ShaderKind::Lit));
+    ball->transform()->setEulerAngles({0, 45, 0});
+    RenderSettings::lightDirection = {0, 0, 1};
+    RenderSettings::lightColor = Color(0.5f, 0.5f, 0.5f);
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+
+    auto shot = Shoot();
+    ASSERT_TRUE(shot);
+    Vector3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    Color got = shot->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_TRUE(Near(got, Color(0.7f, 0.7f, 0.7f))) << got.r << " " << got.g << " " << got.b;
+}
+
+// A window of another shape than the screen: the picture letterboxed into it, the bars black, and
+// the camera's sky under everything drawn, blended draws included.
+class GLLetterbox : public GLScreenshot {
+protected:
+    GLLetterbox() { windowWidth = 480; }  // the screen fits as 480 x 720, with bars above and below
+};
+
+TEST_F(GLLetterbox, TheBarsStayBlackAndTheSkyLiesUnderWhatIsBlended) {
+    const Color sky(0.2f, 0.6f, 1.0f), red(0.9f, 0.1f, 0.1f);
+    auto* camObj = SceneObject::Create("Main Camera");
+    camObj->transform()->setPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->backgroundColor = sky;
+    auto* box = CreatePrimitive(PrimitiveType::Cube);
+    box->transform()->setPosition({0, -2, 0});
+    auto boxMat = std::make_shared<Material>(ShaderKind::Unlit);
+    boxMat->setColor(red);
+    box->GetComponent<MeshRenderer>()->setSharedMaterial(boxMat);
+    auto* glass = CreatePrimitive(PrimitiveType::Quad);
+    glass->transform()->setPosition({0, 2, 0});
+    auto glassMat = std::make_shared<Material>(ShaderKind::UnlitTransparent);
+    glassMat->SetFloat("_Alpha", 0.5f);
+    glass->GetComponent<MeshRenderer>()->setSharedMaterial(glassMat);
+    World::Step(1.0f / 60.0f);
+
+    // The whole window as drawn, bottom row first.
+    const int w = Window::drawableWidth(), h = Window::drawableHeight();
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    auto pixel = [&](float x, float y) {
+        const uint8_t* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+    };
+    const Rect vp = Window::viewport();
+    auto at = [&](Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return pixel(vp.x + s.x * vp.width / 640.0f, vp.y + s.y * vp.height / 960.0f);
+    };
+    ASSERT_GT(vp.y, 10.0f);
+    struct Case {
+        const char* what;
+        Color got, expected;
+    } cases[] = {
+        {"bar below", pixel(static_cast<float>(w) / 2, vp.y / 2), Color::Black()},
+        {"bar above", pixel(static_cast<float>(w) / 2, vp.yMax() + vp.y / 2), Color::Black()},
+        {"sky", at({3, 0, 0}), sky},
+        {"box", at({0, -2, 0}), red},
+        {"glass over the sky", at({0, 2, 0}), Color(0.6f, 0.8f, 1.0f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(c.got, c.expected)) << c.what << ": " << c.got.r << " " << c.got.g << " " << c.got.b;
 }
 
 }  // namespace

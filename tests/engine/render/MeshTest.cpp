@@ -191,4 +191,77 @@ TEST(MeshRenderer, WorldBoundsFollowTheTransform) {
     EXPECT_EQ(obj->GetComponent<MeshRenderer>()->bounds().size(), Vector3(0.0f));
 }
 
+// A mesh of the given boxes' faces (each face with vertices of its own, as models carry them),
+// optionally without some faces or with some boxes turned inside out.
+std::shared_ptr<Mesh> Boxes(std::initializer_list<Vector3> centres, int dropFace = -1,
+                            bool insideOut = false) {
+    auto out = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    for (const Vector3& c : centres) {
+        auto box = Mesh::Box();
+        const auto& tri = box->triangles(0);
+        int base = static_cast<int>(v.size());
+        for (const Vector3& p : box->vertices()) v.push_back(p + c);
+        for (size_t i = 0; i < tri.size(); i += 3) {
+            if (static_cast<int>(i / 6) == dropFace) continue;  // two triangles a face
+            t.insert(t.end(), {base + tri[i], base + tri[i + (insideOut ? 2 : 1)],
+                               base + tri[i + (insideOut ? 1 : 2)]});
+        }
+    }
+    out->setVertices(std::move(v));
+    out->setTriangles(std::move(t));
+    return out;
+}
+
+TEST(Mesh, ClosedOnlyWhenNoBackFaceCanShow) {
+    auto quad = Mesh::Quad();
+    // The same quad twice, back to back: both sides are faces, yet it encloses nothing.
+    auto backToBack = std::make_shared<Mesh>(*quad);
+    {
+        std::vector<int> t = quad->triangles(0);
+        for (size_t i = 0; i < quad->triangles(0).size(); i += 3)
+            t.insert(t.end(), {t[i], t[i + 2], t[i + 1]});
+        backToBack->setTriangles(std::move(t));
+    }
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        bool closed;
+    } cases[] = {
+        {"box", Mesh::Box(), true},
+        {"sphere", Mesh::Sphere(), true},  // its poles carry triangles without area
+        {"cylinder", Mesh::Cylinder(), true},
+        {"quad", quad, false},
+        {"plane", Mesh::Plane(), false},
+        {"box without its top", Boxes({{0, 0, 0}}, 2), false},
+        {"box inside out", Boxes({{0, 0, 0}}, -1, true), false},
+        {"two boxes face to face", Boxes({{0, 0, 0}, {1, 0, 0}}), true},
+        {"quad back to back", backToBack, false},
+        {"no triangles", std::make_shared<Mesh>(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.mesh->closed(), c.closed) << c.name;
+
+    // Worked out again after a change.
+    auto box = Mesh::Box();
+    ASSERT_TRUE(box->closed());
+    std::vector<int> t = box->triangles(0);
+    t.resize(t.size() - 3);
+    box->setTriangles(std::move(t));
+    EXPECT_FALSE(box->closed());
+}
+
+TEST(Mesh, FacetedWhenEveryCornerCarriesItsFacesNormal) {
+    auto welded = std::make_shared<Mesh>();
+    welded->setVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}});
+    welded->setTriangles({0, 1, 2, 0, 2, 3});  // two faces at an angle sharing an edge
+    welded->RecalculateNormals();
+    const std::pair<const char*, std::shared_ptr<Mesh>> faceted[] = {
+        {"box", Mesh::Box()}, {"quad", Mesh::Quad()}, {"plane", Mesh::Plane()}};
+    const std::pair<const char*, std::shared_ptr<Mesh>> smooth[] = {
+        {"sphere", Mesh::Sphere()}, {"cylinder", Mesh::Cylinder()}, {"two faces sharing normals", welded}};
+    for (const auto& [name, mesh] : faceted) EXPECT_TRUE(mesh->faceted()) << name;
+    for (const auto& [name, mesh] : smooth) EXPECT_FALSE(mesh->faceted()) << name;
+}
+
 }  // namespace

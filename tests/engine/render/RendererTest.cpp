@@ -94,6 +94,69 @@ TEST(Renderer, TransparentObjectsComeAfterOpaqueOnesFarthestFirst) {
     EXPECT_EQ(Names(*null), (std::vector<std::string>{"wall", "fence", "glass far", "glass near"}));
 }
 
+TEST(Renderer, BlendedDrawsThatShowNothingAreLeftOut) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");
+    struct Case {
+        const char* name;
+        ShaderKind shader;
+        float alpha, colourAlpha;
+        bool drawn;
+    } cases[] = {
+        {"faded out", ShaderKind::UnlitTransparent, 0.0f, 1.0f, false},
+        {"clear colour", ShaderKind::UnlitTransparent, 1.0f, 0.0f, false},
+        {"barely there", ShaderKind::UnlitTransparent, 0.01f, 1.0f, true},
+        {"opaque at alpha zero", ShaderKind::Unlit, 0.0f, 0.0f, true},  // alpha does not blend it
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        auto* obj = Box(c.name, {0, 0, 0}, 0, c.shader);
+        auto mat = obj->GetComponent<MeshRenderer>()->sharedMaterial();
+        mat->SetFloat("_Alpha", c.alpha);
+        mat->setColor(Color(1, 1, 1, c.colourAlpha));
+        if (c.drawn) expected.push_back(c.name);
+    }
+    World::Step(1.0f / 60.0f);
+    auto names = Names(*null);
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST(Renderer, WhatLiesWhollyBehindAnOccluderIsLeftOut) {
+    NullBackend* null = InstallNull();
+    MakeCamera("cam");  // at z = -10, looking along +z
+    // A 10 x 10 wall 20 units ahead: through it the camera sees a 15 x 15 square 30 units ahead.
+    auto* wall = CreatePrimitive(PrimitiveType::Quad);
+    wall->setName("wall");
+    wall->transform()->setPosition({0, 0, 10});
+    wall->transform()->setLocalScale({10, 10, 1});
+    auto* wallRenderer = wall->GetComponent<MeshRenderer>();
+    wallRenderer->setSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit));
+    wallRenderer->occluder = true;
+    Box("behind", {0, 0, 20});
+    Box("behind, off centre", {6.5f, -6.5f, 20});
+    Box("peeking past its edge", {7.5f, 0, 20});
+    Box("through it", {0, 0, 10});
+    Box("in front", {0, 0, 0});
+    auto drawn = [&] {
+        World::Step(1.0f / 60.0f);
+        auto names = Names(*null);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"in front", "peeking past its edge", "through it", "wall"}));
+    EXPECT_EQ(Renderer::stats().culled, 2);
+
+    // A wall that lets light through, or one the camera does not see, hides nothing.
+    wallRenderer->sharedMaterial()->shader = ShaderKind::UnlitTransparent;
+    EXPECT_EQ(drawn().size(), 6u);
+    wallRenderer->sharedMaterial()->shader = ShaderKind::Unlit;
+    wall->setLayer(3);
+    Camera::allCameras()[0]->cullingMask = ~(1u << 3);
+    EXPECT_EQ(drawn().size(), 5u);
+}
+
 TEST(Renderer, SubMeshesDrawWithTheirOwnMaterials) {
     NullBackend* null = InstallNull();
     MakeCamera("cam");

@@ -1,8 +1,7 @@
 # OpenGL tests need a display: they run under a virtual X server with Mesa's software renderer.
 # One at a time, since parallel xvfb-run -a can pick the same display number.
-xvfb_test(engine_render_screenshot engine_tests GLScreenshot.*:RenderTargetScreenshot.* "engine;xvfb" 120)
+xvfb_test(engine_render_screenshot engine_tests GLScreenshot.*:GLLetterbox.*:RenderTargetScreenshot.* "engine;xvfb" 120)
 if(XVFB_RUN)
-  set(_xvfb ${XVFB_RUN} -a -s "-screen 0 640x960x24")
   add_test(NAME app_windowed_screenshot
            COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN} -DGAME=$<TARGET_FILE:game>
                    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/windowed-screenshot.png
@@ -12,7 +11,9 @@ if(XVFB_RUN)
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;GAME_REQUIRE_GL=1;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0"
     RESOURCE_LOCK xvfb LABELS "engine;xvfb" TIMEOUT 120)
   if(GAME_BUILD_BENCH)
-    add_test(NAME bench_render_xvfb COMMAND ${_xvfb} $<TARGET_FILE:bench_render> --benchmark_min_time=0.01)
+    # The game scene is also measured in a 1920 x 1080 window, so the screen must hold one.
+    add_test(NAME bench_render_xvfb COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:bench_render>
+                                            --benchmark_min_time=0.01)
     set_tests_properties(bench_render_xvfb PROPERTIES
       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ALSOFT_DRIVERS=null" RESOURCE_LOCK xvfb LABELS "bench;xvfb" TIMEOUT 120)
   endif()
