@@ -5,6 +5,7 @@
 // hook does nothing, so the run works without the menus. The crash flow's menu calls are
 // GamePlayer::RunEndMenus, set the same way.
 #include <functional>
+#include <type_traits>
 
 class OstrelMoreGamesManager;
 namespace engine {
@@ -20,8 +21,9 @@ struct MenuHooks {
     static std::function<OstrelMoreGamesManager*()> MoreGames;
 
     // Calls a hook when it is set.
-    static void Call(const std::function<void()>& hook) {
-        if (hook) hook();
+    template <class... Args>
+    static void Call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args) {
+        if (hook) hook(args...);
     }
 
     static void Reset();
