@@ -27,6 +27,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UITexture.h"
+#include "tests/support/GameReset.h"
 
 namespace test {
 
@@ -59,6 +60,7 @@ void ResetAll() {
     engine::UISystem::Reset();
     engine::UISpriteSet::ClearRegistry();
     engine::GUI::Reset();
+    ResetGameStatics();
     for (auto& h : Hooks()) h();
 }
 
