@@ -39,3 +39,7 @@ endif()
 if(TARGET tools_tests AND TARGET adhost_lib)
   target_link_libraries(tools_tests PRIVATE adhost_lib)
 endif()
+
+# The format check of tools/lint.sh passes a formatted file and fails on a mis-formatted one.
+add_test(NAME lint_format_check COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/lint_format_test.sh)
+set_tests_properties(lint_format_check PROPERTIES LABELS tools TIMEOUT 60)
