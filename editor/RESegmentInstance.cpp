@@ -60,7 +60,7 @@ void RESegmentInstance::SyncRecords() {
     for (const auto& t : m_Tiles) m_TileRecords.push_back(t->data);
 }
 
-void RESegmentInstance::AddTileToSegment(std::shared_ptr<RETileInstance> tile, bool addToScene) {
+void RESegmentInstance::AddTileToSegment(const std::shared_ptr<RETileInstance>& tile, bool addToScene) {
     if (!tile) return;
     m_Tiles.push_back(tile);
     SyncRecords();

@@ -54,7 +54,7 @@ public:
     const std::vector<std::shared_ptr<RETileData>>& Tiles() const { return m_TileRecords; }
     // Appends the view; placed under the segment when asked (and when the segment is placed),
     // then the tiles are laid out and the segment marked dirty.
-    void AddTileToSegment(std::shared_ptr<RETileInstance> tile, bool addToScene = true);
+    void AddTileToSegment(const std::shared_ptr<RETileInstance>& tile, bool addToScene = true);
     // A new view of the record, appended as above.
     void AddTileToSegment(std::shared_ptr<RETileData> tile, bool addToScene = true);
     // Swap with the neighbour; the first tile cannot go up nor the last down. The tiles are laid

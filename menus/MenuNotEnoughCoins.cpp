@@ -76,12 +76,10 @@ void MenuNotEnoughPrompt::LowerBy(int reward) {
     amount -= reward;
     std::string unit = Unit();
     if (!needAmountTxt) {
-    } else if (amount == 0) {
+    } else if (amount <= 0) {
         needAmountTxt->setText("");
     } else if (amount == 1) {
         needAmountTxt->setText("You need 1 more " + unit);
-    } else if (amount < 0) {
-        needAmountTxt->setText("");
     } else {
         needAmountTxt->setText("You need " + std::to_string(amount) + " more " + unit + "s");
     }

@@ -161,7 +161,7 @@ void QVDialogBox::showConfirmBox(const std::string& title, const std::string& me
     QVMsgBox::Show(title, message, QVMsgBoxType::OK, nullptr);
 }
 
-void QVDialogBox::CreateYesNoBox(const std::string&, const std::string&, YesNoDialogFunction) {}
+void QVDialogBox::CreateYesNoBox(const std::string&, const std::string&, const YesNoDialogFunction&) {}
 
 void QVDialogBox::YesNoCallback(const std::string& msg) {
     if (m_YesNoFunction) m_YesNoFunction(msg == "true");

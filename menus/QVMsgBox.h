@@ -80,7 +80,8 @@ public:
 
     static void showConfirmBox(const std::string& title, const std::string& message);
     // Kept for callers of the older dialog; it shows nothing.
-    static void CreateYesNoBox(const std::string& title, const std::string& msg, YesNoDialogFunction func);
+    static void CreateYesNoBox(const std::string& title, const std::string& msg,
+                               const YesNoDialogFunction& func);
     // The platform's answer ("true" for yes); the dialog object goes with it.
     void YesNoCallback(const std::string& msg);
 

@@ -15,7 +15,8 @@
 #include "services/VendraAdsManager.h"
 
 namespace {
-struct KeyStore {
+// The check follows the implicit noexcept move of nlohmann::json into the library's internals.
+struct KeyStore {  // NOLINT(bugprone-exception-escape)
     nlohmann::json keys;
     bool loaded = false;
     int loads = 0;

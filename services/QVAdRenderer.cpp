@@ -41,7 +41,7 @@ void QVAdRenderer::Enable() {
         advert.reset();
 }
 
-void QVAdRenderer::SetAdvert(std::shared_ptr<QVHouseAd> ad) {
+void QVAdRenderer::SetAdvert(const std::shared_ptr<QVHouseAd>& ad) {
     if (!ad) return;
     auto* parent = sceneObject()->transform()->parent();
     engine::Log::Info("Setting image " + std::string(ad->image ? "(picture)" : "(none)") + " , " + ad->slotId + " " +

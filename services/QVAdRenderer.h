@@ -21,7 +21,7 @@ public:
 
     // Picks the next advert of the slot (or of the general slot of its type) and shows it.
     void Enable();
-    void SetAdvert(std::shared_ptr<QVHouseAd> ad);
+    void SetAdvert(const std::shared_ptr<QVHouseAd>& ad);
     void Click();
     void Close();
 

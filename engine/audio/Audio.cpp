@@ -263,7 +263,7 @@ void AudioSource::UnPause() {
     for (const OneShot& s : oneShots_) b.Resume(s.voice);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
     if (!clip) {
         Log::Warning("AudioSource: PlayOneShot without a clip (\"" + name() + "\")");
         return;

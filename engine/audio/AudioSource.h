@@ -46,7 +46,7 @@ public:
     void Pause();
     void UnPause();
     // Plays a clip once on top of whatever plays, at volume × volumeScale.
-    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+    void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
 
     // Re-reads the low-pass filter on this object (the filter calls it).
     void ApplyLowPass();

@@ -10,8 +10,8 @@ namespace engine {
 class Object {
 public:
     Object() : life_(std::make_shared<bool>(true)), id_(NextId()) {}
-    Object(const Object&) : Object() {}  // a copy is a new object
-    Object& operator=(const Object&) { return *this; }
+    Object(const Object&) : Object() {}  // a copy is a new object; assignment keeps each side's identity
+    Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() { *life_ = false; }
 
     // False once destroyed; handles share this token.

@@ -151,7 +151,7 @@ private:
 // Waits until the request has ended (sends it first when it was not sent yet).
 inline Until WaitRequest(std::shared_ptr<WebRequest> request) {
     if (!request->isSent()) request->Send();
-    return Until([request] { return request->isDone(); });
+    return Until([request = std::move(request)] { return request->isDone(); });
 }
 
 }  // namespace engine

@@ -267,7 +267,10 @@ void StoreStandIn::RestoreTransactions(std::function<void(bool)> done) {
 
 void StoreStandIn::SetCatalogue(std::vector<CatalogueEntry> entries) {
     catalogue_.emplace();
-    for (auto& e : entries) (*catalogue_)[e.id] = e;
+    for (auto& e : entries) {
+        std::string id = e.id;
+        (*catalogue_)[id] = std::move(e);
+    }
 }
 
 bool StoreStandIn::LoadCatalogue(const std::string& resourcePath) {

@@ -133,7 +133,8 @@ bool Encloses(const std::vector<Vector3>& v, const std::vector<int>& t) {
 
 Mesh::Mesh() : subMeshes_(1), id_(NextMeshId()) {}
 
-Mesh::Mesh(const Mesh& o)
+// A copy is not the loaded resource: it starts without the original's resource path.
+Mesh::Mesh(const Mesh& o)  // NOLINT(bugprone-copy-constructor-init)
     : Asset(),
       name(o.name),
       vertices_(o.vertices_),

@@ -81,8 +81,10 @@ Color UITexture::PixelAt(int x, int y) const {
 
 UISpriteSet::UISpriteSet(std::string name, std::shared_ptr<UITexture> texture, float pixelsPerUnit)
     : name_(std::move(name)),
-      texture_(texture ? std::move(texture) : UITexture::White()),
-      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
+      texture_(std::move(texture)),
+      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {
+    if (!texture_) texture_ = UITexture::White();
+}
 
 int UISpriteSet::AddSprite(const std::string& sprite, Rect texels) {
     if (!HasSprite(sprite)) order_.push_back(sprite);

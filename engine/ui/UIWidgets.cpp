@@ -83,7 +83,8 @@ Rect UIWidget::localRect() const {
 }
 
 void UIWidget::EmitQuad(const UIDrawContext& ctx, const Rect& r, Vector2 uvMin, Vector2 uvMax, const Color& c,
-                        std::shared_ptr<UITexture> texture, bool glyph, std::vector<UIQuad>& out) const {
+                        const std::shared_ptr<UITexture>& texture, bool glyph,
+                        std::vector<UIQuad>& out) const {
     if (r.width <= 0.0f || r.height <= 0.0f) return;
     UIQuad q;
     q.corners = {ctx.ToScreen(Vector3(r.x, r.y, 0.0f)), ctx.ToScreen(Vector3(r.x, r.yMax(), 0.0f)),
@@ -91,7 +92,7 @@ void UIWidget::EmitQuad(const UIDrawContext& ctx, const Rect& r, Vector2 uvMin, 
     q.uvMin = uvMin;
     q.uvMax = uvMax;
     q.color = Color(c.r, c.g, c.b, c.a * ctx.alpha);
-    q.texture = texture ? std::move(texture) : UITexture::White();
+    q.texture = texture ? texture : UITexture::White();
     q.glyph = glyph;
     q.clip = ctx.clip;
     q.widget = this;
@@ -170,7 +171,7 @@ void UISprite::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) c
 }
 
 void UISprite::AppendSliced(const UIDrawContext& ctx, const Rect& box, const Rect& texels, Vector4 border,
-                            std::shared_ptr<UITexture> tex, std::vector<UIQuad>& out) const {
+                            const std::shared_ptr<UITexture>& tex, std::vector<UIQuad>& out) const {
     // Corners keep their texel size (in UI units through pixels per unit), shrunk together when
     // the box is smaller than both borders; edges and middle stretch.
     float ppu = set_ ? set_->pixelsPerUnit() : 1.0f;
@@ -192,7 +193,7 @@ void UISprite::AppendSliced(const UIDrawContext& ctx, const Rect& box, const Rec
 }
 
 void UISprite::AppendRadial(const UIDrawContext& ctx, const Rect& box, const Rect& texels, const UITexture& t,
-                            std::shared_ptr<UITexture> tex, std::vector<UIQuad>& out) const {
+                            const std::shared_ptr<UITexture>& tex, std::vector<UIQuad>& out) const {
     // The covered turn is cut at the box's corners and edge midpoints, so each piece is a triangle
     // from the centre to one straight stretch of the edge (drawn as a quad with a repeated corner).
     float tw = static_cast<float>(std::max(1, t.width())), th = static_cast<float>(std::max(1, t.height()));

@@ -62,7 +62,7 @@ public:
 protected:
     // A quad over a local rectangle with a texture sub-rectangle.
     void EmitQuad(const UIDrawContext& ctx, const Rect& local, Vector2 uvMin, Vector2 uvMax, const Color& c,
-                  std::shared_ptr<UITexture> texture, bool glyph, std::vector<UIQuad>& out) const;
+                  const std::shared_ptr<UITexture>& texture, bool glyph, std::vector<UIQuad>& out) const;
 };
 
 // Radial360 sweeps a full turn from the top, clockwise unless fillInvert is set.
@@ -99,9 +99,9 @@ public:
 
 private:
     void AppendRadial(const UIDrawContext& ctx, const Rect& box, const Rect& texels, const UITexture& tex,
-                      std::shared_ptr<UITexture> texture, std::vector<UIQuad>& out) const;
+                      const std::shared_ptr<UITexture>& texture, std::vector<UIQuad>& out) const;
     void AppendSliced(const UIDrawContext& ctx, const Rect& box, const Rect& texels, Vector4 border,
-                      std::shared_ptr<UITexture> texture, std::vector<UIQuad>& out) const;
+                      const std::shared_ptr<UITexture>& texture, std::vector<UIQuad>& out) const;
     std::shared_ptr<UISpriteSet> set_;
     std::string sprite_;
     float fill_ = 1.0f;

@@ -156,12 +156,13 @@ void WebRequest::DownloadDataAndSave(const std::string& url, const std::string& 
 }
 
 void WebRequest::DownloadImageAndSave(const std::string& url, const std::string& path) {
-    DownloadImage(url, [path](const std::string&, std::shared_ptr<engine::Texture2D> texture, bool failed) {
-        if (failed || !texture) return;
-        std::string png = texture->EncodeToPNG();
-        if (!png.empty())
-            IOUtilities::CreateDataAtPath(path, std::vector<uint8_t>(png.begin(), png.end()), true);
-    });
+    DownloadImage(
+        url, [path](const std::string&, const std::shared_ptr<engine::Texture2D>& texture, bool failed) {
+            if (failed || !texture) return;
+            std::string png = texture->EncodeToPNG();
+            if (!png.empty())
+                IOUtilities::CreateDataAtPath(path, std::vector<uint8_t>(png.begin(), png.end()), true);
+        });
 }
 
 void WebRequest::Enqueue(Request record) {

@@ -20,7 +20,7 @@ const char* CompileTimeChecker::TargetCodeFile() {
 
 CompileTimeChecker::CompileTimeChecker() : CompileTimeChecker(TargetCodeFile(), CurrentCompileTime::Time) {}
 
-CompileTimeChecker::CompileTimeChecker(std::string targetCodeFile, const std::string& currentStamp) {
+CompileTimeChecker::CompileTimeChecker(const std::string& targetCodeFile, const std::string& currentStamp) {
     std::string now = NowText();
     if (now != currentStamp) CreateNewBuildVersionClassFile(targetCodeFile, now);
 }

@@ -9,7 +9,7 @@ class CompileTimeChecker {
 public:
     CompileTimeChecker();
     // A given stamp file and stamp, for tools that keep one elsewhere.
-    CompileTimeChecker(std::string targetCodeFile, const std::string& currentStamp);
+    CompileTimeChecker(const std::string& targetCodeFile, const std::string& currentStamp);
 
     // The local time as the stamp writes it: "MM/dd/yyyy HH:mm:ss".
     static std::string NowText();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -58,7 +59,9 @@ protected:
     }
 
     void RecordHooks() {
-        auto rec = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
+        auto rec = [this](std::string name) {
+            return [this, name = std::move(name)] { calls.push_back(name); };
+        };
         RunHooks::StartNewGame = rec("StartNewGame");
         RunHooks::EndGame = rec("EndGame");
         RunHooks::RunAgain = rec("RunAgain");

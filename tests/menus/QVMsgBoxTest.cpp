@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -33,7 +34,7 @@ protected:
 
     // A callback that records "<tag>:<answer>" and whether a box counted as showing meanwhile.
     QVMsgBoxHandler Record(std::string tag) {
-        return [this, tag](R r) {
+        return [this, tag = std::move(tag)](R r) {
             answers.push_back(tag + ":" + Name(r) + (QVMsgBox::IsShowingDialog() ? "" : " (not showing)"));
         };
     }

@@ -114,7 +114,8 @@ TEST(VendraAdsConsentTest, AMissingGameIdIsReportedOnceAndAShowWithoutVideoSaysS
     EXPECT_EQ(errors, 1);
 
     std::vector<std::string> zones;
-    PluginInterface::VendraAdsManager::NoVideoAvailable.Add([&](std::string zone) { zones.push_back(zone); });
+    PluginInterface::VendraAdsManager::NoVideoAvailable.Add(
+        [&](const std::string& zone) { zones.push_back(zone); });
     videos->ShowVideo(RewardType::Coins);  // nothing is ready yet
     EXPECT_EQ(zones, std::vector<std::string>{""});
     EXPECT_FALSE(engine::VideoAds::StandIn().showing());

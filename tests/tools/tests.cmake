@@ -41,3 +41,7 @@ if(TARGET tools_tests AND TARGET adhost_lib)
   add_dependencies(tools_tests adhost)
   target_compile_definitions(tools_tests PRIVATE ADHOST_PATH="$<TARGET_FILE:adhost>")
 endif()
+
+# The format check of tools/lint.sh passes a formatted file and fails on a mis-formatted one.
+add_test(NAME lint_format_check COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/lint_format_test.sh)
+set_tests_properties(lint_format_check PROPERTIES LABELS tools TIMEOUT 60)

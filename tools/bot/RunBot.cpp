@@ -124,8 +124,9 @@ Move Decide(const View& v, const BotSettings& settings) {
     const Hit& first = here.nearest();
     const float low = here.low.distance, high = here.high.distance;
     enum class Kind { Jump, Slide, Wall } kind;
+    // Two reasons to slide, kept apart: the layer says so, or the gap is low.
     if (first.layer == s.slideUnderLayer)
-        kind = Kind::Slide;
+        kind = Kind::Slide;  // NOLINT(bugprone-branch-clone)
     else if (low + kSameObstacle < high)
         kind = Kind::Jump;
     else if (high + kSameObstacle < low)

@@ -193,7 +193,8 @@ std::string TestServer::Url(const std::string& path) const {
 }
 
 void TestServer::On(const std::string& path, Reply reply) {
-    On(path, std::function<Reply(const Request&)>([reply](const Request&) { return reply; }));
+    On(path,
+       std::function<Reply(const Request&)>([reply = std::move(reply)](const Request&) { return reply; }));
 }
 
 void TestServer::On(const std::string& path, std::function<Reply(const Request&)> script) {

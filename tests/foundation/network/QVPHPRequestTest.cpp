@@ -122,7 +122,7 @@ TEST_F(QVPHPRequestTest, TransportFailuresAreNetworkWarnings) {
     // An unreachable server and one that answers too late both fail the transfer.
     engine::Settings::Set("net.timeout", "1");
     server.On("/slow", Reply::Delayed(3000, R"({"fR":{"m":"success"}})"));
-    for (std::string url : {std::string("http://127.0.0.1:1/none"), server.Url("/slow")}) {
+    for (const std::string& url : {std::string("http://127.0.0.1:1/none"), server.Url("/slow")}) {
         SCOPED_TRACE(url);
         QVPHPRequest request(url, "f");
         engine::LogCapture log(true);

@@ -106,7 +106,8 @@ TEST_F(WebRequestQueueTest, FailedTransfersReportEmptyResults) {
             seen.push_back(std::string("bytes ") + (data ? "data" : "none") + (failed ? " failed" : ""));
         });
     WebRequest::DownloadImage(
-        server.Url("/missing"), [&](const std::string&, std::shared_ptr<engine::Texture2D> t, bool failed) {
+        server.Url("/missing"),
+        [&](const std::string&, const std::shared_ptr<engine::Texture2D>& t, bool failed) {
             seen.push_back(std::string("image ") + (t ? "data" : "none") + (failed ? " failed" : ""));
         });
     ASSERT_TRUE(nettest::StepUntil([&] { return Idle(); }));
@@ -125,7 +126,7 @@ TEST_F(WebRequestQueueTest, ImageDownloadsTextureAndRefusesNonHttpUrls) {
     bool called = false;
     auto callback = [&](const std::string&, std::shared_ptr<engine::Texture2D> t, bool failed) {
         called = true;
-        if (!failed) got = t;
+        if (!failed) got = std::move(t);
     };
     for (const char* bad : {"ftp://127.0.0.1/img.png", "images/img.png"}) {
         engine::LogCapture log(true);

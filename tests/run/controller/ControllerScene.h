@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainScene.h"
@@ -51,7 +52,7 @@ protected:
     // Wraps the scene's own hooks so each call is noted before it runs.
     void Record() {
         auto note = [this](std::function<void()>& hook, std::string name) {
-            hook = [this, real = hook, name] {
+            hook = [this, real = hook, name = std::move(name)] {
                 calls.push_back(name);
                 if (real) real();
             };
