@@ -7,6 +7,17 @@ function(game_target_settings target)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
   endif()
+  if(GAME_FUZZ)
+    # The fuzz build checks everything for memory errors and undefined behaviour (stopping at the
+    # first), and gives every library coverage, so a fuzzer sees into each library it drives. The
+    # test programs need no coverage (tests/ sets GAME_FUZZ_NO_COVERAGE).
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                           -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    if(NOT GAME_FUZZ_NO_COVERAGE)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endif()
   if(GAME_ASAN)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

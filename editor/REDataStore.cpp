@@ -5,9 +5,11 @@
 
 #include "editor/REUtility.h"
 #include "engine/core/Application.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/net/Url.h"
 #include "foundation/log/QVDebug.h"
 #include "foundation/network/QVPHPRequest.h"
 
@@ -17,26 +19,6 @@ namespace {
 
 const char* Kind(bool isTile) {
     return isTile ? "1" : "0";
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    // 127.0.0.0/8, written as four decimal parts.
-    if (host.rfind("127.", 0) != 0) return false;
-    int parts = 1;
-    size_t digits = 0;
-    for (char c : host) {
-        if (c == '.') {
-            if (digits == 0) return false;
-            ++parts;
-            digits = 0;
-        } else if (c >= '0' && c <= '9' && digits < 3) {
-            ++digits;
-        } else {
-            return false;
-        }
-    }
-    return parts == 4 && digits > 0;
 }
 
 template <class F, class... Args>
@@ -122,16 +104,15 @@ std::string REDataStore::CheckSettings(const std::string& url, const std::string
         host = host.substr(0, colon);
     }
     if (host.empty()) return "the level server address has no host";
-    if (http && !allowHttp && !IsLoopbackHost(host))
+    if (http && !allowHttp && !engine::IsLoopbackHost(host))
         return "plain http to " + host +
                " is refused: use https, or set level_server.allow_http for a server on a trusted network";
     return {};
 }
 
 std::string REDataStore::SettingsProblem() {
-    std::string allow = engine::Settings::Get("level_server.allow_http");
-    return CheckSettings(engine::Settings::Get("level_server.url"),
-                         engine::Settings::Get("level_server.token"), allow == "true" || allow == "1");
+    return CheckSettings(engine::Settings::Get("level_server.url"), engine::Settings::Get("level_server.token"),
+                         engine::Settings::GetFlag("level_server.allow_http", false));
 }
 
 std::string REDataStore::BackendURL() {
@@ -169,7 +150,8 @@ bool REDataStore::Succeeded(const QVPHPRequest& request) {
     return fr.contains("m") && fr["m"].is_string() && fr["m"].get<std::string>() == "success";
 }
 
-void REDataStore::Add(const std::string& name, const std::string& data, bool isTile, AnswerCallback onAnswer) {
+void REDataStore::Add(const std::string& name, const std::string& data, bool isTile,
+                      AnswerCallback onAnswer) {
     std::string base = BackendURL();
     if (base.empty()) {
         if (onAnswer) onAnswer(false);
@@ -227,7 +209,8 @@ engine::Routine REDataStore::AddRoutine(std::string base, std::string name, std:
         try {
             onAnswer(stored);
         } catch (const std::exception& e) {
-            engine::Log::Error(std::string("REDataStore: an upload's answer could not be handled: ") + e.what());
+            engine::Log::Error(std::string("REDataStore: an upload's answer could not be handled: ") +
+                               e.what());
         }
     }
 }
@@ -236,9 +219,13 @@ engine::Routine REDataStore::LoadRoutine(std::string base) {
     QVPHPRequest request(std::move(base), "level/loadAll");
     co_await request.PerformRequest(UsingPOST);
     --RequestsInProgress;
+    TakeLoadAnswer(request, request.DownloadData ? request.DownloadData->text() : std::string());
+}
+
+void REDataStore::TakeLoadAnswer(const QVPHPRequest& request, const std::string& text) {
     if (Succeeded(request)) {
         try {
-            HandleLoadAnswer(request);
+            HandleLoadAnswer(text);
         } catch (const std::exception& e) {
             LastLoadFailure = std::string("the download's answer could not be handled: ") + e.what();
             engine::Log::Error("REDataStore: " + LastLoadFailure);
@@ -249,10 +236,9 @@ engine::Routine REDataStore::LoadRoutine(std::string base) {
     IsDownloadingNewData = false;
 }
 
-void REDataStore::HandleLoadAnswer(const QVPHPRequest& request) {
+void REDataStore::HandleLoadAnswer(const std::string& text) {
     // Read again keeping the members in the order of the answer: tiles are reported in it.
-    auto answer = nlohmann::ordered_json::parse(request.DownloadData ? request.DownloadData->text() : "",
-                                                nullptr, false);
+    auto answer = engine::ParseJsonWithin<nlohmann::ordered_json>(text, QVPHPRequest::kMaxReplyDepth);
     if (answer.is_discarded() || !answer.is_object()) return;
     const auto& fr = answer["fR"];
     auto report = [&](const char* key, const char* kind, const std::vector<RecordCallback>& callbacks) {

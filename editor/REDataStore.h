@@ -6,7 +6,7 @@
 // Settings (never in the repository or the program):
 //   "level_server.url"        e.g. http://127.0.0.1:8089 (no path, query or user part)
 //   "level_server.token"      32 characters of A-Z, a-z, 0-9, "-" and "_"
-//   "level_server.allow_http" "true" or "1": plain http to a host other than this machine
+//   "level_server.allow_http" true or false (default): plain http to a host other than this machine
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +73,13 @@ public:
 
     // Whether an answer is a success: the result word must be the text "success".
     static bool Succeeded(const Quorvel::Network::QVPHPRequest& request);
+    // Hands an answered "level/loadAll" to the subscribers, as the download does once its
+    // reply is in (text: the reply's body): every record of a successful answer in the
+    // answer's order, tiles first; a record that cannot be read is skipped and named. Clears
+    // IsDownloadingNewData.
+    void TakeLoadAnswer(const Quorvel::Network::QVPHPRequest& request, const std::string& text);
+    // Records nested deeper than this are refused where they are first read.
+    static constexpr int kMaxRecordDepth = 32;
 
     // No subscribers, counters at zero (tests and a fresh process).
     static void Reset();
@@ -83,5 +90,5 @@ private:
     engine::Routine LoadRoutine(std::string base);
     engine::Routine RenameRoutine(std::string base, std::string src, std::string dest, bool isTile);
     engine::Routine DeleteRoutine(std::string base, std::string name, bool isTile);
-    void HandleLoadAnswer(const Quorvel::Network::QVPHPRequest& request);
+    void HandleLoadAnswer(const std::string& text);
 };

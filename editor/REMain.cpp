@@ -9,6 +9,7 @@
 #include "editor/RESettings.h"
 #include "editor/REUtility.h"
 #include "engine/core/Application.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -469,15 +470,24 @@ void REMain::MarkDownloaded() {
     m_LastUpdateTime = engine::Time::Now();
 }
 
+namespace {
+// A downloaded record; a bad one throws, and the client skips it by name.
+nlohmann::json ReadRecord(const std::string& text) {
+    auto node = engine::ParseJsonWithin(text, REDataStore::kMaxRecordDepth);
+    if (node.is_discarded())
+        throw std::runtime_error("the record is not JSON (or nests deeper than " +
+                                 std::to_string(REDataStore::kMaxRecordDepth) + " levels)");
+    return node;
+}
+}  // namespace
+
 void REMain::OnTileLoad(const std::string&, const std::string& tileData) {
-    auto node = nlohmann::json::parse(tileData);  // a bad text throws; the client skips the record
-    ParseTile(node);
+    ParseTile(ReadRecord(tileData));
     MarkDownloaded();
 }
 
 void REMain::OnSegmentLoad(const std::string& name, const std::string& segmentData) {
-    auto node = nlohmann::json::parse(segmentData);
-    ParseSegment(name, node);
+    ParseSegment(name, ReadRecord(segmentData));
     MarkDownloaded();
 }
 

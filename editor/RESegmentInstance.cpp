@@ -213,9 +213,11 @@ std::unique_ptr<RESegmentInstance> RESegmentInstance::CreateFromJSONNode(const n
             if (tile)
                 seg->AddTileToSegment(std::move(tile), false);
             else
-                engine::Log::Warning(
-                    "RESegmentInstance: segment " + JP::Quoted(seg->m_Name) + " names an unknown tile " +
-                    JP::Quoted(e.is_string() ? e.get<std::string>() : e.dump()) + "; skipped");
+                engine::Log::Warning("RESegmentInstance: segment " + JP::Quoted(seg->m_Name) +
+                                     " names an unknown tile " +
+                                     (e.is_string() ? JP::Quoted(e.get<std::string>())
+                                                    : std::string("of type ") + e.type_name()) +
+                                     "; skipped");
         }
     }
     seg->m_NameChanged = false;

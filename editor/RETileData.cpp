@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "editor/REDataStore.h"
 #include "editor/REUtility.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "run/level/LevelEnums.h"
 
@@ -166,7 +168,7 @@ std::unique_ptr<RETileData> RETileData::CreateFromJSONNode(const nlohmann::json&
 }
 
 std::unique_ptr<RETileData> RETileData::CreateFromJSONText(const std::string& text) {
-    auto node = nlohmann::json::parse(text, nullptr, false);
+    auto node = engine::ParseJsonWithin(text, REDataStore::kMaxRecordDepth);
     if (node.is_discarded() || !node.is_object())
         throw std::runtime_error("the tile record is not a JSON object");
     return CreateFromJSONNode(node);

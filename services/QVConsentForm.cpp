@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/VideoAds.h"
 #include "engine/prefs/Prefs.h"
@@ -43,6 +44,44 @@ double LookupTimeout() {
     return 10.0;
 }
 
+// Why a lookup host setting cannot be used; empty for a host name or address with an optional
+// port (name is then the host part). The value itself is never repeated: a user part may hold
+// a password.
+std::string HostProblem(const std::string& host, std::string& name) {
+    if (host.find('@') != std::string::npos) return "it holds a user part (before \"@\")";
+    if (host.find("://") != std::string::npos)
+        return "it must be a host name with an optional port, not an address";
+    std::string port;
+    if (host.front() == '[') {
+        size_t close = host.find(']');
+        if (close == std::string::npos) return "its address in brackets is not closed";
+        name = host.substr(0, close + 1);
+        for (char c : name.substr(1, name.size() - 2))
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.')
+                return "its address in brackets is not an IPv6 address";
+        if (close + 1 < host.size()) {
+            if (host[close + 1] != ':') return "it holds something after its address";
+            port = host.substr(close + 2);
+        }
+    } else {
+        size_t colon = host.find(':');
+        name = host.substr(0, colon);
+        if (colon != std::string::npos) port = host.substr(colon + 1);
+        if (name.empty() || name.size() > 253) return "it has no host name";
+        for (char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.')
+                return "its host name holds a character other than letters, digits, \"-\" and \".\"";
+    }
+    if (host.back() == ':') return "its port is empty";
+    if (!port.empty()) {
+        int number = 0;
+        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+        if (ec != std::errc() || end != port.data() + port.size() || number < 1 || number > 65535)
+            return "its port is not a number from 1 to 65535";
+    }
+    return {};
+}
+
 // The list's country header is "XX" until a download has told it; only a real code counts.
 bool IsCountryCode(const std::string& code) {
     return code.size() == 2 && std::isupper(static_cast<unsigned char>(code[0])) &&
@@ -69,9 +108,25 @@ void QVConsentForm::isGermany(bool value) {
     WriteFlag(kGermanyKey, value);
 }
 
-std::string QVConsentForm::LookupUrl() {
-    std::string host = engine::Settings::Get(LookupHostSetting);
-    if (host.empty()) return "";
+std::string QVConsentForm::LookupUrl(std::string* problem) {
+    auto refuse = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return std::string();
+    };
+    const std::string host = engine::Settings::Get(LookupHostSetting);
+    if (host.empty()) return refuse(std::string("no region lookup host set (") + LookupHostSetting + ")");
+    std::string name;
+    if (std::string why = HostProblem(host, name); !why.empty())
+        return refuse(std::string(LookupHostSetting) + " is refused: " + why);
+    if (engine::Settings::GetFlag(LookupAllowHttpSetting, false)) {
+        if (engine::IsLoopbackHost(name)) return "http://" + host + LookupPath;
+        static std::string warned;
+        if (warned != host) {
+            warned = host;
+            engine::Log::Warning(std::string("QVConsentForm: ") + LookupAllowHttpSetting +
+                                 " applies to a loopback host only; the lookup stays on https");
+        }
+    }
     return "https://" + host + LookupPath;
 }
 
@@ -91,9 +146,9 @@ void QVConsentForm::Update() {
 }
 
 engine::Routine QVConsentForm::LookupLoop() {
-    if (LookupUrl().empty()) {
-        engine::Log::Warning(std::string("QVConsentForm: no region lookup host set (") + LookupHostSetting +
-                             "); the consent form stays hidden");
+    std::string problem;
+    if (LookupUrl(&problem).empty()) {
+        engine::Log::Warning("QVConsentForm: " + problem + "; the consent form stays hidden");
         co_return;
     }
     while (!downloadedEEALocation) {
@@ -121,11 +176,14 @@ engine::Routine QVConsentForm::Lookup() {
         engine::Log::Warning("QVConsentForm: region lookup reply too large; ignored");
         co_return;
     }
-    std::string text = request->text();
+    TakeLookupReply(request->text());
+}
+
+bool QVConsentForm::TakeLookupReply(const std::string& text) {
     auto reply = nlohmann::json::parse(text, nullptr, false);
     if (reply.is_discarded() || !reply.is_object()) {
         engine::Log::Warning("QVConsentForm: region lookup reply is not a JSON object; ignored");
-        co_return;
+        return false;
     }
     // A reply that does not say, or says it in another form, counts as "cannot tell".
     auto member = reply.find("is_request_in_eea_or_unknown");
@@ -135,6 +193,7 @@ engine::Routine QVConsentForm::Lookup() {
     const std::string& country = PluginInterface::HouseAdInstance()->m_Country_Code;
     if (IsCountryCode(country)) isGermany(country == "DE");
     downloadedEEALocation = true;
+    return true;
 }
 
 void QVConsentForm::ShowConsentForm() {

@@ -13,8 +13,12 @@ class UIButton;
 class QVConsentForm : public IMenu {
 public:
     static constexpr const char* LookupPath = "/getconfig/pubvendors";
-    // The display-ads provider's ad-service host ("name" or "name:port"); always https.
+    // The display-ads provider's ad-service host ("name", "name:port", "[v6 address]:port");
+    // nothing else (no scheme, user part or path). Reached over https.
     static constexpr const char* LookupHostSetting = "consent.lookup_host";
+    // true: a loopback lookup host (a local advert host) is reached over plain http; every
+    // other host stays on https with the certificate checked.
+    static constexpr const char* LookupAllowHttpSetting = "consent.allow_http";
     // Seconds a lookup may take before it is abandoned (default 10).
     static constexpr const char* LookupTimeoutSetting = "consent.lookup_timeout";
     // Replies larger than this are refused unread.
@@ -55,8 +59,13 @@ public:
     void NoOnClick();
     void ManagePrefsOnClick();
 
-    // The lookup's address from the host setting; empty without a host.
-    static std::string LookupUrl();
+    // The lookup's address from the host settings; empty without a usable host (problem, when
+    // given, then says why; it never repeats the setting's value).
+    static std::string LookupUrl(std::string* problem = nullptr);
+    // Takes one lookup reply's text, as a finished lookup does: the answer, its log lines, the
+    // Germany flag and the end of the lookups. False (nothing changed) for a reply that is not
+    // a JSON object.
+    static bool TakeLookupReply(const std::string& text);
     // A lookup request is out (there is never more than one).
     bool lookupInFlight() const { return lookupInFlight_; }
 

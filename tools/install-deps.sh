@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth
-  clang-tidy clang-format
+  clang clang-tidy clang-format
 )
 
 # One dpkg-query for every package: ./play runs this at every start, and a call per package

@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,7 @@ namespace engine {
 namespace {
 struct AppState {
     std::map<std::string, std::string> settings;
+    std::map<std::string, std::string> refusedFlags;  // key -> the value last logged as not understood
     std::string dataPath;
     std::string resourcesPath = "resources";
     NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -48,9 +50,31 @@ std::string Settings::Get(const std::string& key, const std::string& fallback) {
     auto it = m.find(key);
     return it == m.end() ? fallback : it->second;
 }
-void Settings::Set(const std::string& key, const std::string& value) { A().settings[key] = value; }
+void Settings::Set(const std::string& key, const std::string& value) {
+    A().settings[key] = value;
+    A().refusedFlags.erase(key);
+}
 bool Settings::Has(const std::string& key) { return A().settings.count(key) > 0; }
-void Settings::Clear() { A().settings.clear(); }
+void Settings::Clear() {
+    A().settings.clear();
+    A().refusedFlags.clear();
+}
+
+bool Settings::GetFlag(const std::string& key, bool fallback) {
+    std::string v = Get(key);
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v.empty()) return fallback;
+    if (v == "true" || v == "1") return true;
+    if (v == "false" || v == "0") return false;
+    auto& refused = A().refusedFlags;
+    if (auto it = refused.find(key); it == refused.end() || it->second != v) {
+        refused[key] = v;
+        Log::Warning("Settings: " + key + " = \"" + Get(key) +
+                     "\" is not understood (true or false); it is " +
+                     (fallback ? "taken as true" : "ignored"));
+    }
+    return fallback;
+}
 
 bool Settings::LoadFile(const std::string& path) {
     std::ifstream in(path);
@@ -105,8 +129,7 @@ RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
 
 NetworkReachability Application::internetReachability() {
     // An offline run has no network at all, so nothing keeps retrying against it.
-    std::string offline = Settings::Get("net.offline");
-    if (offline == "1" || offline == "true" || offline == "True") return NetworkReachability::NotReachable;
+    if (Settings::GetFlag("net.offline", false)) return NetworkReachability::NotReachable;
     if (Settings::Has("net.reachability")) {
         std::string v = Settings::Get("net.reachability");
         if (v == "none" || v == "0") return NetworkReachability::NotReachable;

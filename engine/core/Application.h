@@ -16,6 +16,10 @@ class Settings {
 public:
     // Text setting by key ("level_server.url", "level_server.token", ...); empty when unset.
     static std::string Get(const std::string& key, const std::string& fallback = "");
+    // A yes-or-no setting: "true" or "1", "false" or "0" (any letter case); fallback when unset or
+    // empty. Any other value is not understood: it is logged (once until the setting changes) and
+    // the fallback is used, so a mistyped switch never turns something on by accident.
+    static bool GetFlag(const std::string& key, bool fallback);
     static void Set(const std::string& key, const std::string& value);
     static bool Has(const std::string& key);
     // Reads "key = value" lines; '#' starts a comment. Unreadable files are logged and skipped.

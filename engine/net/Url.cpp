@@ -98,4 +98,23 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
     return uri;
 }
 
+bool IsLoopbackHost(std::string_view host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    if (host.substr(0, 4) != "127.") return false;
+    int parts = 1;
+    size_t digits = 0;
+    for (char c : host) {
+        if (c == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < 3) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4 && digits > 0;
+}
+
 }  // namespace engine

@@ -27,4 +27,8 @@ struct Uri {
     bool IsHttp() const { return scheme == "http" || scheme == "https"; }
 };
 
+// A host name of this machine: "localhost", "[::1]" or an address 127.x.x.x written as four
+// decimal parts. Only these may be reached over plain http where a setting allows it.
+bool IsLoopbackHost(std::string_view host);
+
 }  // namespace engine

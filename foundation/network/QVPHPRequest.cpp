@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/net/Url.h"
 #include "foundation/log/EditorDebug.h"
 #include "foundation/log/QVDebug.h"
@@ -116,11 +117,18 @@ engine::Routine QVPHPRequest::PerformRequest(bool post) {
     }
     QVDebug::LogNetworkAction("QVPHPRequest.PerformRequest Response: " + request->text() +
                               " [from url: " + loggedUrl + "]");
+    ReadReply(request->text());
+}
 
-    nlohmann::json parsed = nlohmann::json::parse(request->text(), nullptr, false);
+void QVPHPRequest::ReadReply(const std::string& text) {
+    ResponseType = PHPResponseType::BadParse;
+    JSONData = nullptr;
+    // Copying and writing out a value recurse once per level: a reply is bounded first.
+    nlohmann::json parsed = engine::ParseJsonWithin(text, kMaxReplyDepth);
     std::string failure;
     if (parsed.is_discarded()) {
-        failure = "the reply is not JSON";
+        failure =
+            "the reply is not JSON (or nests deeper than " + std::to_string(kMaxReplyDepth) + " levels)";
     } else {
         JSONData = parsed;
         const nlohmann::json* result = parsed.is_object() && parsed.contains("fR") ? &parsed["fR"] : nullptr;

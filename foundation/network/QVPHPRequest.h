@@ -41,6 +41,10 @@ public:
 
     // The result word's value: its exact name or its number; none for anything else.
     static bool TryParseResponseType(const std::string& word, PHPResponseType& out);
+    // Reads a reply's text into JSONData and ResponseType, as a finished request does. A reply
+    // nested deeper than kMaxReplyDepth is refused unread (BadParse).
+    void ReadReply(const std::string& text);
+    static constexpr int kMaxReplyDepth = 32;
 
     nlohmann::json JSONData;
     PHPResponseType ResponseType = PHPResponseType::BadParse;

@@ -196,6 +196,7 @@ TEST(REDataStoreTest, RefusedSettingsSendNothingAndNeverShowTheToken) {
         {"https://levels.example.org", kToken, "", true},
         {"http://levels.example.org", kToken, "", false},
         {"http://levels.example.org", kToken, "true", true},
+        {"http://levels.example.org", kToken, "yes", false},
         {"http://127.0.0.1.example.org", kToken, "", false},
         {"http://127.0.0.1:8089", kToken.substr(1), "", false},
         {"http://127.0.0.1:8089", kToken.substr(1) + "!", "", false},
@@ -218,6 +219,7 @@ TEST(REDataStoreTest, RefusedSettingsSendNothingAndNeverShowTheToken) {
             EXPECT_EQ(base.substr(base.find("/zt/api")), "/zt/api?token=" + c.token);
         }
     }
+    EXPECT_TRUE(log.Contains("level_server.allow_http = \"yes\" is not understood")) << "said, not ignored";
     // A refused token: the call sends nothing, changes no counter and says why.
     Configure(server.Url(""), "short");
     REDataStore::Instance().Load();

@@ -116,7 +116,7 @@ TEST_F(HouseAdScreens, EveryFourthRunEndShowsTheFullScreenAdvertWithItsClose) {
     EXPECT_FALSE(Tappable("collectCoinsBtn")) << "the advert covers the run-end menu";
     Tap("fullScreenAdCloseButton", 30);
     EXPECT_FALSE(death->fullScreenHouseAd->activeInHierarchy());
-    EXPECT_TRUE(StepUntil([this] { return Tappable("collectCoinsBtn"); }, 240)) << "the menu after the advert";
+    EXPECT_TRUE(StepUntil([] { return Tappable("collectCoinsBtn"); }, 240)) << "the menu after the advert";
 }
 
 }  // namespace

@@ -35,3 +35,6 @@ xvfb_test(menus_run_view_screenshots menus_tests RunView.* "menus;xvfb" 120)
 
 # Screens a player comes back to: the run end after the store page, the title after leaving a run.
 xvfb_test(menus_return_screenshots menus_tests ReturnScreens.* "menus;xvfb" 180)
+
+# The README's advert-host recipe: the consent form, then the more-games page, in a real window.
+xvfb_test(menus_advert_host_recipe_screenshots menus_tests AdvertHostRecipe.* "menus;xvfb" 180)

@@ -16,6 +16,7 @@
 #include "services/QVConsentForm.h"
 #include "services/QVHouseAdManager.h"
 #include "tests/support/TestSupport.h"
+#include "tools/adhost/AdHost.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
@@ -232,6 +233,84 @@ TEST_F(ConsentFormTest, AnUntrustedHostIsRefusedAndTheFormStaysHidden) {
     EXPECT_FALSE(QVConsentForm::downloadedEEALocation);
     EXPECT_EQ(server.Count(QVConsentForm::LookupPath), before);
     EXPECT_FALSE(FormShowing());
+}
+
+// Only a host name or address with an optional port is a lookup host; plain http only to this
+// machine and only when asked for.
+TEST(ConsentLookupHost, AHostWithAnythingMoreIsRefusedAndHttpIsForLoopbackOnly) {
+    struct Case {
+        const char* host;
+        const char* allowHttp;
+        const char* url;  // "" refused
+    };
+    const Case cases[] = {
+        {"ads.example.com", "", "https://ads.example.com/getconfig/pubvendors"},
+        {"127.0.0.1:8090", "", "https://127.0.0.1:8090/getconfig/pubvendors"},
+        {"127.0.0.1:8090", "true", "http://127.0.0.1:8090/getconfig/pubvendors"},
+        {"localhost:8090", "1", "http://localhost:8090/getconfig/pubvendors"},
+        {"[::1]:8090", "true", "http://[::1]:8090/getconfig/pubvendors"},
+        {"ads.example.com", "true", "https://ads.example.com/getconfig/pubvendors"},
+        {"127.0.0.1.example.org", "true", "https://127.0.0.1.example.org/getconfig/pubvendors"},
+        {"127.0.0.1:8090", "yes", "https://127.0.0.1:8090/getconfig/pubvendors"},
+        {"user:secret@ads.example.com", "", ""},
+        {"evil.example@ads.example.com", "", ""},
+        {"https://ads.example.com", "", ""},
+        {"ads.example.com/path", "", ""},
+        {"ads.example.com:0", "", ""},
+        {"ads.example.com:x", "", ""},
+        {"ads.example.com:", "", ""},
+        {"ads example.com", "", ""},
+        {"[zz]:1", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " / " + c.allowHttp);
+        engine::Settings::Set(QVConsentForm::LookupHostSetting, c.host);
+        engine::Settings::Set(QVConsentForm::LookupAllowHttpSetting, c.allowHttp);
+        std::string problem;
+        EXPECT_EQ(QVConsentForm::LookupUrl(&problem), c.url);
+        EXPECT_EQ(problem.empty(), *c.url != '\0');
+        EXPECT_EQ(problem.find("secret"), std::string::npos) << "the value is never repeated";
+    }
+    // A refused host starts no lookup and says why, once.
+    engine::LogCapture log(true);
+    engine::Settings::Set(QVConsentForm::LookupHostSetting, "user:secret@127.0.0.1:1");
+    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    NMenuManager* manager = menus::BuildMenuObjects();
+    auto* form = dynamic_cast<QVConsentForm*>(manager->m_ConsentForm);
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < 60 * 5; ++i) {
+        test::StepFrames(1);
+        ASSERT_FALSE(form->lookupInFlight());
+    }
+    EXPECT_TRUE(log.Contains("user part"));
+    for (const auto& l : log.lines()) EXPECT_EQ(l.message.find("secret"), std::string::npos) << l.message;
+}
+
+// The local advert host answers the lookup over plain http on this machine: from a country of
+// the area the form shows, from one outside it does not.
+TEST(ConsentLookupHost, TheLocalAdvertHostAnswersTheLookup) {
+    for (const auto& [country, shows] : {std::pair<const char*, bool>{"FR", true}, {"GB", false}}) {
+        SCOPED_TRACE(country);
+        test::ResetAll();
+        test::TempDir folder;
+        adhost::AdHost host({folder.path(), country, 0});
+        engine::Settings::Set(QVConsentForm::LookupHostSetting, "127.0.0.1:" + std::to_string(host.port()));
+        engine::Settings::Set(QVConsentForm::LookupAllowHttpSetting, "true");
+        engine::Application::setInternetReachability(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        NMenuManager* manager = menus::BuildMenuObjects();
+        auto* form = dynamic_cast<QVConsentForm*>(manager->m_ConsentForm);
+        ASSERT_NE(form, nullptr);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!QVConsentForm::downloadedEEALocation && std::chrono::steady_clock::now() < until) {
+            test::StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(QVConsentForm::downloadedEEALocation);
+        test::StepFrames(1);
+        EXPECT_EQ(form->IsPanelShowing(), shows);
+        EXPECT_EQ(QVConsentForm::isInEEAOrUnknown, shows);
+    }
 }
 
 }  // namespace

@@ -35,9 +35,11 @@ if(TARGET game)
     ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endif()
 
-# The advert host's tests run it in-process.
+# The advert host's tests run it in-process and run its executable.
 if(TARGET tools_tests AND TARGET adhost_lib)
   target_link_libraries(tools_tests PRIVATE adhost_lib)
+  add_dependencies(tools_tests adhost)
+  target_compile_definitions(tools_tests PRIVATE ADHOST_PATH="$<TARGET_FILE:adhost>")
 endif()
 
 # The format check of tools/lint.sh passes a formatted file and fails on a mis-formatted one.

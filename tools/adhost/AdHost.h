@@ -4,9 +4,13 @@
 //                         "IP_COUNTRY" set to the configured country code
 //   GET /ad/71.json       the more-games list "moreGames.json"
 //   GET /media/<file>     a picture or video from the folder's "media/" subfolder
+//   GET /getconfig/pubvendors
+//                         the consent region lookup: {"is_request_in_eea_or_unknown": B},
+//                         B true for a country of the European economic area or no country
 // In the two lists every "{{HOST}}" is replaced by the host's own address, so a list
 // can point its pictures and videos at the same host whatever port it got.
-// Only plain file names ([A-Za-z0-9._-], no leading dot) are served from "media/".
+// Only plain file names ([A-Za-z0-9._-], no leading dot) are served from "media/", and never
+// through a symbolic link that leads out of the folder.
 #include <memory>
 #include <string>
 
@@ -20,6 +24,7 @@ struct Options {
 
 class AdHost {
 public:
+    // Throws std::runtime_error when the port cannot be bound (another host holds it).
     explicit AdHost(Options options);
     ~AdHost();
     AdHost(const AdHost&) = delete;
@@ -37,5 +42,7 @@ private:
 
 // True for a name the host serves from "media/".
 bool IsServableName(const std::string& name);
+// True for a country code of the European economic area ("DE", "NO"; upper case).
+bool IsEeaCountry(const std::string& code);
 
 }  // namespace adhost

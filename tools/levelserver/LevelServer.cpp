@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/levelserver/GatedServer.h"
+
 namespace levelserver {
 
 namespace {
@@ -113,10 +115,16 @@ Fields ParseForm(const std::string& text) {
     return fields;
 }
 
+ApiAnswer HandleApiRequest(LevelStore& store, const std::string& token, const std::string& target,
+                           const std::string& body) {
+    if (!SameSecret(QueryToken(target), token)) return {403, "forbidden", "text/plain"};
+    return {200, store.Handle(ParseForm(body)), "application/json"};
+}
+
 struct LevelServer::Impl {
     LevelStore store;
     std::string token;
-    httplib::Server server;
+    GatedServer server;
     std::thread thread;
     int port = 0;
     bool stopped = false;
@@ -129,23 +137,30 @@ LevelServer::LevelServer(const std::string& dbPath, const std::string& token, in
         throw std::invalid_argument("levelserver: the token is not 32 characters of A-Z, a-z, 0-9, - and _");
     impl_ = std::make_unique<Impl>(dbPath, token);
     Impl* impl = impl_.get();
-    impl->server.set_payload_max_length(8 * 1024 * 1024);
-    impl->server.set_read_timeout(10, 0);
-    impl->server.set_write_timeout(10, 0);
-    // Idle connections close soon, so stopping never waits long on one.
-    impl->server.set_keep_alive_timeout(1);
-    impl->server.Post("/zt/api", [impl](const httplib::Request& req, httplib::Response& res) {
-        if (!SameSecret(QueryToken(req.target), impl->token)) {
-            res.status = 403;
-            res.set_content("forbidden", "text/plain");
+    impl->server.set_payload_max_length(kMaxBodyBytes);
+    // The body is taken through a reader: the library's own form reading stops at 8 KiB, far
+    // below the largest record.
+    impl->server.Post("/zt/api", [impl](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& reader) {
+        std::string body;
+        bool fits = reader([&](const char* data, size_t length) {
+            if (body.size() + length > kMaxBodyBytes) return false;
+            body.append(data, length);
+            return true;
+        });
+        if (!fits) {
+            res.status = 413;
+            res.set_content("too large", "text/plain");
             return;
         }
-        res.set_content(impl->store.Handle(ParseForm(req.body)), "application/json");
+        ApiAnswer answer = HandleApiRequest(impl->store, impl->token, req.target, body);
+        res.status = answer.status;
+        res.set_content(answer.body, answer.type);
     });
-    impl->port = port == 0 ? impl->server.bind_to_any_port("127.0.0.1")
-                           : (impl->server.bind_to_port("127.0.0.1", port) ? port : -1);
+    impl->port = impl->server.Bind("127.0.0.1", port);
     if (impl->port <= 0)
-        throw std::runtime_error("levelserver: cannot listen on 127.0.0.1 port " + std::to_string(port));
+        throw std::runtime_error("levelserver: cannot listen on 127.0.0.1 port " + std::to_string(port) +
+                                 " (is another server on it?)");
     impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
     for (int i = 0; i < 2000 && !impl->server.is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

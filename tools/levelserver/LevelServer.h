@@ -1,7 +1,8 @@
 #pragma once
 // The local level server: POST /zt/api?token=T with form fields ("_f" first), answered
 // from a LevelStore. A wrong or missing token gets HTTP 403. It listens on the loopback
-// interface only, from construction until Stop() or destruction.
+// interface only, from construction until Stop() or destruction; a port another server
+// holds is refused. Slow or idle clients never hold up the others (GatedServer.h).
 #include <memory>
 #include <string>
 
@@ -29,6 +30,19 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The largest request body taken: a record of the largest size, every byte escaped.
+inline constexpr size_t kMaxBodyBytes = 3 * kMaxRecordBytes + 64 * 1024;
+
+struct ApiAnswer {
+    int status;
+    std::string body;
+    std::string type;
+};
+// One POST to "/zt/api": target is the request's path and query, body its form text. A wrong
+// or missing token gets 403; anything else the store's answer.
+ApiAnswer HandleApiRequest(LevelStore& store, const std::string& token, const std::string& target,
+                           const std::string& body);
 
 bool IsValidToken(const std::string& token);
 // 32 random characters of [A-Za-z0-9_-].

@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
+
+#include "engine/core/JsonLimits.h"
 
 namespace levelserver {
 
@@ -85,6 +89,25 @@ bool HasControl(const std::string& s) {
     return false;
 }
 
+// A name the store gives out: every client reads it back as JSON text, so it must be UTF-8.
+bool IsGoodName(const std::string& name) {
+    return !name.empty() && name.size() <= kMaxNameBytes && !HasControl(name) && IsUtf8(name);
+}
+
+// Why a record cannot be stored under a name; empty when it can. Its own "Name" must be the
+// name it is stored under: the run, the editor and an import read records by it.
+std::string RecordProblem(const std::string& name, const std::string& data) {
+    if (data.size() > kMaxRecordBytes) return "the record is larger than 1 MiB";
+    if (engine::JsonNesting(data, kMaxRecordDepth) > kMaxRecordDepth)
+        return "the record nests deeper than " + std::to_string(kMaxRecordDepth) + " levels";
+    auto parsed = ojson::parse(data, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return "the record is not a JSON object";
+    auto own = parsed.find("Name");
+    if (own == parsed.end() || !own->is_string() || own->get_ref<const std::string&>() != name)
+        return "the record's own \"Name\" is not the name it is stored under";
+    return {};
+}
+
 std::string ReadWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("levelserver: cannot read " + path.string());
@@ -133,17 +156,33 @@ struct LevelStore::Impl {
         return out;
     }
 
+    // The records of one kind that can be sent. A store written before names were checked may
+    // hold one that cannot: it is left out (and named by its row) so the others still arrive.
+    ojson Sendable(int kind) {
+        Statement s(db, "SELECT id, name, data FROM records WHERE kind = ?1 ORDER BY id");
+        s.Bind(1, kind);
+        ojson out = ojson::object();
+        while (s.Step()) {
+            std::string name = s.Text(1), data = s.Text(2);
+            if (!IsUtf8(name) || !IsUtf8(data)) {
+                std::cerr << "levelserver: " << (kind ? "tile" : "segment") << " row " << s.Int(0)
+                          << " is left out of the download: its name or record is not UTF-8; rename or "
+                             "delete it\n";
+                continue;
+            }
+            out[name] = std::move(data);
+        }
+        return out;
+    }
+
     std::string Add(const Fields& f) {
         if (f.size() != 4 || f[1].first != "n" || f[2].first != "d" || f[3].first != "t")
             return Reply("bad_input");
         const std::string& name = f[1].second;
         const std::string& data = f[2].second;
         const std::string& kind = f[3].second;
-        if (name.empty() || name.size() > kMaxNameBytes || HasControl(name) ||
-            data.size() > kMaxRecordBytes || (kind != "0" && kind != "1"))
+        if (!IsGoodName(name) || (kind != "0" && kind != "1") || !RecordProblem(name, data).empty())
             return Reply("bad_input");
-        auto parsed = ojson::parse(data, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object()) return Reply("bad_input");
         Transaction t(db);
         Put(kind == "1", name, data);
         t.Commit();
@@ -153,9 +192,7 @@ struct LevelStore::Impl {
     std::string LoadAll(const Fields& f) {
         if (f.size() != 1) return Reply("bad_input");
         Transaction t(db);
-        ojson tiles = ojson::object(), segments = ojson::object();
-        for (auto& [name, data] : All(1)) tiles[name] = data;
-        for (auto& [name, data] : All(0)) segments[name] = data;
+        ojson tiles = Sendable(1), segments = Sendable(0);
         t.Commit();
         ojson reply;
         reply["fR"]["m"] = "success";
@@ -170,18 +207,18 @@ struct LevelStore::Impl {
         const std::string& from = f[1].second;
         const std::string& to = f[2].second;
         const std::string& kind = f[3].second;
-        if (from.empty() || to.empty() || to.size() > kMaxNameBytes || HasControl(to) ||
-            (kind != "0" && kind != "1"))
-            return Reply("bad_input");
+        // The old name is not checked, so a record stored under a bad one can be renamed.
+        if (from.empty() || !IsGoodName(to) || (kind != "0" && kind != "1")) return Reply("bad_input");
         int k = kind == "1";
         Transaction t(db);
         std::string data;
         if (!Find(k, from, &data)) return Reply("not_found");
         if (Find(k, to)) return Reply("name_in_use");
         // The record's own "Name" follows its key: the run and the editor read tiles by it.
-        auto parsed = ojson::parse(data, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object() && parsed.contains("Name") &&
-            parsed["Name"].is_string()) {
+        // Writing it out again recurses once per level, so only a bounded record is rewritten.
+        auto parsed = engine::ParseJsonWithin<ojson>(data, kMaxRecordDepth);
+        if (parsed.is_discarded()) return Reply("failed");
+        if (parsed.is_object() && parsed.contains("Name") && parsed["Name"].is_string()) {
             parsed["Name"] = to;
             data = parsed.dump();
         }
@@ -204,6 +241,34 @@ struct LevelStore::Impl {
         return Reply(deleted ? "success" : "not_found");
     }
 };
+
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p++;
+        if (c < 0x80) continue;
+        int more;
+        unsigned int code, least;
+        if ((c & 0xE0) == 0xC0) {
+            more = 1, code = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2, code = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3, code = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < more) return false;
+        for (int i = 0; i < more; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        p += more;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    }
+    return true;
+}
 
 LevelStore::LevelStore(const std::string& dbPath) : impl_(std::make_unique<Impl>()) {
     if (sqlite3_open_v2(dbPath.c_str(), &impl_->db,
@@ -250,7 +315,7 @@ std::string LevelStore::Handle(const Fields& fields) {
     return Reply("bad_input");
 }
 
-std::pair<int, int> LevelStore::Import(const std::string& dir) {
+LevelStore::ImportCounts LevelStore::Import(const std::string& dir) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     const std::filesystem::path base(dir);
     std::vector<std::pair<std::string, std::string>> records[2];  // [0] segments, [1] tiles
@@ -258,17 +323,26 @@ std::pair<int, int> LevelStore::Import(const std::string& dir) {
     const char* arrays[2] = {"Segments", "Tiles"};
     for (int kind = 1; kind >= 0; --kind) {
         const auto path = base / files[kind];
-        auto doc = ojson::parse(ReadWhole(path), nullptr, false);
+        // A record sits two levels inside its document.
+        auto doc = engine::ParseJsonWithin<ojson>(ReadWhole(path), kMaxRecordDepth + 2);
         if (doc.is_discarded() || !doc.is_object() || !doc.contains(arrays[kind]) ||
             !doc[arrays[kind]].is_array())
-            throw std::runtime_error("levelserver: " + path.string() + " is not a level document");
+            throw std::runtime_error("levelserver: " + path.string() +
+                                     " is not a level document (or nests deeper than " +
+                                     std::to_string(kMaxRecordDepth) + " levels)");
         int index = 0;
         for (const auto& e : doc[arrays[kind]]) {
-            if (!e.is_object() || !e.contains("Name") || !e["Name"].is_string() ||
-                e["Name"].get_ref<const std::string&>().empty())
-                throw std::runtime_error("levelserver: " + path.string() + ": record " +
-                                         std::to_string(index) + " has no name");
-            records[kind].emplace_back(e["Name"].get<std::string>(), e.dump());
+            const std::string where = path.string() + ": record " + std::to_string(index);
+            if (!e.is_object() || !e.contains("Name") || !e["Name"].is_string())
+                throw std::runtime_error("levelserver: " + where + " has no name");
+            std::string name = e["Name"].get<std::string>(), data = e.dump();
+            if (!IsGoodName(name))
+                throw std::runtime_error("levelserver: " + where +
+                                         " has a name the server refuses (empty, longer than 256 bytes or "
+                                         "with a control character)");
+            if (std::string problem = RecordProblem(name, data); !problem.empty())
+                throw std::runtime_error("levelserver: " + where + ": " + problem);
+            records[kind].emplace_back(std::move(name), std::move(data));
             ++index;
         }
     }
@@ -276,7 +350,17 @@ std::pair<int, int> LevelStore::Import(const std::string& dir) {
     for (int kind = 1; kind >= 0; --kind)
         for (const auto& [name, data] : records[kind]) impl_->Put(kind, name, data);
     t.Commit();
-    return {static_cast<int>(records[1].size()), static_cast<int>(records[0].size())};
+    auto distinct = [&](int kind) {
+        std::unordered_set<std::string> names;
+        for (const auto& r : records[kind]) names.insert(r.first);
+        return static_cast<int>(names.size());
+    };
+    ImportCounts counts;
+    counts.tiles = distinct(1);
+    counts.segments = distinct(0);
+    counts.repeatedTiles = static_cast<int>(records[1].size()) - counts.tiles;
+    counts.repeatedSegments = static_cast<int>(records[0].size()) - counts.segments;
+    return counts;
 }
 
 void LevelStore::Export(const std::string& dir) {

@@ -23,11 +23,17 @@ public:
     // {"fR":{"m":WORD}}, loadAll adding "t" and "s" (name -> record text, insertion order).
     std::string Handle(const Fields& fields);
 
+    // What an import stored: records of each kind, and how many of them a later record of
+    // the same name in the document replaced (the last one is kept).
+    struct ImportCounts {
+        int tiles = 0, segments = 0;
+        int repeatedTiles = 0, repeatedSegments = 0;
+    };
     // Adds (or replaces) every record of the two level documents "ServerData_tiles.json"
-    // and "ServerData_segments.json" in dir, in document order, in one transaction.
-    // Returns the numbers of tiles and segments; throws std::runtime_error on a document
-    // that cannot be read (nothing is stored then).
-    std::pair<int, int> Import(const std::string& dir);
+    // and "ServerData_segments.json" in dir, in document order, in one transaction. Throws
+    // std::runtime_error on a document that cannot be read or a record "level/add" would
+    // refuse (nothing is stored then).
+    ImportCounts Import(const std::string& dir);
     // Writes the two documents into dir from the stored records, in insertion order.
     void Export(const std::string& dir);
 
@@ -39,8 +45,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Longest name and record the store takes; longer ones are answered bad_input.
+// Longest name and record the store takes, and the deepest nesting of arrays and objects in
+// a record (the level data needs four); beyond them a record is answered bad_input.
 inline constexpr size_t kMaxNameBytes = 256;
 inline constexpr size_t kMaxRecordBytes = 1024 * 1024;
+inline constexpr int kMaxRecordDepth = 32;
+
+// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool IsUtf8(const std::string& text);
 
 }  // namespace levelserver

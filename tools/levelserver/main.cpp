@@ -1,7 +1,8 @@
 // levelserver --db FILE [--import DIR] [--export DIR] [--port P --token-file FILE]
 // Seeds the store from the shipped level documents, writes the two documents from the
 // store, and (with --port) serves the track editor until interrupted. A fresh token is
-// written to the token file (owner only) at every start; it is never printed.
+// written to the token file (owner only) at every start, once the port is bound; it is
+// never printed.
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -59,9 +60,13 @@ int main(int argc, char** argv) {
         if (!importDir.empty() || !exportDir.empty()) {
             levelserver::LevelStore store(db);
             if (!importDir.empty()) {
-                auto [tiles, segments] = store.Import(importDir);
-                std::cout << "levelserver: imported " << tiles << " tiles and " << segments
-                          << " segments from " << importDir << std::endl;
+                auto counts = store.Import(importDir);
+                std::cout << "levelserver: imported " << counts.tiles << " tiles and " << counts.segments
+                          << " segments from " << importDir;
+                if (counts.repeatedTiles || counts.repeatedSegments)
+                    std::cout << " (" << counts.repeatedTiles << " tile and " << counts.repeatedSegments
+                              << " segment records repeat an earlier name; the last of each is kept)";
+                std::cout << std::endl;
             }
             if (!exportDir.empty()) {
                 store.Export(exportDir);
@@ -78,9 +83,10 @@ int main(int argc, char** argv) {
         sigaddset(&signals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+        // The token file names a server that is there: it is written once the port is bound.
         const std::string token = levelserver::NewToken();
-        levelserver::WriteTokenFile(tokenFile, token);
         levelserver::LevelServer server(db, token, port);
+        levelserver::WriteTokenFile(tokenFile, token);
         std::cout << "levelserver: listening on " << server.Url() << " (token in " << tokenFile << ")"
                   << std::endl;
         int received = 0;

@@ -72,11 +72,18 @@ TEST_F(QVPHPRequestTest, GetKeepsTheQueryOfTheBaseAddress) {
 
 TEST_F(QVPHPRequestTest, ResultWordsAndMalformedReplies) {
     struct Case {
-        const char* reply;
+        std::string reply;
         Type expected;
         bool errorLogged;
     };
+    auto nested = [](int depth) {
+        return R"({"fR":{"m":"success","x":)" + std::string(depth - 2, '[') + std::string(depth - 2, ']') +
+               "}}";
+    };
     const Case cases[] = {
+        {nested(QVPHPRequest::kMaxReplyDepth), Type::success, false},
+        {nested(QVPHPRequest::kMaxReplyDepth + 1), Type::BadParse, true},
+        {nested(150000), Type::BadParse, true},
         {R"({"fR":{"m":"not_found"}})", Type::not_found, false},
         {R"({"fR":{"m":"4"}})", Type::not_found, false},
         {R"({"fR":{"m":"Success"}})", Type::BadParse, true},
@@ -86,7 +93,7 @@ TEST_F(QVPHPRequestTest, ResultWordsAndMalformedReplies) {
         {"<html>oops</html>", Type::BadParse, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(c.reply.substr(0, 40) + " (" + std::to_string(c.reply.size()) + " bytes)");
         server.On("/r", Reply::Text(c.reply));
         QVPHPRequest request(server.Url("/r"), "f");
         engine::LogCapture log(true);
