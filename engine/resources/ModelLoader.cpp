@@ -11,18 +11,17 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <glm/gtx/matrix_decompose.hpp>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -255,15 +254,9 @@ WrapMode WrapByName(const std::string& name) {
 }
 
 std::string ReadWholeFile(const std::string& file, bool& ok) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    ok = !ec && size <= kMaxFileBytes;
-    if (!ok) return {};
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::optional<std::string> bytes = ReadFile(file, kMaxFileBytes);
+    ok = bytes.has_value();
+    return ok ? std::move(*bytes) : std::string();
 }
 
 // Whether JSON text nests arrays and objects no deeper than the limit (strings skipped).

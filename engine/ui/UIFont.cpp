@@ -1,9 +1,9 @@
 #include "engine/ui/UIFont.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 // Private copy of the rasteriser, so no other user of the header can clash with it.
 #define STBTT_STATIC
@@ -28,15 +28,15 @@ struct UIFont::Impl {
 UIFont::~UIFont() = default;
 
 std::shared_ptr<UIFont> UIFont::Load(const std::string& ttfPath) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = ReadFile(ttfPath);
+    if (!bytes) {
         Log::Error("UIFont: cannot read font file " + ttfPath);
         return nullptr;
     }
     std::shared_ptr<UIFont> font(new UIFont());
     font->impl_ = std::make_unique<Impl>();
     auto& im = *font->impl_;
-    im.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    im.file.assign(bytes->begin(), bytes->end());
     int offset = im.file.empty() ? -1 : stbtt_GetFontOffsetForIndex(im.file.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&im.info, im.file.data(), offset)) {
         Log::Error("UIFont: not a TrueType font: " + ttfPath);

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "engine/core/Text.h"
 
 namespace adhost {
 
@@ -32,11 +32,9 @@ bool ReadServed(const fs::path& root, const fs::path& path, std::string& out) {
         return false;
     }
     if (!fs::is_regular_file(real, ec)) return false;
-    std::ifstream in(real, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::optional<std::string> bytes = engine::ReadFile(real);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 
