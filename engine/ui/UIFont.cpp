@@ -1,14 +1,9 @@
 #include "engine/ui/UIFont.h"
 
-#include <iterator>
+#include <stb_truetype.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-
-// Private copy of the rasteriser, so no other user of the header can clash with it.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
 
 namespace engine {
 
