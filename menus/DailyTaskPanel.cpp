@@ -10,9 +10,6 @@
 #include "player/DailyTaskManager.h"
 
 namespace {
-void SetText(engine::UILabel* label, const std::string& text) {
-    if (label) label->setText(text);
-}
 std::string TwoDigits(long long v) {
     return (v < 10 ? "0" : "") + std::to_string(v);
 }

@@ -40,9 +40,6 @@ namespace {
 bool Active(engine::SceneObject* o) {
     return o && o->activeInHierarchy();
 }
-void SetText(engine::UILabel* label, const std::string& text) {
-    if (label) label->setText(text);
-}
 std::string N0(long long value) {
     return QVUtils::Culture::Integer(value, true);
 }

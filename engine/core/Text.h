@@ -1,6 +1,6 @@
 #pragma once
 // Small text and file helpers shared by the engine and the tools: trimming, comparing without
-// case, whole-text number parsing, form unescaping and reading a whole file. Header-only, so a
+// case, replacing, whole-text number parsing, form unescaping and reading a whole file. Header-only, so a
 // tool can use them without linking the engine.
 #include <charconv>
 #include <cstdint>
@@ -57,6 +57,13 @@ inline std::string UrlUnescape(std::string_view text) {
         }
     }
     return out;
+}
+
+// Every occurrence of from in text replaced by to, left to right (a replacement is not searched again).
+inline void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 // True when the whole text is one number of type T (from_chars rules: no leading "+" or

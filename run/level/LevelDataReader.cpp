@@ -532,8 +532,7 @@ SegmentLists ReadSegments(std::string_view text, const TileTable* tiles, bool te
     });
 
     bool useTest = false;
-    for (SegmentSpawnLoc l :
-         {SegmentSpawnLoc::City, SegmentSpawnLoc::City2, SegmentSpawnLoc::Park, SegmentSpawnLoc::Park2})
+    for (SegmentSpawnLoc l : kTestListLocations)
         if (!test[l].empty()) useTest = true;
     SegmentLists& source = useTest ? test : normal;
 

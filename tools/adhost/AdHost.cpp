@@ -38,11 +38,6 @@ bool ReadServed(const fs::path& root, const fs::path& path, std::string& out) {
     return true;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 std::string ContentType(const std::string& name) {
     auto ends = [&](const char* ext) {
         std::string e(ext);
@@ -86,7 +81,7 @@ struct AdHost::Impl {
             out.set_content(std::string("no ") + file, "text/plain");
             return;
         }
-        ReplaceAll(text, "{{HOST}}", Base());
+        engine::ReplaceAll(text, "{{HOST}}", Base());
         out.status = 200;
         out.set_content(text, type);
     }
