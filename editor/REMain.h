@@ -17,7 +17,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/maths/Maths.h"
-#include "run/TestRunHandOver.h"
 
 namespace engine {
 class Camera;
@@ -36,10 +35,16 @@ public:
     // The running controller: set at start, cleared when a test run starts.
     static inline REMain* Instance = nullptr;
 
-    // The hand-over values live with the run, which reads them; these are the editor's names for them.
-    static inline bool& IsInTestingMode = TestRunHandOver::IsInTestingMode;
-    static inline float& TestingSpeed = TestRunHandOver::TestingSpeed;
-    static inline bool& IsIncrementingSpeed = TestRunHandOver::IsIncrementingSpeed;
+    // --- what the editor hands to the game scene for a test run. The level readers, the runner and
+    // the run controller read these; they are defined in this header so the run links nothing of the
+    // editor.
+    // Set while a test run started from the editor is on: the level readers take the editor's
+    // in-memory documents and its marked segments.
+    static inline bool IsInTestingMode = false;
+    // The run speed chosen in the editor for a test run.
+    static inline float TestingSpeed = 0.3f;
+    // Set when the editor's speed is left at its lowest: the test run uses the normal speed curve.
+    static inline bool IsIncrementingSpeed = false;
     static constexpr float MinTestingSpeed = 0.3f;
     static constexpr float MaxTestingSpeed = 0.55f;
 

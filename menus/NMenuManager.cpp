@@ -27,10 +27,13 @@
 #include "menus/MenuShop.h"
 #include "menus/QVMsgBox.h"
 #include "menus/RunHooks.h"
+#include "player/DailyTaskManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
+#include "run/MenuHooks.h"
 #include "run/TempData.h"
 #include "run/ZibEnvironment.h"
+#include "run/runner/GamePlayer.h"
 #include "services/OstrelMoreGamesManager.h"
 #include "services/QVConsentForm.h"
 #include "services/RatePrompts.h"
@@ -67,16 +70,82 @@ void NMenuManager::Awake() {
     for (auto* menu : engine::FindObjectsOfType<IMenu>())
         if (menu->Panel) menu->Panel->SetActive(false);
     ZibEnvironmentManager::Instance().Initialise();
-    Mission::OnNotify = [](const std::string& title, const std::string& message) {
-        if (Manager) Manager->SendNotification(title, message);
-    };
+    LinkLowerLayers();
 }
 
 void NMenuManager::OnDestroy() {
     if (Manager == this) {
         Manager = nullptr;
-        Mission::OnNotify = nullptr;
+        UnlinkLowerLayers();
     }
+}
+
+void NMenuManager::LinkLowerLayers() {
+    // The calls of the layers below reach whichever manager is current when they come; they are set
+    // from here so that the player data and the run never include the menus.
+    Mission::OnNotify = [](const std::string& title, const std::string& message) {
+        if (Manager) Manager->SendNotification(title, message);
+    };
+    DailyTaskManager::OnNotify = [](const std::string& title, const std::string& message) {
+        if (Manager) Manager->SendNotification(title, message);
+    };
+    DailyTaskManager::OnLetterCollected = [] {
+        if (Manager) Manager->SendLetterNotification();
+    };
+    // The HUD and the pause menu show the word and the letters found.
+    RunHooks::GetCurrentWord = [] {
+        DailyTaskManager* word = DailyTaskManager::Manager.get();
+        return word ? word->GetCurrentWord() : std::string();
+    };
+    RunHooks::GetCurrentProgress = [] {
+        DailyTaskManager* word = DailyTaskManager::Manager.get();
+        return word ? word->GetCurrentProgress() : std::string();
+    };
+
+    MenuHooks::UpdateCoinDisplay = [] {
+        if (Manager) Manager->UpdateCoinDisplay();
+    };
+    MenuHooks::UpdateMultiplyerDisplay = [] {
+        if (Manager) Manager->UpdateMultiplyerDisplay();
+    };
+    MenuHooks::OnHideStartingConsumables = [] {
+        if (Manager) Manager->OnHideStartingConsumables();
+    };
+    MenuHooks::SegmentLockHost = []() -> engine::Behaviour* { return Manager; };
+    MenuHooks::MoreGames = []() -> OstrelMoreGamesManager* {
+        return Manager ? Manager->GetMoreGames() : nullptr;
+    };
+
+    using RunEnd = GamePlayer::RunEndMenus;
+    auto call = [](void (NMenuManager::*op)()) {
+        return [op] {
+            if (Manager) (Manager->*op)();
+        };
+    };
+    auto callWith = [](void (NMenuManager::*op)(bool)) {
+        return [op](bool arg) {
+            if (Manager) (Manager->*op)(arg);
+        };
+    };
+    RunEnd::OpenResurrectionMenu = call(&NMenuManager::OpenResurrectionMenu);
+    RunEnd::OpenResurrectionWhiteBack = call(&NMenuManager::OpenResurrectionWhiteBack);
+    RunEnd::CloseResurrectionWhiteBack = call(&NMenuManager::CloseResurrectionWhiteBack);
+    RunEnd::OnResurrectionUsed = call(&NMenuManager::OnResurrectionUsed);
+    RunEnd::OnDeathMenuShow = call(&NMenuManager::OnDeathMenuShow);
+    RunEnd::PushDeathMenu = call(&NMenuManager::PushDeathMenu);
+    RunEnd::PopMenu = callWith(&NMenuManager::PopMenu);
+    RunEnd::PushGiftBoxMenu = callWith(&NMenuManager::PushGiftBoxMenu);
+    RunEnd::PushMegaGiftBoxMenu = callWith(&NMenuManager::PushMegaGiftBoxMenu);
+}
+
+void NMenuManager::UnlinkLowerLayers() {
+    Mission::OnNotify = nullptr;
+    DailyTaskManager::OnNotify = nullptr;
+    DailyTaskManager::OnLetterCollected = nullptr;
+    RunHooks::GetCurrentWord = nullptr;
+    RunHooks::GetCurrentProgress = nullptr;
+    MenuHooks::Reset();
+    GamePlayer::RunEndMenus::Reset();
 }
 
 void NMenuManager::Start() {

@@ -149,6 +149,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // Sets and clears the hooks through which the player data and the run call up into the menus.
+    void LinkLowerLayers();
+    void UnlinkLowerLayers();
     void PushMenu(IMenu* menu);
     void ShowMenu(IMenu* menu);
     void LoadGameData();

@@ -8,8 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
-#include "menus/NMenuManager.h"
-#include "menus/RunHooks.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/PoolingManager.h"
@@ -57,19 +55,11 @@ bool IsKnownWord(const std::string& word) {
 }
 
 void Notify(const std::string& title, const std::string& message) {
-    if (DailyTaskManager::OnNotify) {
-        DailyTaskManager::OnNotify(title, message);
-    } else if (NMenuManager::Manager) {
-        NMenuManager::Manager->SendNotification(title, message);
-    }
+    if (DailyTaskManager::OnNotify) DailyTaskManager::OnNotify(title, message);
 }
 
 void NotifyLetter() {
-    if (DailyTaskManager::OnLetterCollected) {
-        DailyTaskManager::OnLetterCollected();
-    } else if (NMenuManager::Manager) {
-        NMenuManager::Manager->SendLetterNotification();
-    }
+    if (DailyTaskManager::OnLetterCollected) DailyTaskManager::OnLetterCollected();
 }
 
 }  // namespace
@@ -118,9 +108,6 @@ int DailyTaskManager::CalendarDaysBetween(TimePoint from, TimePoint to) {
 
 void DailyTaskManager::Awake() {
     Manager = engine::Ref<DailyTaskManager>(this);
-    // The HUD and the pause menu show the word and the letters found.
-    RunHooks::GetCurrentWord = [] { return Manager ? Manager->GetCurrentWord() : std::string(); };
-    RunHooks::GetCurrentProgress = [] { return Manager ? Manager->GetCurrentProgress() : std::string(); };
     TimePoint now = engine::Time::Now();
     TimeOfLastCheck = now;
     m_CurrentWord = Prefs::GetString(kWordKey, "");
@@ -156,10 +143,7 @@ void DailyTaskManager::Update() {
 }
 
 void DailyTaskManager::OnDestroy() {
-    if (Manager.get() != this) return;
-    Manager.reset();
-    RunHooks::GetCurrentWord = nullptr;
-    RunHooks::GetCurrentProgress = nullptr;
+    if (Manager.get() == this) Manager.reset();
 }
 
 void DailyTaskManager::CheckForWordReset() {

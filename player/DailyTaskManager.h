@@ -30,7 +30,7 @@ public:
     static const std::array<int, 5> Rewards;
     static const std::array<const char*, 30> Words;
 
-    // Menu calls; they reach the menu manager unless a test replaces them.
+    // Menu calls; the menu manager sets them when it wakes (an unset one does nothing).
     static std::function<void(const std::string& title, const std::string& message)> OnNotify;
     static std::function<void()> OnLetterCollected;
 

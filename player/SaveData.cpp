@@ -9,8 +9,10 @@ using engine::Prefs;
 
 namespace {
 
-// Read-once caches: a loaded flag and a value each. A write fills the cache but
+// Read-once caches: a loaded flag and a value each, kept for the whole process;
+// Reset forgets them all, as a new process would. A write fills the cache but
 // leaves the flag, so the first read still fetches (the same value) from the store.
+// integers
 bool m_LoadedCurrentCharacter = false;
 int m_CurrentCharacter = 0;
 bool m_LoadedCoins = false;
@@ -29,6 +31,7 @@ bool loadedMagnet = false;
 int m_Magnet = 0;
 bool loadedSuperBoost = false;
 int m_SuperBoost = 0;
+// scrambled-key flags
 bool LoadedTutorial = false;
 bool compTut = false;
 bool LoadedResTutorial = false;
@@ -69,7 +72,8 @@ namespace {
 // What the store holds for one flag or guarded integer, kept in memory so that reading it (the
 // mission slots on every score tick) scrambles and allocates nothing. The store reports every
 // change, so an entry is never stale: a value changed behind our back (tampering, another reader,
-// a reopened file) is read again from the store.
+// a reopened file) is read again from the store. It lives as long as the process and Reset leaves
+// it alone: a fresh store (another file, the memory store of a test) reports itself as a change.
 struct SecureEntry {
     std::string scrambledKey;
     bool intFresh = false;  // hasInt and intValue match the store

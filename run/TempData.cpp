@@ -5,24 +5,13 @@
 #include "player/SaveData.h"
 #include "run/stCell.h"
 
-::GameState TempData::GameState = ::GameState::MainMenu;
-bool TempData::IsPaused = false;
+// Per run: ResetData clears these.
 bool TempData::InCutscene = false;
-std::vector<std::shared_ptr<QVTile>> TempData::TileSpawnList;
-enCellTheme TempData::CurrentTheme = enCellTheme::NewYork;
-enCellSubTheme TempData::CurrentSubTheme = enCellSubTheme::Park1;
-std::shared_ptr<stCell> TempData::PlayerCurrentCell;
-float TempData::PlayerTimer = 0.0f;
-engine::Vector3 TempData::PlayerPosition{0.0f};
 float TempData::PlayerRunSpeed = 0.3f;
-float TempData::TutorialSpeed = 1.0f;
-float TempData::UpdateTimeMultiplier = 1.0f;
-float TempData::HelicopterMod = 1.0f;
 float TempData::ScoreThisRun = 0.0f;
 int TempData::BestScore = 0;
 bool TempData::HitHighscore = false;
 int TempData::CoinsCollectedOnRun = 0;
-int TempData::CoinMultiplier = 1;
 bool TempData::HasDoubleCoinsUpgrade = false;
 int TempData::DistanceThisRun = 0;
 int TempData::PowerupsCollected = 0;
@@ -30,33 +19,49 @@ int TempData::CoinSprint = 0;
 int TempData::CoinSprintValue = 200;
 float TempData::CoinSprintTime = 0.0f;
 bool TempData::CoinSprintEnabled = false;
-bool TempData::ShowEndTutorial = false;
-float TempData::GliderPower = 0.0f;
 float TempData::MagnetTimeRemaining = -10000.0f;
 float TempData::ScoreMultiplierTimeRemaining = -10000.0f;
 float TempData::DoubleJumpTimeRemaining = -1000.0f;
 float TempData::InvincibilityTimeRemaining = 0.0f;
 float TempData::InvincibilityCooldown = 0.0f;
 int TempData::SuperBoostLevel = 0;
-bool TempData::IsSuperBoosting = false;
 float TempData::SuperBoostTime = 0.0f;
+int TempData::ResurrectionsThisRun = 0;
+int TempData::FreeResurrectionsThisRun = 0;
+bool TempData::HasSeenDeathScreenThisRun = false;
+bool TempData::CoinsClaimedThisRun = false;
+bool TempData::RunEndCountedThisRun = false;
+
+// Per run: the runner and the run controller keep these.
+std::vector<std::shared_ptr<QVTile>> TempData::TileSpawnList;
+std::shared_ptr<stCell> TempData::PlayerCurrentCell;
+float TempData::PlayerTimer = 0.0f;
+engine::Vector3 TempData::PlayerPosition{0.0f};
+float TempData::HelicopterMod = 1.0f;
+bool TempData::IsSuperBoosting = false;
 bool TempData::ShouldDeathRocket = false;
 bool TempData::IsResurrectionActive = false;
 float TempData::ResurrectionTimeLeft = 0.0f;
 int TempData::BoughtResurrectionsThisRun = 0;
-int TempData::ResurrectionsThisRun = 0;
-int TempData::FreeResurrectionsThisRun = 0;
+int TempData::CharacterUsedOnRun = 0;
+int TempData::CharacterCostumeUsedOnRun = 0;
+
+// Per process.
+::GameState TempData::GameState = ::GameState::MainMenu;
+bool TempData::IsPaused = false;
+enCellTheme TempData::CurrentTheme = enCellTheme::NewYork;
+enCellSubTheme TempData::CurrentSubTheme = enCellSubTheme::Park1;
+float TempData::TutorialSpeed = 1.0f;
+float TempData::UpdateTimeMultiplier = 1.0f;
+int TempData::CoinMultiplier = 1;
+bool TempData::ShowEndTutorial = false;
+float TempData::GliderPower = 0.0f;
 float TempData::OptionSensitivity = 0.0f;
 float TempData::OptionMusicVolume = 0.0f;
 float TempData::OptionSoundVolume = 0.0f;
 int TempData::CurrentCharacterCostume = 0;
 int TempData::ChavsAboutToSpawn = 0;
 int TempData::ChavsSpawned = 0;
-int TempData::CharacterUsedOnRun = 0;
-int TempData::CharacterCostumeUsedOnRun = 0;
-bool TempData::HasSeenDeathScreenThisRun = false;
-bool TempData::CoinsClaimedThisRun = false;
-bool TempData::RunEndCountedThisRun = false;
 int TempData::InnerScoreMultiplier = 1;
 
 const char* GameStateName(GameState state) {
@@ -138,43 +143,51 @@ void TempData::AddScoreToRun(float score) {
 }
 
 void TempData::ResetToProcessStart() {
-    GameState = ::GameState::MainMenu;
-    IsPaused = InCutscene = false;
-    TileSpawnList.clear();
-    CurrentTheme = enCellTheme::NewYork;
-    CurrentSubTheme = enCellSubTheme::Park1;
-    PlayerCurrentCell.reset();
-    PlayerTimer = 0.0f;
-    PlayerPosition = engine::Vector3(0.0f);
+    // per run: ResetData's part
+    InCutscene = false;
     PlayerRunSpeed = 0.3f;
-    TutorialSpeed = UpdateTimeMultiplier = HelicopterMod = 1.0f;
     ScoreThisRun = 0.0f;
     BestScore = 0;
     HitHighscore = false;
     CoinsCollectedOnRun = 0;
-    CoinMultiplier = 1;
     HasDoubleCoinsUpgrade = false;
     DistanceThisRun = PowerupsCollected = 0;
     CoinSprint = 0;
     CoinSprintValue = 200;
     CoinSprintTime = 0.0f;
-    CoinSprintEnabled = ShowEndTutorial = false;
+    CoinSprintEnabled = false;
     MagnetTimeRemaining = ScoreMultiplierTimeRemaining = -10000.0f;
     DoubleJumpTimeRemaining = -1000.0f;
     InvincibilityTimeRemaining = InvincibilityCooldown = 0.0f;
     SuperBoostLevel = 0;
-    IsSuperBoosting = false;
     SuperBoostTime = 0.0f;
+    ResurrectionsThisRun = FreeResurrectionsThisRun = 0;
+    HasSeenDeathScreenThisRun = false;
+    CoinsClaimedThisRun = false;
+    RunEndCountedThisRun = false;
+    // per run: the runner's and the run controller's part
+    TileSpawnList.clear();
+    PlayerCurrentCell.reset();
+    PlayerTimer = 0.0f;
+    PlayerPosition = engine::Vector3(0.0f);
+    HelicopterMod = 1.0f;
+    IsSuperBoosting = false;
     ShouldDeathRocket = false;
     IsResurrectionActive = false;
     ResurrectionTimeLeft = 0.0f;
     BoughtResurrectionsThisRun = 0;
-    ResurrectionsThisRun = FreeResurrectionsThisRun = 0;
+    CharacterUsedOnRun = CharacterCostumeUsedOnRun = 0;
+    // per process
+    GameState = ::GameState::MainMenu;
+    IsPaused = false;
+    CurrentTheme = enCellTheme::NewYork;
+    CurrentSubTheme = enCellSubTheme::Park1;
+    TutorialSpeed = UpdateTimeMultiplier = 1.0f;
+    CoinMultiplier = 1;
+    ShowEndTutorial = false;
+    GliderPower = 0.0f;
     OptionSensitivity = OptionMusicVolume = OptionSoundVolume = 0.0f;
-    CurrentCharacterCostume = CharacterUsedOnRun = CharacterCostumeUsedOnRun = 0;
-    HasSeenDeathScreenThisRun = false;
-    CoinsClaimedThisRun = false;
-    RunEndCountedThisRun = false;
+    CurrentCharacterCostume = 0;
     ChavsAboutToSpawn = ChavsSpawned = 0;
     InnerScoreMultiplier = 1;
 }

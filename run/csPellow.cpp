@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "menus/NMenuManager.h"
 #include "player/SaveData.h"
 #include "run/CoinCircleGenerator.h"
 #include "run/CoinCurveGenerator.h"
@@ -11,6 +10,7 @@
 #include "run/GameConstants.h"
 #include "run/KDObstacle.h"
 #include "run/KDTrashDumperManager.h"
+#include "run/MenuHooks.h"
 #include "run/PoolingManager.h"
 #include "run/RainbowWall.h"
 #include "run/TempData.h"
@@ -68,7 +68,7 @@ engine::SceneObject* PellowObstacles::ForType(int value) const {
 namespace {
 // Segment locks outlive a run: they run on the menu manager, which stays for the whole game.
 engine::Behaviour* SegmentLockHost() {
-    return NMenuManager::Manager;
+    return MenuHooks::SegmentLockHost ? MenuHooks::SegmentLockHost() : nullptr;
 }
 
 // The runner's own state: at a crash it changes before the runner's frame ends.

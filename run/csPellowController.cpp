@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/REMain.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,14 +17,13 @@
 #include "engine/ui/UICamera.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/utility/DrawingSettings.h"
-#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
 #include "run/KDTrashDumperManager.h"
+#include "run/MenuHooks.h"
 #include "run/TempData.h"
-#include "run/TestRunHandOver.h"
 #include "run/ZibEnvironment.h"
 #include "run/csPellow.h"
 #include "run/level/KDSegmentManager.h"
@@ -135,7 +135,7 @@ void csPellow::Update() {
     const bool shift = engine::Input::GetKey(engine::KeyCode::LeftShift) ||
                        engine::Input::GetKey(engine::KeyCode::RightShift);
     if (shift && engine::Input::GetKeyDown(engine::KeyCode::P)) {
-        TestRunHandOver::IsInTestingMode = false;
+        REMain::IsInTestingMode = false;
         engine::World::LoadScene("Editor");
     }
 
@@ -153,8 +153,7 @@ void csPellow::Update() {
 }
 
 void csPellow::CheckMoreGamesReady() {
-    NMenuManager* menus = NMenuManager::Manager;
-    OstrelMoreGamesManager* moreGames = menus ? menus->GetMoreGames() : nullptr;
+    OstrelMoreGamesManager* moreGames = MenuHooks::MoreGames ? MenuHooks::MoreGames() : nullptr;
     if (!moreGames) return;
     // The walk is logged once per change of what it finds (entries, pictures), not every frame.
     const auto& adverts = moreGames->adverts;

@@ -1,6 +1,6 @@
 #include "run/level/LevelDocument.h"
 
-#include "run/TestRunHandOver.h"
+#include "editor/REMain.h"
 #include "engine/resources/Resources.h"
 #include "foundation/io/QVFile.h"
 #include "run/level/LevelDataReader.h"
@@ -8,11 +8,11 @@
 namespace LevelData {
 
 std::string DocumentName(const std::string& filename, const std::string& testEntry) {
-    return TestRunHandOver::IsInTestingMode ? testEntry : "JSON/LevelData/" + filename;
+    return REMain::IsInTestingMode ? testEntry : "JSON/LevelData/" + filename;
 }
 
 std::string DocumentText(const std::string& filename, const std::string& testEntry) {
-    if (TestRunHandOver::IsInTestingMode) {
+    if (REMain::IsInTestingMode) {
         if (!Quorvel::IO::QVFile::Exists(testEntry))
             throw LevelDataError("in-memory entry \"" + testEntry + "\" does not exist");
         return Quorvel::IO::QVFile::ReadAllText(testEntry);

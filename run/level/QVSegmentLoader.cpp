@@ -1,6 +1,6 @@
 #include "run/level/QVSegmentLoader.h"
 
-#include "run/TestRunHandOver.h"
+#include "editor/REMain.h"
 #include "run/level/KDSegmentManager.h"
 #include "run/level/LevelDataReader.h"
 #include "run/level/LevelDocument.h"
@@ -25,7 +25,7 @@ void QVSegmentLoader::LoadNonStatic(const std::string& filename) {
     LevelData::SegmentLists lists;
     try {
         lists = LevelData::ReadSegments(LevelData::DocumentText(filename, testEntry),
-                                        QVTileLoader::tileList(), TestRunHandOver::IsInTestingMode);
+                                        QVTileLoader::tileList(), REMain::IsInTestingMode);
     } catch (const LevelDataError& e) {
         throw LevelData::InDocument(e, "QVSegmentLoader", LevelData::DocumentName(filename, testEntry));
     }

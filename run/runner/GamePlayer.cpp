@@ -1,5 +1,6 @@
 #include "run/runner/GamePlayer.h"
 
+#include "editor/REMain.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,14 +11,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/scene/QVManagedGameObject.h"
-#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/CutsceneCameraTransform.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
+#include "run/MenuHooks.h"
 #include "run/TempData.h"
-#include "run/TestRunHandOver.h"
 #include "run/ZibCharaceBikeManager.h"
 #include "run/csPellow.h"
 #include "run/input/InputManager.h"
@@ -206,7 +206,7 @@ void GamePlayer::CleanupPlayerObjects() {
 void GamePlayer::OnUpdate() {
     csSmoothFollow* follow = m_CameraSmoothFollow.get();
     if (TempData::DistanceThisRun >= 30) {
-        if (NMenuManager* menus = NMenuManager::Manager) menus->OnHideStartingConsumables();
+        MenuHooks::Call(MenuHooks::OnHideStartingConsumables);
         if (follow) follow->rotationDamping = 5.0f;
     }
     if (follow) follow->distanceDamping = 6.0f;
@@ -286,8 +286,8 @@ void GamePlayer::UpdateRunSpeed(float s) {
     if (TempData::GameState != GameState::Pause && !TempData::InCutscene) {
         timeRunning += s;
         float base;
-        if (TestRunHandOver::IsInTestingMode && !TestRunHandOver::IsIncrementingSpeed)
-            base = TestRunHandOver::TestingSpeed;
+        if (REMain::IsInTestingMode && !REMain::IsIncrementingSpeed)
+            base = REMain::TestingSpeed;
         else
             base = math::Clamp(0.3f + 0.25f * timeRunning / 240.0f, 0.3f, 0.55f);
         float speed = base * tutorialMult;

@@ -229,7 +229,8 @@ public:
     engine::Routine WaitForResurrection();
     engine::Routine UnloadRecaurces();
     void ResurrectionDecision();
-    // The menu calls of the crash flow; unset ones go to the menu manager.
+    // The menu calls of the crash flow; the menu manager sets them when it wakes (an unset one does
+    // nothing).
     struct RunEndMenus {
         static std::function<void()> OpenResurrectionMenu, OpenResurrectionWhiteBack,
             CloseResurrectionWhiteBack, OnResurrectionUsed, OnDeathMenuShow, PushDeathMenu;

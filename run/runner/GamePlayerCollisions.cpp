@@ -8,12 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
-#include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "run/Coin.h"
 #include "run/CoinCircleGenerator.h"
 #include "run/GameAudioController.h"
 #include "run/GameCoinManager.h"
+#include "run/MenuHooks.h"
 #include "run/ObstacleOverride.h"
 #include "run/SmashObstacle.h"
 #include "run/TempData.h"
@@ -240,7 +240,7 @@ void GamePlayer::CheckCoins(const Vector3& p, const std::shared_ptr<stCell>& cel
         if (std::abs(d.x) <= 1.0f && std::abs(d.z) <= 1.0f && std::abs(d.y) <= 1.0f &&
             (!grounded || p.y <= c.y)) {
             TempData::AddCoinsToRun(coin->MonetaryValue, coin->isShiny);
-            if (NMenuManager::Manager) NMenuManager::Manager->UpdateCoinDisplay();
+            MenuHooks::Call(MenuHooks::UpdateCoinDisplay);
             TempData::AddScoreToRun(static_cast<float>(TempData::ScoreMultiplier()) * 10.0f);
             coins.erase(coins.begin() + static_cast<std::ptrdiff_t>(i));
             GameAudioController::PlayCoin(coin->FromCurve);

@@ -3,11 +3,11 @@
 #include "engine/core/Time.h"
 #include "engine/render/Effects.h"
 #include "engine/resources/Resources.h"
-#include "menus/NMenuManager.h"
 #include "player/DailyTaskManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
+#include "run/MenuHooks.h"
 #include "run/TempData.h"
 #include "run/csPellow.h"
 #include "run/runner/GamePlayer.h"
@@ -40,20 +40,6 @@ void GamePlayer::RunEndMenus::Reset() {
 namespace {
 
 using Menus = GamePlayer::RunEndMenus;
-
-void Call(const std::function<void()>& hook, void (NMenuManager::*fallback)()) {
-    if (hook)
-        hook();
-    else if (NMenuManager* m = NMenuManager::Manager)
-        (m->*fallback)();
-}
-
-void Call(const std::function<void(bool)>& hook, void (NMenuManager::*fallback)(bool), bool arg) {
-    if (hook)
-        hook(arg);
-    else if (NMenuManager* m = NMenuManager::Manager)
-        (m->*fallback)(arg);
-}
 
 // The part of the current cell already covered, in whole metres.
 int PartialCellDistance() {
@@ -145,7 +131,7 @@ void GamePlayer::ResurrectionDecision() {
 
 void GamePlayer::OpenResurrectionPrompt() {
     m_IsInResurrectionMenu = true;
-    Call(Menus::OpenResurrectionMenu, &NMenuManager::OpenResurrectionMenu);
+    MenuHooks::Call(Menus::OpenResurrectionMenu);
 }
 
 void GamePlayer::OnMenuResurrect() {
@@ -153,11 +139,11 @@ void GamePlayer::OnMenuResurrect() {
 }
 
 engine::Routine GamePlayer::WaitForResurrection() {
-    Call(Menus::OpenResurrectionWhiteBack, &NMenuManager::OpenResurrectionWhiteBack);
+    MenuHooks::Call(Menus::OpenResurrectionWhiteBack);
     if (engine::ParticleSystem* smoke = m_Smoke.get()) smoke->Play();
     bool go = false;
     co_await WaitRunClock(0.5f, go);
-    Call(Menus::CloseResurrectionWhiteBack, &NMenuManager::CloseResurrectionWhiteBack);
+    MenuHooks::Call(Menus::CloseResurrectionWhiteBack);
     if (!go) co_return;
     m_IsInResurrectionMenu = false;
     m_InCrashFlow = false;
@@ -177,7 +163,7 @@ void GamePlayer::ActivatePaidResurrection() {
     if (const auto& cell = TempData::PlayerCurrentCell) m_PlayerDirection = cell->CellDirection;
     ResetPlayerHeight();
     if (playerAnim) playerAnim->StandUp();
-    Call(Menus::OnResurrectionUsed, &NMenuManager::OnResurrectionUsed);
+    MenuHooks::Call(Menus::OnResurrectionUsed);
 }
 
 void GamePlayer::UpdateResurrectionTimers() {
@@ -212,25 +198,25 @@ void GamePlayer::SendToDeathMenu() {
     int boxes = SaveData::UnopenedBoxes();
     const int megaBoxes = SaveData::UnopenedMegaBoxes();
     if (boxes <= 0 && megaBoxes <= 0) {
-        Call(Menus::OnDeathMenuShow, &NMenuManager::OnDeathMenuShow);
+        MenuHooks::Call(Menus::OnDeathMenuShow);
         return;
     }
-    Call(Menus::PopMenu, &NMenuManager::PopMenu, false);
-    Call(Menus::PushDeathMenu, &NMenuManager::PushDeathMenu);
+    MenuHooks::Call(Menus::PopMenu, false);
+    MenuHooks::Call(Menus::PushDeathMenu);
     while (boxes > 1) {
         SaveData::SetUnopenedBoxes(--boxes);
-        Call(Menus::PushGiftBoxMenu, &NMenuManager::PushGiftBoxMenu, false);
+        MenuHooks::Call(Menus::PushGiftBoxMenu, false);
     }
     if (megaBoxes <= 0) {
-        Call(Menus::PushGiftBoxMenu, &NMenuManager::PushGiftBoxMenu, true);
+        MenuHooks::Call(Menus::PushGiftBoxMenu, true);
     } else {
         SaveData::SetUnopenedMegaBoxes(0);
         engine::Log::Info("showing mega");
         if (boxes >= 1) {
             SaveData::SetUnopenedBoxes(--boxes);
-            Call(Menus::PushGiftBoxMenu, &NMenuManager::PushGiftBoxMenu, false);
+            MenuHooks::Call(Menus::PushGiftBoxMenu, false);
         }
-        Call(Menus::PushMegaGiftBoxMenu, &NMenuManager::PushMegaGiftBoxMenu, true);
+        MenuHooks::Call(Menus::PushMegaGiftBoxMenu, true);
     }
     SaveData::SetUnopenedBoxes(0);
 }

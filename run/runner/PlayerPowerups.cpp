@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/render/Material.h"
-#include "menus/NMenuManager.h"
 #include "player/DailyTaskManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "run/GameAudioController.h"
+#include "run/MenuHooks.h"
 #include "run/PoolingManager.h"
 #include "run/TempData.h"
 #include "run/csPellow.h"
@@ -26,7 +26,7 @@ float Length(const Table& table, int level) {
 }
 
 void RefreshMultiplier() {
-    if (NMenuManager::Manager) NMenuManager::Manager->UpdateMultiplyerDisplay();
+    MenuHooks::Call(MenuHooks::UpdateMultiplyerDisplay);
 }
 
 }  // namespace

@@ -20,20 +20,6 @@
 #include "services/PluginInterface.h"
 #include "tests/support/TestSupport.h"
 
-TEST_RESET_HOOK(ResetGameStores) {
-    app::Summary::Clear();
-    RunHooks::Reset();
-    TempData::ResetToProcessStart();
-    SaveData::Reset();
-    Mission::Reset();
-    ZibEnvironmentManager::Reset();
-    KDSegmentManager::EditorReset();
-    KDSegmentManager::ResetData();
-    PluginInterface::Reset();
-    engine::ResetServiceStandIns();
-    engine::WebRequest::Reset();
-}
-
 namespace {
 
 class HeadlessGameTest : public testing::Test {

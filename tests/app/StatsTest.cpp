@@ -22,10 +22,6 @@ public:
     void Update() override { g_now += 0.004; }
 };
 
-TEST_RESET_HOOK(StopStats) {
-    app::Stats::Stop();
-}
-
 class StatsTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -29,10 +29,6 @@ using engine::GUI;
 using engine::Input;
 using engine::KeyCode;
 
-TEST_RESET_HOOK(ResetEditorContentFlow) {
-    editortest::ResetEditor();
-}
-
 namespace {
 
 const std::string kToken = "Editor_token-for-the-tests-56789";  // 32 characters

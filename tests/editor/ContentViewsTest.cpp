@@ -30,14 +30,6 @@ using engine::Input;
 using engine::KeyCode;
 using engine::Vector3;
 
-TEST_RESET_HOOK(ResetEditorContent) {
-    REMain::ResetStatics();
-    REDataStore::Reset();
-    RESettings::Reset();
-    Quorvel::IO::QVFile::ClearForTests();
-    nettest::ResetNet();
-}
-
 namespace {
 
 REMain* OpenEditor() {

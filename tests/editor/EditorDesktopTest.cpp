@@ -25,10 +25,6 @@ using editortest::Settle;
 using engine::GUI;
 using engine::Rect;
 
-TEST_RESET_HOOK(ResetEditorDesktop) {
-    editortest::ResetEditor();
-}
-
 namespace {
 
 const std::string kToken = "Desk_token-for-the-editor-012345";  // 32 characters

@@ -29,10 +29,6 @@
 using engine::GUI;
 using engine::KeyCode;
 
-TEST_RESET_HOOK(ResetEditorScene) {
-    editortest::ResetEditor();
-}
-
 namespace {
 
 using editortest::Click;

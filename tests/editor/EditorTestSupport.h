@@ -1,7 +1,7 @@
 #pragma once
-// What the editor's GUI tests share: a fresh editor after each test, the editor scene opened in a
-// landscape window (the desktop layout), the last frame's controls by text, clicks on them as a
-// script or a hand gives them, and waiting for the level server's answers.
+// What the editor's GUI tests share: the editor scene opened in a landscape window (the desktop
+// layout), the last frame's controls by text, clicks on them as a script or a hand gives them, and
+// waiting for the level server's answers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,19 +21,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace editortest {
-
-// The editor's statics, the client, the in-memory documents and the level server's settings as a
-// fresh process has them.
-inline void ResetEditor() {
-    RunEdit::BaseWindow::DestroyAllWindows();
-    REMain::ResetStatics();
-    REDataStore::Reset();
-    RESettings::Reset();
-    Quorvel::IO::QVFile::ClearForTests();
-    nettest::ResetNet();
-    for (const char* key : {"level_server.url", "level_server.token", "level_server.allow_http"})
-        engine::Settings::Set(key, "");
-}
 
 // The editor in a landscape desktop window, which draws the desktop layout.
 inline REMain* OpenDesktopEditor() {

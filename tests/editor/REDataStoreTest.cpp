@@ -15,13 +15,6 @@
 #include "tools/levelserver/LevelServer.h"
 #include "tools/testserver/TestServer.h"
 
-TEST_RESET_HOOK(ResetLevelServerClient) {
-    REDataStore::Reset();
-    nettest::ResetNet();
-    for (const char* key : {"level_server.url", "level_server.token", "level_server.allow_http"})
-        engine::Settings::Set(key, "");
-}
-
 namespace {
 
 using testserver::Reply;

@@ -30,10 +30,6 @@
 using engine::KeyCode;
 using Quorvel::IO::QVFile;
 
-TEST_RESET_HOOK(ResetEditorController) {
-    editortest::ResetEditor();
-}
-
 namespace {
 
 const std::string kToken = "Editor_token-for-the-tests-01234";  // 32 characters

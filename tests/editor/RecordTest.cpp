@@ -19,10 +19,6 @@
 #include "run/level/LevelDataReader.h"
 #include "tests/support/TestSupport.h"
 
-TEST_RESET_HOOK(ResetEditorSettings) {
-    RESettings::Reset();
-}
-
 namespace {
 
 using JP = REUtility::JSONParsing;

@@ -8,8 +8,11 @@
 #include "menus/MenuNotEnoughGems.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
+#include "player/DailyTaskManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
+#include "run/MenuHooks.h"
+#include "run/runner/GamePlayer.h"
 #include "services/OstrelMoreGamesManager.h"
 #include "tests/menus/MenuTestFixture.h"
 
@@ -248,6 +251,53 @@ TEST_F(MenuTest, MissionNoticesReachTheHudUntilTheManagerGoes) {
     engine::DestroyImmediate(manager->sceneObject());
     EXPECT_EQ(NMenuManager::Manager, nullptr);
     EXPECT_FALSE(Mission::OnNotify);
+}
+
+// The daily word and the run sit below the menus and reach them only through the hooks the
+// manager sets when it wakes: each call below must show on the HUD, and each hook must go with
+// the manager.
+TEST_F(MenuTest, TheDailyWordAndTheRunReachTheHudUntilTheManagerGoes) {
+    auto* word = engine::SceneObject::Create("DailyTaskManager")->AddComponent<DailyTaskManager>();
+    manager->DisplayPlayMenu();
+    test::StepFrames(1);
+    ASSERT_GE(word->GetCurrentWord().size(), 3u);
+
+    word->AwardLetter();  // the first letter of the word: a notice with the word and the letter
+    test::StepFrames(1);
+    EXPECT_EQ(play->WordBlack->text(), word->GetCurrentWord());
+    EXPECT_EQ(play->WordWhite->text(), word->GetCurrentProgress());
+    while (DailyTaskManager::WordAvailable()) word->AwardLetter();
+    test::StepFrames(60 * 20);  // the queued notices drop in one at a time
+    EXPECT_EQ(play->NotificationTitle->text(), "Daily Task Complete");
+
+    TempData::CoinsCollectedOnRun = 1234;
+    MenuHooks::Call(MenuHooks::UpdateCoinDisplay);
+    EXPECT_EQ(play->CoinText->text(), "1,234");
+    TempData::SetScoreMultiplier(2);
+    MenuHooks::Call(MenuHooks::UpdateMultiplyerDisplay);
+    EXPECT_EQ(play->ScoreMultiplierText->text(), "X2");
+    play->HidePauseButton();
+    MenuHooks::Call(MenuHooks::OnHideStartingConsumables);
+    EXPECT_TRUE(play->PauseButton->sceneObject()->activeInHierarchy());
+    ASSERT_TRUE(MenuHooks::SegmentLockHost && MenuHooks::MoreGames);
+    EXPECT_EQ(MenuHooks::SegmentLockHost(), manager);
+    EXPECT_EQ(MenuHooks::MoreGames(), manager->GetMoreGames());
+    ASSERT_TRUE(GamePlayer::RunEndMenus::PushDeathMenu);
+    GamePlayer::RunEndMenus::PushDeathMenu();
+    EXPECT_EQ(manager->Top(), death);
+
+    engine::DestroyImmediate(manager->sceneObject());
+    using RunEnd = GamePlayer::RunEndMenus;
+    const std::pair<const char*, bool> left[] = {
+        {"DailyTaskManager::OnNotify", bool(DailyTaskManager::OnNotify)},
+        {"DailyTaskManager::OnLetterCollected", bool(DailyTaskManager::OnLetterCollected)},
+        {"RunHooks::GetCurrentWord", bool(RunHooks::GetCurrentWord)},
+        {"MenuHooks::UpdateCoinDisplay", bool(MenuHooks::UpdateCoinDisplay)},
+        {"MenuHooks::SegmentLockHost", bool(MenuHooks::SegmentLockHost)},
+        {"RunEndMenus::PushDeathMenu", bool(RunEnd::PushDeathMenu)},
+        {"RunEndMenus::PopMenu", bool(RunEnd::PopMenu)},
+    };
+    for (const auto& [name, set] : left) EXPECT_FALSE(set) << name << " outlives the manager";
 }
 
 TEST_F(MenuTest, WhiteBackFadesInAndOutAndIsLeftOnWhenTheRunEndsMidFade) {

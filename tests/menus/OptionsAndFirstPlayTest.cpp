@@ -16,12 +16,6 @@
 
 namespace {
 
-TEST_RESET_HOOK(ResetOptionsStores) {
-    QVConsentForm::ResetStatics();
-    AudioManager::ResetStatics();
-    engine::Application::setRecordOpenedURLs(true);
-}
-
 class OptionsTest : public MenuTest {
 protected:
     void SetUp() override {

@@ -33,7 +33,6 @@ struct TestPopUp : PopUpActivator<TestPopUp> {
 };
 
 TEST_RESET_HOOK(ResetScreenUtilities) {
-    ScreenOrientationHandler::ResetForTests();
     TestPanel::ResetForTests();
     TestPopUp::ResetForTests();
 }

@@ -21,11 +21,6 @@
 namespace {
 
 TEST_RESET_HOOK(ResetTitleStores) {
-    QVConsentForm::ResetStatics();
-    NMenuManager::PrevMenu.clear();
-    csPellow::isOnline = false;
-    csPellow::houseAdsOnline = false;
-    engine::Time::SetClock({});
     engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 

@@ -20,11 +20,6 @@ using engine::Prefs;
 using engine::Time;
 using TimePoint = DailyTaskManager::TimePoint;
 
-TEST_RESET_HOOK(ResetDailyWord) {
-    DailyTaskManager::ResetStatics();
-    engine::Time::SetClock(nullptr);
-}
-
 namespace {
 
 using test::LocalTime;

@@ -26,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UITexture.h"
+#include "tests/support/GameReset.h"
 
 namespace test {
 
@@ -58,6 +59,7 @@ void ResetAll() {
     engine::UISystem::Reset();
     engine::UISpriteSet::ClearRegistry();
     engine::GUI::Reset();
+    ResetGameStatics();
     for (auto& h : Hooks()) h();
 }
 

@@ -10,7 +10,9 @@
 
 namespace test {
 
-// Registered hooks that reset static game stores between tests; every folder adds its own.
+// The one reset of a test: the engine's stores, every static store of the game
+// (ResetGameStatics, tests/support/GameReset.h) and then the hooks that tests register for
+// their own fixtures' statics. It runs before and after every test.
 void AddResetHook(std::function<void()> hook);
 void ResetAll();
 

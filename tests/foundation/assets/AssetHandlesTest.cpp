@@ -9,12 +9,6 @@
 
 namespace {
 
-TEST_RESET_HOOK(ResetAssetHandles) {
-    QVSmartMaterial::ClearCacheForTests();
-    QVSmartMaterial::UsingLightmaps = true;
-    SmartTexture2D::ResetForTests();
-}
-
 std::shared_ptr<engine::Texture2D> AddTexture(const std::string& path, int width = 2) {
     auto t = std::make_shared<engine::Texture2D>(width, width);
     engine::Resources::Add(path, t);

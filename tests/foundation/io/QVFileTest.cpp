@@ -8,10 +8,6 @@
 
 using Quorvel::IO::QVFile;
 
-TEST_RESET_HOOK(ResetQVFile) {
-    QVFile::ClearForTests();
-}
-
 TEST(QVFileTest, SecondWriteReplacesTheFirstAndPathsAreCaseSensitive) {
     QVFile::WriteAllText("tempeditorfile_tiles.json", "first");
     QVFile::WriteAllText("tempeditorfile_tiles.json", "second");

@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST_RESET_HOOK(ResetFileLogger) {
-    FileLogger::ResetForTests();
-}
-
 TEST(FileLogger, FormatsToTheConsoleByLevel) {
     engine::LogCapture log(true);
     EXPECT_TRUE(FileLogger::LogToFile("a {0} b", "x"));

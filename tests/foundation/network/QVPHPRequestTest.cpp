@@ -14,10 +14,6 @@ using testserver::Reply;
 
 namespace {
 
-TEST_RESET_HOOK(ResetPhpNet) {
-    nettest::ResetNet();
-}
-
 class QVPHPRequestTest : public testing::Test {
 protected:
     // Runs the request to its end on a scene component.

@@ -16,12 +16,6 @@ using testserver::Reply;
 
 namespace {
 
-TEST_RESET_HOOK(ResetQueue) {
-    nettest::ResetNet();
-    WebRequest::ResetForTests();
-    Singleton<WebRequest>::ResetForTests();
-}
-
 // Records what the server saw and what the callbacks heard, in one order.
 struct Events {
     std::mutex m;

@@ -15,10 +15,6 @@ using QVSharedScripts::Utility;
 
 namespace {
 
-TEST_RESET_HOOK(ResetSharedPrefs) {
-    Prefs::Save();
-}
-
 TEST(SharedPrefs, NeverWrittenKeysReadTheirDefaultsButTextsReadEmpty) {
     // Both sides of a never-written text are empty and match.
     EXPECT_EQ(Prefs::GetString("absent", "fallback"), "");

@@ -4,10 +4,6 @@
 #include "foundation/utility/DrawingSettings.h"
 #include "tests/support/TestSupport.h"
 
-TEST_RESET_HOOK(ResetDrawingSettings) {
-    DrawingSettings::ResetForTests();
-}
-
 namespace {
 
 TEST(DrawingSettingsTest, MultipliersAreOneUntilMeasured) {

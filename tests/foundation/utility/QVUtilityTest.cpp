@@ -18,10 +18,6 @@
 
 using engine::Vector3;
 
-TEST_RESET_HOOK(ResetQVUtility) {
-    QVUtility::ResetForTests();
-}
-
 namespace {
 
 TEST(QVUtilityTest, RoundingsTable) {

@@ -11,14 +11,6 @@
 #include "tests/run/runner/RunnerScene.h"
 #include "tools/bot/TrackView.h"
 
-TEST_RESET_HOOK(ResetRunStoresForTheBot) {
-    TempData::ResetToProcessStart();
-    SaveData::Reset();
-    Mission::Reset();
-    ZibEnvironmentManager::Reset();
-    AudioManager::SFXMuted = false;
-}
-
 namespace {
 
 class BotRunTest : public runnertest::RunnerScene {
