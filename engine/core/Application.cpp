@@ -123,8 +123,7 @@ RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
 
 NetworkReachability Application::internetReachability() {
     // An offline run has no network at all, so nothing keeps retrying against it.
-    std::string offline = Settings::Get("net.offline");
-    if (offline == "1" || offline == "true" || offline == "True") return NetworkReachability::NotReachable;
+    if (Settings::GetFlag("net.offline", false)) return NetworkReachability::NotReachable;
     if (Settings::Has("net.reachability")) {
         std::string v = Settings::Get("net.reachability");
         if (v == "none" || v == "0") return NetworkReachability::NotReachable;

@@ -46,8 +46,7 @@ uint64_t BytesSetting(const char* key, uint64_t fallback) {
 }
 
 bool Offline() {
-    std::string v = Settings::Get("net.offline");
-    return v == "1" || v == "true" || v == "True";
+    return Settings::GetFlag("net.offline", false);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ const char* ServiceOverlayKindName(ServiceOverlay::Kind kind) {
 void ServiceFocus::Take() {
     State& s = S();
     if (s.covers++ > 0) return;
-    s.focusSent = Settings::Get("services.focus_on_overlay") != "false";
+    s.focusSent = Settings::GetFlag("services.focus_on_overlay", true);
     if (!s.focusSent) return;
     Application::setFocused(false);
     World::SendApplicationFocus(false);

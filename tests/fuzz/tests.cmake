@@ -5,6 +5,7 @@
 # while from its corpus/<name> (tests/fuzz/run_fuzzers.sh), so a target needs only these names.
 set(_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 if(GAME_FUZZ)
+  # Every fuzzer of both kinds below, for building them alone.
   add_custom_target(fuzz_targets)
 endif()
 
@@ -67,6 +68,7 @@ function(media_fuzz_target name)
     target_compile_options(${_fuzzer} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${_fuzzer} PRIVATE -fsanitize=fuzzer,address,undefined)
     game_target_settings(${_fuzzer})
+    add_dependencies(fuzz_targets ${_fuzzer})
   endif()
 endfunction()
 

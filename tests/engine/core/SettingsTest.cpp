@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ServiceQueue.h"
 
 namespace {
 
@@ -40,6 +41,40 @@ TEST(SettingsTest, AFlagIsTrueFalseOrRefusedWithALine) {
     EXPECT_NE(log.lines()[0].message.find("test.flag"), std::string::npos) << "the line names the setting";
     engine::Settings::Set("test.flag", "");
     EXPECT_FALSE(engine::Settings::GetFlag("test.flag", false));
+}
+
+// The engine's own yes-or-no settings are read the same way: "yes" is said and refused, not
+// silently taken for the other answer.
+TEST(SettingsTest, OfflineAndFocusOnOverlayAreFlags) {
+    struct Case {
+        const char* value;
+        bool on;
+        bool logged;
+    };
+    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    for (const Case& c : {Case{"True", true, false}, Case{"1", true, false}, Case{"yes", false, true},
+                          Case{"0", false, false}}) {
+        SCOPED_TRACE(std::string("net.offline = ") + c.value);
+        engine::LogCapture log(true);
+        engine::Settings::Set("net.offline", c.value);
+        const bool offline =
+            engine::Application::internetReachability() == engine::NetworkReachability::NotReachable;
+        EXPECT_EQ(offline, c.on);
+        EXPECT_EQ(NotUnderstoodLines(log), c.logged ? 1 : 0);
+    }
+    for (const Case& c : {Case{"false", false, false}, Case{"0", false, false}, Case{"no", true, true},
+                          Case{"", true, false}}) {
+        SCOPED_TRACE(std::string("services.focus_on_overlay = ") + c.value);
+        engine::LogCapture log(true);
+        engine::Settings::Set("services.focus_on_overlay", c.value);
+        engine::Application::setFocused(true);
+        engine::ServiceFocus::Take();
+        EXPECT_EQ(!engine::Application::isFocused(), c.on) << "the cover takes the focus";
+        engine::ServiceFocus::Give();
+        EXPECT_TRUE(engine::Application::isFocused());
+        EXPECT_EQ(NotUnderstoodLines(log), c.logged ? 1 : 0);
+    }
+    engine::ServiceFocus::Reset();
 }
 
 }  // namespace
