@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "player/DailyTaskManager.h"
 #include "player/SaveData.h"
 #include "run/CoinCircleGenerator.h"
 #include "run/CoinCurveGenerator.h"
-#include "run/DailyTaskManager.h"
 #include "run/GameCoinManager.h"
 #include "run/GameConstants.h"
 #include "run/KDObstacle.h"

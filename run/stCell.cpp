@@ -1,9 +1,9 @@
 #include "run/stCell.h"
 
 #include "engine/core/Random.h"
+#include "player/DailyTaskManager.h"
 #include "run/Clouds.h"
 #include "run/CoinCircleGenerator.h"
-#include "run/DailyTaskManager.h"
 #include "run/GameCoinManager.h"
 #include "run/KDBreakableObject.h"
 #include "run/KDObstacle.h"

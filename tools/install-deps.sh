@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libglew-dev libgl1-mesa-dri libgl-dev libopenal-dev libopenal1
   libcurl4-openssl-dev ca-certificates libsqlite3-dev nlohmann-json3-dev libpugixml-dev libglm-dev
   libstb-dev libpng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev libimgui-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libbenchmark-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth
   clang

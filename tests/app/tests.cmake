@@ -3,7 +3,7 @@
 # player answering the menus, adverts and revive offers by taps. `./test asan` runs it, or
 # `ctest --preset asan -L soak` alone.
 if(GAME_ASAN AND TARGET app_tests)
-  add_test(NAME soak_30_minutes COMMAND app_tests --gtest_filter=*Soak*)
+  gtest_cases_test(soak_30_minutes app_tests *Soak*)
   set_tests_properties(soak_30_minutes PROPERTIES LABELS soak TIMEOUT 5400
     ENVIRONMENT "GAME_SOAK_FRAMES=108000;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1")
 endif()

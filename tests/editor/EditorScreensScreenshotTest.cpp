@@ -49,17 +49,13 @@ const std::string kToken = "Screens_token-for-the-editor-012";  // 32 characters
 
 class EditorScreens : public testing::Test {
 protected:
-    // A window of this size, the editor scene loaded into it.
+    // A window of this size, the editor scene loaded into it; false, the test skipped or failed,
+    // without a display or without the editor.
     bool Open(int width, int height) {
         engine::WindowOptions wo;
-        wo.title = "editor screenshot test";
-        wo.vsync = false;
         wo.width = wo.logicalWidth = width;
         wo.height = wo.logicalHeight = height;
-        if (!std::getenv("DISPLAY") || !engine::Window::Open(wo)) {
-            if (std::getenv("GAME_REQUIRE_GL")) ADD_FAILURE() << "no display for the OpenGL test";
-            return false;
-        }
+        if (!test::OpenWindow(wo)) return false;
         opened_ = true;
         options.dataDir = data.path();
         app::Configure(options);
@@ -70,6 +66,7 @@ protected:
         app::RegisterScenes();
         engine::World::LoadSceneImmediate("Editor");
         Step(3);
+        EXPECT_NE(REMain::Instance, nullptr) << "the editor scene";
         return REMain::Instance != nullptr;
     }
     void TearDown() override {
@@ -159,13 +156,14 @@ private:
 };
 
 TEST_F(EditorScreens, TheDesktopLayoutItsDialogAndAWorkspaceWithASegmentAndItsTile) {
-    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    if (!Open(1280, 900)) return;
     Shot("editor-desktop");
     ExpectControls({"New Seg.", "New Tile", "Save", "Load", "Coin Sett.", "Segments", "Tiles", "Test", "Logs",
                     "Add a new Segment / Tile to the workspace to get started. Use the toolbar to do so."});
     // The toolbox buttons stand one under the other inside the toolbox.
     float lastBottom = -1.0f;
-    for (const char* t : {"New Seg.", "New Tile", "Save", "Load", "Coin Sett.", "Segments", "Tiles", "Test", "Logs"}) {
+    for (const char* t :
+         {"New Seg.", "New Tile", "Save", "Load", "Coin Sett.", "Segments", "Tiles", "Test", "Logs"}) {
         const Rect r = Control(t)->rect;
         EXPECT_LE(r.xMax(), static_cast<float>(RESettings::ToolboxWidth)) << t;
         EXPECT_GE(r.y, lastBottom) << t;
@@ -195,7 +193,7 @@ TEST_F(EditorScreens, TheDesktopLayoutItsDialogAndAWorkspaceWithASegmentAndItsTi
 }
 
 TEST_F(EditorScreens, TheCoinSettingsTheExplorersAndTheLogWindow) {
-    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    if (!Open(1280, 900)) return;
     Click("Coin Sett.");
     Step(2);
     const engine::Texture2D shot = Shot("editor-coin-settings");
@@ -204,15 +202,17 @@ TEST_F(EditorScreens, TheCoinSettingsTheExplorersAndTheLogWindow) {
     const Rect coins = Window<RunEdit::GlobalCoinSettingsWindow>()->WindowRect();
     bool closeDrawn = false;
     for (const auto& c : GUI::controls())
-        closeDrawn = closeDrawn || (c.text == "X" && c.rect.x > coins.x + coins.width / 2 && c.rect.xMax() <= coins.xMax() &&
-                                    c.rect.y >= coins.y && c.rect.yMax() <= coins.y + 40.0f);
+        closeDrawn = closeDrawn || (c.text == "X" && c.rect.x > coins.x + coins.width / 2 &&
+                                    c.rect.xMax() <= coins.xMax() && c.rect.y >= coins.y &&
+                                    c.rect.yMax() <= coins.y + 40.0f);
     EXPECT_TRUE(closeDrawn) << "the close button";
     // On the picture: the close button's light letter over its box, not hidden under the title.
     const engine::Texture2D& picture = shot;
     int light = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = static_cast<int>(coins.xMax()) - 28; x < static_cast<int>(coins.xMax()) - 2; ++x) {
-            engine::Color c = picture.GetPixel(x, engine::Screen::height() - 1 - (static_cast<int>(coins.y) + y));
+            engine::Color c =
+                picture.GetPixel(x, engine::Screen::height() - 1 - (static_cast<int>(coins.y) + y));
             light += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
         }
     EXPECT_GT(light, 10) << "the X of the close button";
@@ -281,7 +281,7 @@ TEST_F(EditorScreens, AFailedFirstDownloadIsSaidOnTheDesktopAndDownloadTriesAgai
     }
     engine::Settings::Set("level_server.url", "http://127.0.0.1:" + std::to_string(port));
     engine::Settings::Set("level_server.token", kToken);
-    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    if (!Open(1280, 900)) return;
     ASSERT_TRUE(nettest::StepUntil([] { return REDataStore::RequestsInProgress == 0; }, 20.0));
     Step(3);
     Shot("editor-download-failed");
@@ -310,7 +310,7 @@ TEST_F(EditorScreens, AFailedFirstDownloadIsSaidOnTheDesktopAndDownloadTriesAgai
 // nothing of the one beneath shows, and the one clicked last is drawn over the other. The red
 // "Delete" stands out from its button.
 TEST_F(EditorScreens, TheWindowsOpenApartOpaqueAndTheOneBroughtForwardOnTop) {
-    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    if (!Open(1280, 900)) return;
     auto awayFromThem = [this] {
         engine::Input::SetMousePosition({900.0f, 800.0f});
         Step(3);
@@ -367,7 +367,7 @@ TEST_F(EditorScreens, ThePhoneScreenDownloadsThenOffersTheSpeedAndPlay) {
     auto server = std::make_unique<levelserver::LevelServer>(dir.File("levels.sqlite"), kToken);
     engine::Settings::Set("level_server.url", server->Url());
     engine::Settings::Set("level_server.token", kToken);
-    if (!Open(640, 960)) GTEST_SKIP() << "no display";
+    if (!Open(640, 960)) return;
     ASSERT_FALSE(REMain::UsesDesktopFrame());
     ASSERT_TRUE(nettest::StepUntil([] { return REDataStore::RequestsInProgress == 0; }, 20.0));
     Step(2);
@@ -423,7 +423,7 @@ protected:
 };
 
 TEST_F(EditorTileScreens, TheCreateTileAndRenameDialogsRefuseANameInUse) {
-    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    if (!Open(1280, 900)) return;
     ASSERT_NE(MakeTile(), nullptr);
     // A second tile: the dialog says so when the name is taken, and makes nothing.
     Click("Create New Tile");
@@ -444,7 +444,8 @@ TEST_F(EditorTileScreens, TheCreateTileAndRenameDialogsRefuseANameInUse) {
         ASSERT_NE(label, nullptr) << name;
         const engine::GUIControl* field = nullptr;
         for (const auto& c : GUI::controls())
-            if (c.text == "0" && c.rect.x > label->rect.xMax() && std::abs(c.rect.center().y - label->rect.center().y) < 8.0f)
+            if (c.text == "0" && c.rect.x > label->rect.xMax() &&
+                std::abs(c.rect.center().y - label->rect.center().y) < 8.0f)
                 field = &c;
         ASSERT_NE(field, nullptr) << "the field of " << name;
         EXPECT_LE(field->rect.xMax(), inspectorRight) << name << " runs out of the inspector";
@@ -467,8 +468,8 @@ TEST_F(EditorTileScreens, TheCreateTileAndRenameDialogsRefuseANameInUse) {
     const Rect dialog = rename->WindowRect();
     const engine::GUIControl* button = nullptr;
     for (const auto& c : GUI::controls())
-        if (c.text == "Rename" && c.rect.x >= dialog.x && c.rect.xMax() <= dialog.xMax() && c.rect.y >= dialog.y &&
-            c.rect.yMax() <= dialog.yMax())
+        if (c.text == "Rename" && c.rect.x >= dialog.x && c.rect.xMax() <= dialog.xMax() &&
+            c.rect.y >= dialog.y && c.rect.yMax() <= dialog.yMax())
             button = &c;
     ASSERT_NE(button, nullptr) << "the dialog's Rename button inside it";
     ASSERT_FALSE(rename->Submit()) << "a name in use";
@@ -488,7 +489,7 @@ TEST_F(EditorTileScreens, TheCreateTileAndRenameDialogsRefuseANameInUse) {
 }
 
 TEST_F(EditorTileScreens, ThePowerupCoinSetAndObstacleViewsAndTheObstacleKeys) {
-    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    if (!Open(1280, 900)) return;
     RETileInstance* tile = MakeTile();
     ASSERT_NE(tile, nullptr);
     Click("Park Tile");
@@ -511,7 +512,8 @@ TEST_F(EditorTileScreens, ThePowerupCoinSetAndObstacleViewsAndTheObstacleKeys) {
     ExpectInspector("Powerup Inspector",
                     {"Type:", "Spawn Chance (%):", "Use Global Spawn Chance", "Remove Powerup from Tile"});
     ASSERT_NE(tile->Content.EditorPowerups[0]->PowerupMesh(), nullptr);
-    EXPECT_TRUE(tile->Content.EditorPowerups[0]->PowerupMesh()->activeInHierarchy()) << "its model on the tile";
+    EXPECT_TRUE(tile->Content.EditorPowerups[0]->PowerupMesh()->activeInHierarchy())
+        << "its model on the tile";
     // Its type list opens over the inspector; a pick names the row after the new type.
     Click("Invincibility");
     Step(2);
@@ -549,8 +551,9 @@ TEST_F(EditorTileScreens, ThePowerupCoinSetAndObstacleViewsAndTheObstacleKeys) {
     HoldKey("D", 30);
     Step(10);
     Shot("editor-obstacle-keys");
-    ExpectInspector("Obstacle Inspector",
-                    {"Type:", "Start/End Position:", "Start/End Rotation:", "Remove Obstacle from Tile", "Add Coin Set"});
+    ExpectInspector(
+        "Obstacle Inspector",
+        {"Type:", "Start/End Position:", "Start/End Rotation:", "Remove Obstacle from Tile", "Add Coin Set"});
     const engine::Vector3 after = obstacle->Data->StartPosition();
     EXPECT_GT(after.x, before.x) << "moved right by the key";
     EXPECT_EQ(after.z, before.z);
@@ -559,7 +562,7 @@ TEST_F(EditorTileScreens, ThePowerupCoinSetAndObstacleViewsAndTheObstacleKeys) {
 }
 
 TEST_F(EditorTileScreens, EscapeWithChangesNotOnTheServerAsksFirst) {
-    if (!Open(1280, 900)) GTEST_SKIP() << "no display";
+    if (!Open(1280, 900)) return;
     ASSERT_NE(MakeTile(), nullptr);
     ASSERT_TRUE(REMain::Instance->HasUnsavedWork());
     script = engine::InputScript::Parse(std::to_string(frame + 1) + " key tap Escape\n");

@@ -35,7 +35,8 @@ using engine::Color;
 using engine::Vector3;
 
 // Pixels matching pred in a square of half-size r around a screen point (origin bottom-left).
-int CountNear(const engine::Texture2D& shot, const Vector3& screen, int r, const std::function<bool(Color)>& pred) {
+int CountNear(const engine::Texture2D& shot, const Vector3& screen, int r,
+              const std::function<bool(Color)>& pred) {
     int n = 0;
     for (int y = static_cast<int>(screen.y) - r; y <= static_cast<int>(screen.y) + r; ++y)
         for (int x = static_cast<int>(screen.x) - r; x <= static_cast<int>(screen.x) + r; ++x)
@@ -53,13 +54,7 @@ void Step(const app::Options& o, int& frame, int n) {
 }
 
 TEST(ObstaclePreviewScreenshot, PreviewEndPreviewPathLineAndBoundsBox) {
-    engine::WindowOptions wo;
-    wo.title = "obstacle preview screenshot test";
-    wo.vsync = false;
-    if (!std::getenv("DISPLAY") || !engine::Window::Open(wo)) {
-        if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
-        GTEST_SKIP() << "no display";
-    }
+    if (!test::OpenWindow()) return;
     test::TempDir data;
     app::Options o;
     o.dataDir = data.path();
@@ -93,11 +88,13 @@ TEST(ObstaclePreviewScreenshot, PreviewEndPreviewPathLineAndBoundsBox) {
 
     engine::Texture2D shot;
     ASSERT_TRUE(engine::Renderer::ReadPixels(shot));
-    std::ofstream(test::SourcePath("build/obstacle-preview-screenshot.png"), std::ios::binary) << shot.EncodeToPNG();
+    std::ofstream(test::SourcePath("build/obstacle-preview-screenshot.png"), std::ios::binary)
+        << shot.EncodeToPNG();
 
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
-    const float sx = static_cast<float>(shot.width()) / 640.0f, sy = static_cast<float>(shot.height()) / 960.0f;
+    const float sx = static_cast<float>(shot.width()) / 640.0f,
+                sy = static_cast<float>(shot.height()) / 960.0f;
     auto onShot = [&](const Vector3& world) {
         Vector3 s = cam->WorldToScreenPoint(world);
         return Vector3(s.x * sx, s.y * sy, s.z);
@@ -111,7 +108,9 @@ TEST(ObstaclePreviewScreenshot, PreviewEndPreviewPathLineAndBoundsBox) {
     EXPECT_GT(CountNear(shot, onShot(start + Vector3(0, 0.6f, 0)), 6, red), 60);
     // The end preview lets the ground show through: reddish, but not the opaque red.
     const Vector3 endAt = onShot(end + Vector3(0, 0.6f, 0));
-    auto faint = [](Color c) { return c.r > c.g + 0.05f && c.r > c.b + 0.05f && !(c.r > 0.75f && c.g < 0.2f); };
+    auto faint = [](Color c) {
+        return c.r > c.g + 0.05f && c.r > c.b + 0.05f && !(c.r > 0.75f && c.g < 0.2f);
+    };
     EXPECT_GT(CountNear(shot, endAt, 6, faint), 40);
     // The path line halfway between the nodes, and the bounds box's top corner edge.
     EXPECT_GT(CountNear(shot, onShot((start + end) * 0.5f + Vector3(0, 0.01f, 0)), 4, pathYellow), 2);

@@ -1,102 +1,48 @@
 // The store page, the shop and both not-enough prompts in a real window (under Xvfb in the
 // suite): their texts and buttons are on screen in the draw list, and the pictures are kept
 // beside the build (store-*.png) for a look.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 
-#include "app/Game.h"
-#include "app/MainScene.h"
-#include "app/Options.h"
-#include "engine/core/Application.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/platform/Store.h"
-#include "engine/render/GLBackend.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UIItems.h"
-#include "engine/ui/UIRenderGL.h"
-#include "engine/ui/UIWidgets.h"
-#include "engine/window/Window.h"
 #include "menus/MenuNotEnoughGems.h"
 #include "menus/MenuPurchases.h"
 #include "menus/MenuShop.h"
 #include "menus/NMenuManager.h"
 #include "menus/ShopPowerUpPanel.h"
-#include "player/SaveData.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/WindowRenderer.h"
+#include "tests/support/GameScreenshot.h"
 
 namespace {
 
 using engine::Rect;
+using test::OnScreen;
 
-bool OnScreen(const Rect& r) {
-    return r.width > 1.0f && r.height > 1.0f && r.x >= 0.0f && r.y >= 0.0f && r.xMax() <= 640.0f &&
-           r.yMax() <= 960.0f;
-}
-
-class StoreScreens : public testing::Test {
+class StoreScreens : public test::GameScreenshot {
 protected:
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            ++frame_;
-            engine::Time::SetRealtime(frame_ / 60.0);
-            engine::World::Step(1.0f / 60.0f);
-            app::AfterFrame(o_, frame_);
-        }
-    }
-    void Shot(const std::string& name) {
-        engine::Texture2D shot;
-        ASSERT_TRUE(engine::Renderer::ReadPixels(shot));
-        std::ofstream(test::SourcePath("build/store-" + name + ".png"), std::ios::binary) << shot.EncodeToPNG();
+    StoreScreens() { options.autoplay = true; }
+    void BeforeScene() override {
+        engine::Settings::Set("services.store_dialog", "viewer");
+        SaveData::SetCompletedTutorial(true);
     }
     // Every label given is drawn inside the screen with its text.
-    void ExpectOnScreen(std::initializer_list<engine::UILabel*> labels) {
-        const engine::UIDrawList& list = engine::UISystem::FrameDrawList();
+    static void ExpectOnScreen(std::initializer_list<engine::UILabel*> labels) {
         for (engine::UILabel* l : labels) {
             ASSERT_NE(l, nullptr);
-            Rect r = list.BoundsOf(l);
-            EXPECT_TRUE(OnScreen(r)) << l->sceneObject()->name() << " \"" << l->text() << "\" at " << r.x << ", "
-                                     << r.y << " " << r.width << " x " << r.height;
+            Rect r = Bounds(l);
+            EXPECT_TRUE(OnScreen(r)) << l->sceneObject()->name() << " \"" << l->text() << "\" at " << r.x
+                                     << ", " << r.y << " " << r.width << " x " << r.height;
             EXPECT_FALSE(l->text().empty()) << l->sceneObject()->name();
         }
     }
-    app::Options o_;
-    int frame_ = 0;
 };
 
 TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
-    engine::WindowOptions wo;
-    wo.title = "store screenshot test";
-    wo.vsync = false;
-    if (!std::getenv("DISPLAY") || !engine::Window::Open(wo)) {
-        if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
-        GTEST_SKIP() << "no display";
-    }
-    test::TempDir data;
-    o_.autoplay = true;
-    o_.dataDir = data.path();
-    app::Configure(o_);
-    engine::Settings::Set("services.store_dialog", "viewer");
-    engine::Screen::SetSize(640, 960);
-    ASSERT_TRUE(test::InstallWindowRenderer());
-    ASSERT_TRUE(engine::UIRenderGL::Enable());
-    app::RegisterScenes();
-    SaveData::SetCompletedTutorial(true);
-    engine::World::LoadSceneImmediate(app::kMainSceneName);
-    Step(5);
     NMenuManager& menus = *NMenuManager::Manager;
 
     menus.DisplayPurchaseMenu("Main Menu");
     Step(40);
     MenuPurchases* store = menus.m_MenuPurchases;
-    Shot("page");
+    Shot("store-page");
     ExpectOnScreen({store->title, store->coinTxt[0], store->coinTxt[5], store->gemTxt[0]});
     EXPECT_EQ(store->title->text(), "GET COINS");
     // The store stand-in sells from the game's catalogue: every pack has a price of its own.
@@ -121,7 +67,7 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     ASSERT_NE(message, nullptr);
     auto* dialogText = message->sceneObject()->GetComponent<engine::UILabel>();
     EXPECT_EQ(dialogText->text(), "Purchase (stand-in) Pile of Coins for $4.99");
-    Shot("dialog");
+    Shot("store-dialog");
     ExpectOnScreen({dialogText});
     ASSERT_TRUE(engine::Store::StandIn().CancelPurchase());
     Step(3);
@@ -131,7 +77,7 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     menus.DisplayShopMenu();
     Step(40);
     MenuShop* shop = menus.m_MenuShop;
-    Shot("shop");
+    Shot("store-shop");
     ExpectOnScreen({shop->CoinAmount, shop->booster1->title, shop->booster1->costTxt, shop->booster2->title,
                     shop->powerUp1->title, shop->powerUp1->description2});
     EXPECT_EQ(shop->booster1->title->text(), "RAINBOW");
@@ -139,7 +85,7 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     menus.DisplayNotEnoughCoinsMenu(500);
     Step(30);
     auto* coins = menus.m_MenuNotEnoughCoins;
-    Shot("coins-prompt");
+    Shot("store-coins-prompt");
     ExpectOnScreen({coins->title, coins->needAmountTxt, coins->cost1, coins->cost2, coins->cost3});
     EXPECT_EQ(coins->needAmountTxt->text(), "you need 500 more coins");
     menus.HideNotEnoughCoinsMenu();
@@ -148,7 +94,7 @@ TEST_F(StoreScreens, TheStorePageThePromptsAndTheShopAreOnScreen) {
     menus.DisplayNotEnoughGemsMenu(4);
     Step(30);
     auto* gems = menus.m_MenuNotEnoughGems;
-    Shot("gems-prompt");
+    Shot("store-gems-prompt");
     ExpectOnScreen({gems->title, gems->needAmountTxt, gems->cost1, gems->cost2, gems->cost3});
     EXPECT_EQ(gems->needAmountTxt->text(), "you need 4 more gems");
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "player/DailyTaskManager.h"
 #include "run/CoinCircleGenerator.h"
-#include "run/DailyTaskManager.h"
 #include "run/KDBreakableObject.h"
 #include "run/KDObstacle.h"
 #include "run/RainbowWall.h"

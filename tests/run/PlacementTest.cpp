@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "run/DailyTaskManager.h"
+#include "player/DailyTaskManager.h"
 #include "run/KDObstacle.h"
 #include "tests/run/RunTestScene.h"
 

@@ -27,7 +27,9 @@
 #include "menus/NMenuManager.h"
 #include "services/AdmoraAds.h"
 #include "services/VideoRewardHelper.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -36,22 +38,13 @@ using namespace engine;
 class AdvertScreenshot : public testing::Test {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.title = "advert screenshot test";
-        options.vsync = false;
-        if (!std::getenv("DISPLAY") || !Window::Open(options)) {
-            if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
-            GTEST_SKIP() << "no display";
-        }
+        if (!test::OpenWindow()) return;
         open_ = true;
         previous_ = Application::resourcesPath();
         Application::setResourcesPath(GAME_RESOURCES_DIR);
         Application::setInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         Screen::SetSize(640, 960);
-        auto gl = std::make_unique<GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
-        Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
         ASSERT_TRUE(UIRenderGL::Enable());
         Settings::Set("services.focus_on_overlay", "false");
         World::RegisterScene(app::kMainSceneName, app::BuildMainScene);
@@ -80,14 +73,8 @@ protected:
     }
     // White letter pixels inside a drawn label.
     int LetterPixels(const UILabel* label) const {
-        Rect r = UISystem::FrameDrawList().BoundsOf(label);
-        int n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
-                Color c = shot_.GetPixel(x, y);
-                n += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
-            }
-        return n;
+        auto white = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+        return test::CountPixels(shot_, UISystem::FrameDrawList().BoundsOf(label), white, 0);
     }
     // Presses and releases the centre of a UI item, found by its object, as "tap <name>" does.
     static void Tap(SceneObject* obj) {
@@ -115,7 +102,8 @@ TEST_F(AdvertScreenshot, TheBannerStandsAtTheTopOfTheTitle) {
     Shot("banner-title.png");
     SceneObject* banner = Overlay("Banner");
     ASSERT_NE(banner, nullptr);
-    Rect strip = UISystem::FrameDrawList().BoundsOf(banner->transform()->Find("Blocker")->sceneObject()->GetComponent<UISprite>());
+    Rect strip = UISystem::FrameDrawList().BoundsOf(
+        banner->transform()->Find("Blocker")->sceneObject()->GetComponent<UISprite>());
     EXPECT_FLOAT_EQ(strip.yMax(), 960.0f);  // the top edge of the screen
     EXPECT_FLOAT_EQ(strip.width, 640.0f);
     EXPECT_NEAR(strip.height, PluginInterface::AdmoraAdsInstance()->GetBannerHeight(), 1.0f);
@@ -140,7 +128,8 @@ TEST_F(AdvertScreenshot, TheVideoPlaceholderCoversTheGameAndSkipGivesTheSkippedB
     auto* message = video->transform()->Find("Message")->sceneObject()->GetComponent<UILabel>();
     EXPECT_EQ(message->text().rfind("Rewarded video (stand-in) ", 0), 0u);
     EXPECT_GT(LetterPixels(message), 100);
-    Rect cover = UISystem::FrameDrawList().BoundsOf(video->transform()->Find("Blocker")->sceneObject()->GetComponent<UISprite>());
+    Rect cover = UISystem::FrameDrawList().BoundsOf(
+        video->transform()->Find("Blocker")->sceneObject()->GetComponent<UISprite>());
     EXPECT_FLOAT_EQ(cover.width, 640.0f);
     EXPECT_FLOAT_EQ(cover.height, 960.0f);
 

@@ -15,15 +15,16 @@
 #include "services/RatePrompts.h"
 #include "services/layout/LoadingLayouts.h"
 #include "services/layout/RatePromptsLayout.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using engine::Rect;
 
+// Drawn inside the screen, however thin.
 bool OnScreen(const Rect& r) {
-    return r.width > 0.0f && r.height > 0.0f && r.x >= 0.0f && r.y >= 0.0f && r.xMax() <= 640.0f &&
-           r.yMax() <= 960.0f;
+    return test::OnScreen(r, 0.0f);
 }
 
 engine::SceneObject* LoaderRoot() {

@@ -5,7 +5,6 @@
 // what the player must see. Skipped without a display unless GAME_REQUIRE_GL asks for a failure.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -29,49 +28,21 @@
 #include "engine/ui/UIWidgets.h"
 #include "engine/window/Window.h"
 #include "player/SaveData.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowRenderer.h"
 
 namespace test {
 
-inline bool OnScreen(const engine::Rect& r) {
-    return r.width > 1.0f && r.height > 1.0f && r.x >= 0.0f && r.y >= 0.0f && r.xMax() <= 640.0f &&
-           r.yMax() <= 960.0f;
-}
-
-inline bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
-// Pixels of a picture inside a rectangle (its edge left out) that match.
-inline int CountPixels(const engine::Texture2D& shot, const engine::Rect& r,
-                       const std::function<bool(engine::Color)>& pred) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.yMax()) - 2; ++y)
-        for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.xMax()) - 2; ++x)
-            n += pred(shot.GetPixel(x, y));
-    return n;
-}
-inline bool DarkPixel(engine::Color c) {
-    return c.r < 0.4f && c.g < 0.4f && c.b < 0.45f;
-}
-inline bool LightPixel(engine::Color c) {
-    return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
-}
-
 class GameScreenshot : public testing::Test {
 protected:
     // Saved data and settings a test wants before the game scene loads.
     virtual void BeforeScene() { SaveData::SetCompletedTutorial(true); }
+    // What a test attaches to the scene before its first frame.
+    virtual void AfterScene() {}
 
     void SetUp() override {
-        engine::WindowOptions wo;
-        wo.title = "screenshot test";
-        wo.vsync = false;
-        if (!std::getenv("DISPLAY") || !engine::Window::Open(wo)) {
-            if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
-            GTEST_SKIP() << "no display";
-        }
+        if (!test::OpenWindow()) return;
         opened_ = true;
         options.dataDir = data.path();
         app::Configure(options);
@@ -82,6 +53,7 @@ protected:
         app::RegisterScenes();
         BeforeScene();
         engine::World::LoadSceneImmediate(app::kMainSceneName);
+        AfterScene();
         Step(5);
     }
     void TearDown() override {
@@ -123,6 +95,11 @@ protected:
             Step(1);
         }
         ASSERT_TRUE(Tappable(name)) << name;
+        TapNextFrame(name, framesAfter);
+    }
+    // A finger on the item of that name on the next frame, as a scripted flow taps it (wherever
+    // the item is then), then the frames after it.
+    void TapNextFrame(const std::string& name, int framesAfter) {
         script = engine::InputScript::Parse(std::to_string(frame + 1) + " tap " + name + "\n");
         Step(framesAfter);
     }
@@ -136,7 +113,8 @@ protected:
             return testing::AssertionFailure() << name << " has no point to touch";
         const engine::Vector2 logical = engine::UICamera::ScreenToLogical(at);
         if (logical.x < 0.0f || logical.y < 0.0f || logical.x > 640.0f || logical.y > 960.0f)
-            return testing::AssertionFailure() << name << " is off screen at " << logical.x << ", " << logical.y;
+            return testing::AssertionFailure()
+                   << name << " is off screen at " << logical.x << ", " << logical.y;
         engine::UIItem* hit = engine::UISystem::HitTest(logical);
         if (hit != item)
             return testing::AssertionFailure() << name << " is covered by "

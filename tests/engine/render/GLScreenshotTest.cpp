@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 using namespace engine;
 
@@ -26,21 +27,12 @@ bool Near(const Color& a, const Color& b) {
 class GLScreenshot : public testing::Test {
 protected:
     void SetUp() override {
-        bool required = std::getenv("GAME_REQUIRE_GL") != nullptr;
         WindowOptions options;
-        options.title = "screenshot test";
-        options.vsync = false;
         options.width = windowWidth;
         options.height = windowHeight;
-        if (!std::getenv("DISPLAY") || !Window::Open(options)) {
-            if (required) FAIL() << "no display for the OpenGL test";
-            GTEST_SKIP() << "no display";
-        }
+        if (!test::OpenWindow(options)) return;
         Screen::SetSize(640, 960);
-        auto gl = std::make_unique<GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
-        Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
     }
     void TearDown() override {
         Renderer::Uninstall();

@@ -28,7 +28,9 @@
 #include "engine/ui/UIRenderGL.h"
 #include "engine/ui/UIWidgets.h"
 #include "engine/window/Window.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowRenderer.h"
 
 using namespace engine;
 
@@ -51,21 +53,12 @@ bool Near(Color a, Color b, float tolerance = 0.03f) {
 class RenderTargetScreenshot : public testing::Test {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.title = "render target test";
-        options.vsync = false;
-        if (!std::getenv("DISPLAY") || !Window::Open(options)) {
-            if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
-            GTEST_SKIP() << "no display";
-        }
+        if (!test::OpenWindow()) return;
         open_ = true;
         previous_ = Application::resourcesPath();
         Application::setResourcesPath(GAME_RESOURCES_DIR);
         Screen::SetSize(640, 960);
-        auto gl = std::make_unique<GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
-        Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
         ASSERT_TRUE(UIRenderGL::Enable());
     }
     void TearDown() override {
@@ -79,15 +72,12 @@ protected:
     // The picture at the path the variable names, else beside the build.
     static void Keep(const Texture2D& shot, const char* variable, const char* file) {
         const char* path = std::getenv(variable);
-        std::ofstream(path ? std::string(path) : test::SourcePath(std::string("build/") + file), std::ios::binary)
+        std::ofstream(path ? std::string(path) : test::SourcePath(std::string("build/") + file),
+                      std::ios::binary)
             << shot.EncodeToPNG();
     }
-    int CountIn(const Texture2D& shot, Rect r, const std::function<bool(Color)>& pred) const {
-        int n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
-                if (pred(shot.GetPixel(x, y))) ++n;
-        return n;
+    static int CountIn(const Texture2D& shot, Rect r, const std::function<bool(Color)>& pred) {
+        return test::CountPixels(shot, r, pred, 0);
     }
 
     bool open_ = false;

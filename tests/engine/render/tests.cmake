@@ -24,8 +24,7 @@ endif()
 string(REGEX MATCH "^[0-9]+" _avutil_major "${FFMPEG_libavutil_VERSION}")
 set(_no_video_libs ${CMAKE_CURRENT_BINARY_DIR}/no-video-libraries)
 file(WRITE ${_no_video_libs}/libavutil.so.${_avutil_major} "not a library\n")
-add_test(NAME engine_video_without_libraries
-         COMMAND $<TARGET_FILE:engine_tests> --gtest_filter=VideoWithoutLibraries.*)
+gtest_cases_test(engine_video_without_libraries engine_tests VideoWithoutLibraries.*)
 set_tests_properties(engine_video_without_libraries PROPERTIES
   ENVIRONMENT "LD_LIBRARY_PATH=${_no_video_libs};GAME_VIDEO_LIBRARIES_HIDDEN=1;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy"
   FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]" LABELS engine)

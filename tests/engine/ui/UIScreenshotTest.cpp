@@ -17,6 +17,8 @@
 #include "engine/ui/UIRenderGL.h"
 #include "engine/window/Window.h"
 #include "tests/engine/ui/UITestFixture.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/WindowRenderer.h"
 
 using namespace engine;
 
@@ -28,20 +30,12 @@ class UIScreenshotTest : public uitest::UIFixture {
 protected:
     void SetUp() override {
         WindowOptions options;
-        options.title = "ui screenshot test";
         options.width = 800;  // 80 pixels of bars each side of the 640 x 960 screen
         options.height = 960;
-        options.vsync = false;
-        if (!std::getenv("DISPLAY") || !Window::Open(options)) {
-            if (std::getenv("GAME_REQUIRE_GL")) FAIL() << "no display for the OpenGL test";
-            GTEST_SKIP() << "no display";
-        }
+        if (!test::OpenWindow(options)) return;
         open_ = true;
         Screen::SetSize(640, 960);
-        auto gl = std::make_unique<GLBackend>();
-        ASSERT_TRUE(gl->ok());
-        gl->SetFramebuffer(Window::drawableWidth(), Window::drawableHeight(), Window::viewport());
-        Renderer::Install(std::move(gl));
+        ASSERT_TRUE(test::InstallWindowRenderer());
         ASSERT_TRUE(UIRenderGL::Enable());
         // The 3D view: a camera that only clears.
         auto* cam = SceneObject::Create("Main Camera")->AddComponent<Camera>();
@@ -61,11 +55,7 @@ protected:
     // Logical pixel, origin bottom-left.
     Color At(int x, int y) const { return shot_.GetPixel(x, y); }
     int CountIn(Rect r, const std::function<bool(Color)>& pred) const {
-        int n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
-                if (pred(At(x, y))) ++n;
-        return n;
+        return test::CountPixels(shot_, r, pred, 0);
     }
     static void ExpectColor(Color got, Color want) {
         EXPECT_NEAR(got.r, want.r, 0.02f);

@@ -10,14 +10,15 @@
 #include "menus/MenuTopBar.h"
 #include "menus/layout/UILayout.h"
 #include "tests/menus/MenuTestFixture.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
 using engine::Rect;
 
+// Drawn inside the screen, however thin.
 bool OnScreen(const Rect& r) {
-    return r.width > 0.0f && r.height > 0.0f && r.x >= 0.0f && r.y >= 0.0f && r.xMax() <= 640.0f &&
-           r.yMax() <= 960.0f;
+    return test::OnScreen(r, 0.0f);
 }
 
 class MenuLayoutTest : public MenuTest {};
