@@ -1,17 +1,10 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <cstdlib>
 
-namespace app {
+#include "engine/core/Text.h"
 
-namespace {
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-}  // namespace
+namespace app {
 
 std::string UsageText() {
     return "usage: game [options]\n"
@@ -56,25 +49,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--bench") o.bench = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) {
+            if (!value(v) || !engine::ParseWhole(v, o.frames) || o.frames < 0) {
                 if (error.empty()) error = "--frames needs a whole number";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed)) {
+            if (!value(v) || !engine::ParseWhole(v, o.seed)) {
                 if (error.empty()) error = "--seed needs a whole number";
                 return std::nullopt;
             }
         } else if (a == "--fps") {
-            if (!value(v) || !ParseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
+            if (!value(v) || !engine::ParseWhole(v, o.fps) || o.fps < 1 || o.fps > 1000) {
                 if (error.empty()) error = "--fps needs a number from 1 to 1000";
                 return std::nullopt;
             }
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
-                !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1) {
+            if (x == std::string::npos || !engine::ParseWhole(v.substr(0, x), o.width) ||
+                !engine::ParseWhole(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1) {
                 error = "--size needs WxH";
                 return std::nullopt;
             }

@@ -11,6 +11,8 @@ find_package(pugixml REQUIRED)
 find_package(glm REQUIRED)
 find_package(TinyGLTF REQUIRED CONFIG)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# The distribution's stb: its headers and one compiled copy of the implementations.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Pictures (PNG, and JPEG for adverts) and Ogg Vorbis sounds, through the distribution's
 # maintained decoders.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)

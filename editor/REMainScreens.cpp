@@ -11,6 +11,7 @@
 #include "engine/gui/GUI.h"
 #include "player/SaveData.h"
 #include "run/level/KDSegmentManager.h"
+#include "run/level/LevelDataReader.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ std::string REMain::DownloadProblem() const {
 }
 
 std::string REMain::TestStartAreaWarning() const {
-    // The run's reader: in a test run, once a segment marked to test is listed for City, City2, Park
-    // or Park2 (an Anywhere segment is listed everywhere), every area draws from the test lists
-    // alone. A start area whose test list is empty shows an empty road.
+    // The run's reader: in a test run, once a segment marked to test is listed for one of its test
+    // list locations (an Anywhere segment is listed everywhere), every area draws from the test
+    // lists alone. A start area whose test list is empty shows an empty road.
     std::set<SegmentSpawnLoc> tested;
     bool anywhere = false;
     for (const auto& seg : m_MasterSegments) {
@@ -63,9 +64,8 @@ std::string REMain::TestStartAreaWarning() const {
         if (seg->SegmentLocation() == SegmentSpawnLoc::Anywhere) anywhere = true;
         tested.insert(seg->SegmentLocation());
     }
-    const bool testListsRule = anywhere || tested.count(SegmentSpawnLoc::City) ||
-                               tested.count(SegmentSpawnLoc::City2) || tested.count(SegmentSpawnLoc::Park) ||
-                               tested.count(SegmentSpawnLoc::Park2);
+    bool testListsRule = anywhere;
+    for (SegmentSpawnLoc l : LevelData::kTestListLocations) testListsRule |= tested.count(l) > 0;
     if (!testListsRule || anywhere) return {};
 
     // Before the tutorial is done runs start in it; afterwards in the park, or in the city once

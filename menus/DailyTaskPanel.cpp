@@ -6,15 +6,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/UIWidgets.h"
+#include "menus/MenuObjects.h"
 #include "player/DailyTaskManager.h"
 
 namespace {
-void SetActive(engine::SceneObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-void SetText(engine::UILabel* label, const std::string& text) {
-    if (label) label->setText(text);
-}
 std::string TwoDigits(long long v) {
     return (v < 10 ? "0" : "") + std::to_string(v);
 }

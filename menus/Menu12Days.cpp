@@ -8,17 +8,12 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/QVUtility.h"
 #include "menus/MenuMain2.h"
+#include "menus/MenuObjects.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
 
 const engine::Vector3 Menu12Days::CatHolderShown{0.0f, -1.4f, -3.0f};
-
-namespace {
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
-}
-}  // namespace
 
 Menu12Days::Menu12Days() {
     showPlusButtons = true;

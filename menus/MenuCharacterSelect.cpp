@@ -13,6 +13,7 @@
 #include "foundation/utility/QVUtility.h"
 #include "menus/FennicTitleCharacterManager.h"
 #include "menus/MenuGiftBox.h"
+#include "menus/MenuObjects.h"
 #include "menus/MenuTopBar.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
@@ -71,14 +72,6 @@ bool InTable(int index) {
 
 bool IsTokenCat(int index) {
     return InTable(index) && MenuCharacterSelect::Cats[static_cast<size_t>(index)].currency != C::Coins;
-}
-
-void SetActive(engine::SceneObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
 }
 
 NMenuManager* Menus() {

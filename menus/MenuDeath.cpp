@@ -13,6 +13,7 @@
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/Culture.h"
 #include "foundation/utility/QVUtility.h"
+#include "menus/MenuObjects.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
@@ -36,17 +37,8 @@ CoinMultiplier CoinMultiplierFor(int runsNotMultiplied) {
 }
 
 namespace {
-void SetActive(engine::SceneObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
-}
 bool Active(engine::SceneObject* o) {
     return o && o->activeInHierarchy();
-}
-void SetText(engine::UILabel* label, const std::string& text) {
-    if (label) label->setText(text);
 }
 std::string N0(long long value) {
     return QVUtils::Culture::Integer(value, true);

@@ -8,6 +8,7 @@
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIParticles.h"
 #include "foundation/utility/QVUtility.h"
+#include "menus/MenuObjects.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/Mission.h"
@@ -16,12 +17,6 @@
 namespace {
 void Pop() {
     if (NMenuManager::Manager) NMenuManager::Manager->PopMenu();
-}
-void SetActive(engine::SceneObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
 }
 void Drop(engine::Ref<engine::SceneObject>& slot) {
     if (engine::SceneObject* o = slot.get()) engine::World::Destroy(o);

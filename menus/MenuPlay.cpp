@@ -13,6 +13,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/Culture.h"
+#include "menus/MenuObjects.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/Mission.h"
@@ -27,15 +28,6 @@
 #include "services/VideoRewardHelper.h"
 
 namespace {
-void SetActive(engine::SceneObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
-}
-bool EndsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 template <size_t N>
 float Fraction(float remaining, const std::array<float, N>& lengths, int level) {
     if (remaining <= 0.0f) return 0.0f;
@@ -240,7 +232,7 @@ MenuPlay::TutorialPrompt MenuPlay::PromptFor(const std::string& name, float time
     };
     TutorialPrompt out;
     for (const Rule& r : kRules) {
-        if (!EndsWith(name, r.ending)) continue;
+        if (!name.ends_with(r.ending)) continue;
         if (timer <= r.minTimer) return out;  // not yet: the prompt is off
         out.show = true;
         out.text = r.text;

@@ -12,6 +12,7 @@
 #include "menus/GiftBoxRewards.h"
 #include "menus/MenuBuyLastChar.h"
 #include "menus/MenuNotEnoughGems.h"
+#include "menus/MenuObjects.h"
 #include "menus/NMenuManager.h"
 #include "menus/RunHooks.h"
 #include "player/SaveData.h"
@@ -21,15 +22,6 @@
 #include "services/VideoRewardHelper.h"
 
 bool MenuResurrection::InResMenu = false;
-
-namespace {
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
-}
-void SetActive(engine::SceneObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-}  // namespace
 
 void MenuResurrection::Start() {
     if (ButtonSaveMe) ButtonSaveMe->onClick.Add([this] { ButtonSaveMeOnClick(); }, this);

@@ -7,17 +7,12 @@
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
 #include "foundation/utility/Culture.h"
+#include "menus/MenuObjects.h"
 #include "player/Mission.h"
 #include "run/TempData.h"
 #include "run/csPellow.h"
 
 namespace {
-void SetActive(engine::SceneObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
-}
 engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) {
     return a + (b - a) * t;
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/UIItems.h"
 #include "engine/ui/UIWidgets.h"
 #include "menus/ButtonComponents.h"
+#include "menus/MenuObjects.h"
 #include "menus/NMenuManager.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
@@ -16,21 +17,18 @@ void ShopBoosterPanel::Start() {
 
 void ShopBoosterPanel::SetType(shop::ItemType type) {
     m_ItemType = type;
-    auto set = [](engine::UILabel* label, const std::string& text) {
-        if (label) label->setText(text);
-    };
     if (type == shop::ItemType::RainbowShield) {
         if (icon) icon->setSpriteName("shield");
-        set(description, "double Tap to become invincible for 30 seconds!");
-        set(title, "RAINBOW");
-        set(costTxt, std::to_string(SaveData::RainbowShieldPrice));
-        set(amountTxt, "Owned:" + std::to_string(SaveData::Helmet()));
+        SetText(description, "double Tap to become invincible for 30 seconds!");
+        SetText(title, "RAINBOW");
+        SetText(costTxt, std::to_string(SaveData::RainbowShieldPrice));
+        SetText(amountTxt, "Owned:" + std::to_string(SaveData::Helmet()));
     } else if (type == shop::ItemType::SuperBoost) {
         if (icon) icon->setSpriteName("store_boosterArrow");
-        set(costTxt, std::to_string(SaveData::SuperBoostPrice));
-        set(description, "Boost ahead at the start of a run up to 3 times!");
-        set(title, "HEADSTART");
-        set(amountTxt, "Owned:" + std::to_string(SaveData::SuperBoost()));
+        SetText(costTxt, std::to_string(SaveData::SuperBoostPrice));
+        SetText(description, "Boost ahead at the start of a run up to 3 times!");
+        SetText(title, "HEADSTART");
+        SetText(amountTxt, "Owned:" + std::to_string(SaveData::SuperBoost()));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "services/QVConsentForm.h"
 
 #include <cctype>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/VideoAds.h"
@@ -36,8 +36,7 @@ double LookupTimeout() {
     std::string text = engine::Settings::Get(QVConsentForm::LookupTimeoutSetting);
     double seconds = 0.0;
     if (!text.empty()) {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-        if (ec == std::errc() && end == text.data() + text.size() && seconds > 0.0) return seconds;
+        if (engine::ParseWhole(text, seconds) && seconds > 0.0) return seconds;
         engine::Log::Warning("QVConsentForm: " + std::string(QVConsentForm::LookupTimeoutSetting) +
                              " is not a positive number of seconds; using 10");
     }
@@ -75,8 +74,7 @@ std::string HostProblem(const std::string& host, std::string& name) {
     if (host.back() == ':') return "its port is empty";
     if (!port.empty()) {
         int number = 0;
-        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
-        if (ec != std::errc() || end != port.data() + port.size() || number < 1 || number > 65535)
+        if (!engine::ParseWhole(port, number) || number < 1 || number > 65535)
             return "its port is not a number from 1 to 65535";
     }
     return {};

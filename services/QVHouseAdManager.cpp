@@ -1,7 +1,6 @@
 #include "services/QVHouseAdManager.h"
 
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/NativeBridge.h"
@@ -45,18 +45,12 @@ bool ParseUtcStamp(const std::string& text, std::chrono::system_clock::time_poin
     return true;
 }
 
-template <class T>
-bool ParseNumber(std::string_view s, T& value) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
 // None for an advert whose version stamp is not an integer: it would name a wrong file.
 std::optional<QVHouseAd> AdFromNode(const pugi::xml_node& node) {
     QVHouseAd ad;
     ad.slotId = node.attribute("slotid").as_string();
     std::string_view stamp = node.attribute("updatetime").as_string();
-    if (!stamp.empty() && !ParseNumber(stamp, ad.updateTime)) {
+    if (!stamp.empty() && !engine::ParseWhole(stamp, ad.updateTime)) {
         engine::Log::Error("QVHouseAdManager: skipping advert '" + ad.slotId +
                            "': its updatetime is not an integer");
         return std::nullopt;
@@ -64,8 +58,10 @@ std::optional<QVHouseAd> AdFromNode(const pugi::xml_node& node) {
     ad.adURL = node.attribute("adurl").as_string();
     ad.imageURL = node.attribute("imgurl").as_string();
     ad.HD = std::string_view(node.attribute("hd").as_string()) == "true";
-    if (std::string_view x = node.attribute("x").as_string(); !x.empty() && !ParseNumber(x, ad.x)) ad.x = 0.0f;
-    if (std::string_view y = node.attribute("y").as_string(); !y.empty() && !ParseNumber(y, ad.y)) ad.y = 0.0f;
+    if (std::string_view x = node.attribute("x").as_string(); !x.empty() && !engine::ParseWhole(x, ad.x))
+        ad.x = 0.0f;
+    if (std::string_view y = node.attribute("y").as_string(); !y.empty() && !engine::ParseWhole(y, ad.y))
+        ad.y = 0.0f;
     ad.active = std::string_view(node.attribute("active").as_string()) == "1";
     ad.gameInstalled = !ad.adURL.empty() && engine::NativeBridge::Get().IsPackageInstalled(ad.adURL);
     return ad;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
@@ -85,11 +85,7 @@ std::optional<std::string> ReadFile(const std::string& path, uint64_t maxBytes) 
         engine::Log::Error("HouseAds: file too large or unreadable: " + path);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return text.str();
+    return engine::ReadFile(path);
 }
 
 std::shared_ptr<engine::UITexture> GetLocalImage(const std::string& path, const std::string& errorPrefix) {

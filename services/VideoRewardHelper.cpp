@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "foundation/audio/AudioManager.h"
+#include "menus/MenuObjects.h"
 #include "menus/MenuPlay.h"
 #include "menus/NMenuManager.h"
 #include "menus/QVMsgBox.h"
@@ -29,9 +30,6 @@ void ShowMessage(const std::string& title, const std::string& text) {
 }
 MenuPlay* Hud() {
     return NMenuManager::Manager ? NMenuManager::Manager->GetPlayMenu() : nullptr;
-}
-void SetActive(engine::Component* c, bool on) {
-    if (c) c->sceneObject()->SetActive(on);
 }
 }  // namespace
 

@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -260,10 +259,7 @@ void AudioClip::RegisterLoader() {
                                   auto size = std::filesystem::file_size(p, ec);
                                   if (ec || size > kMaxFileBytes)
                                       return Fail(name, ec ? "cannot be read" : "is too large");
-                                  std::ifstream in(file, std::ios::binary);
-                                  std::stringstream ss;
-                                  ss << in.rdbuf();
-                                  std::string bytes = ss.str();
+                                  std::string bytes = ReadFile(file).value_or("");
                                   if (p.extension() == ".ogg") return FromOgg(bytes, name);
                                   return FromWav(bytes, name);
                               });

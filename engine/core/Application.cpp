@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 extern char** environ;
 
@@ -29,13 +30,6 @@ struct AppState {
 AppState& A() {
     static AppState a;
     return a;
-}
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 
 std::string DefaultDataPath() {
@@ -83,16 +77,16 @@ bool Settings::LoadFile(const std::string& path) {
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
-        std::string t = Trim(line);
+        std::string t(Trim(line));
         if (t.empty() || t[0] == '#') continue;
         size_t eq = t.find('=');
         if (eq == std::string::npos) {
             Log::Warning("Settings: ignoring line " + std::to_string(n) + " of " + path + " (no '=')");
             continue;
         }
-        std::string key = Trim(t.substr(0, eq));
+        std::string key(Trim(std::string_view(t).substr(0, eq)));
         // Values already set (by flags or environment) win over the file.
-        if (!key.empty() && !Has(key)) Set(key, Trim(t.substr(eq + 1)));
+        if (!key.empty() && !Has(key)) Set(key, std::string(Trim(std::string_view(t).substr(eq + 1))));
     }
     return true;
 }

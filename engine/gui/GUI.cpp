@@ -1,6 +1,7 @@
 #include "engine/gui/GUI.h"
 
 #include <GL/glew.h>
+#include <imgui/backends/imgui_impl_opengl3.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,12 +16,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/window/Window.h"
-
-// The OpenGL 3 renderer backend ships compiled in the ImGui library.
-bool ImGui_ImplOpenGL3_Init(const char* glsl_version);
-void ImGui_ImplOpenGL3_Shutdown();
-void ImGui_ImplOpenGL3_NewFrame();
-void ImGui_ImplOpenGL3_RenderDrawData(ImDrawData* draw_data);
 
 namespace engine {
 
@@ -415,8 +410,8 @@ Vector2 GUI::BeginScrollView(Vector2 scroll, const GUIOptions& options, const GU
     PreItem();
     std::string id = NextId("scroll");
     ImVec2 size(WidthOf(options), OptionValue(options, GUIOption::Kind::Height, 0.0f));
+    const ImGuiID key = ImGui::GetID(id.c_str());  // the child's own id in this window
     ImGui::BeginChild(id.c_str(), size, style && style->box, ImGuiWindowFlags_HorizontalScrollbar);
-    ImGuiID key = ImGui::GetCurrentWindow()->ID;
     Vector2 now(ImGui::GetScrollX(), ImGui::GetScrollY());
     auto it = s.scrolls.find(key);
     if (it != s.scrolls.end() && it->second != scroll) {

@@ -2,6 +2,8 @@
 // What the GUI's source files share: the frame's state and the helpers that lay out, style and
 // list each control. Not for callers of the GUI.
 #include <imgui/imgui.h>
+// For what the public interface lacks: a window's clipped rectangle, its place in the drawing
+// order, the hovered window, the active text edit and dropping the active control.
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>

@@ -1,12 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include <cctype>
-#include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -46,12 +45,7 @@ InputScript::TargetResolver& Resolver() {
 }
 
 bool ParseFloat(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-bool ParseInt(const std::string& s, int& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return ParseWhole(s, out) && std::isfinite(out);
 }
 }  // namespace
 
@@ -102,7 +96,7 @@ InputScript InputScript::Parse(const std::string& text) {
         if (w.empty()) continue;
         int frame = 0;
         auto bad = [&] { Log::Warning("InputScript: bad line " + std::to_string(lineNo) + ": " + line); };
-        if (!ParseInt(w[0], frame) || frame < 0 || w.size() < 2) {
+        if (!ParseWhole(w[0], frame) || frame < 0 || w.size() < 2) {
             bad();
             continue;
         }
@@ -125,7 +119,7 @@ InputScript InputScript::Parse(const std::string& text) {
         } else if (ev == "touch" && w.size() == 6) {
             int finger;
             float x, y;
-            if (!ParseInt(w[3], finger) || !ParseFloat(w[4], x) || !ParseFloat(w[5], y)) {
+            if (!ParseWhole(w[3], finger) || !ParseFloat(w[4], x) || !ParseFloat(w[5], y)) {
                 bad();
                 continue;
             }
@@ -182,14 +176,12 @@ InputScript InputScript::Parse(const std::string& text) {
 }
 
 bool InputScript::LoadFile(const std::string& path, InputScript& out) {
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) {
         Log::Error("InputScript: cannot read " + path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = Parse(ss.str());
+    out = Parse(*text);
     return true;
 }
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Text.h"
+
 namespace engine {
 
 // Form-style escaping: letters, digits and "-._~" stay, a space becomes "+", every
 // other byte becomes %XX (UTF-8 text is escaped byte by byte).
 std::string UrlEscape(std::string_view text);
-// The reverse: "+" becomes a space and %XX a byte; a "%" without two hex digits stays as it is.
-std::string UrlUnescape(std::string_view text);
+// The reverse is UrlUnescape in engine/core/Text.h, shared with the tools.
 
 // The parts of an absolute URI. The scheme and host are lower-cased; the port is the
 // scheme's default (80, 443) when the text names none, -1 when the scheme has none.

@@ -3,12 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/net/Url.h"
 #include "engine/render/ImageCodec.h"
@@ -26,8 +25,7 @@ double SecondsSetting(const char* key, double fallback) {
     std::string text = Settings::Get(key);
     if (text.empty()) return fallback;
     double v = 0.0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v) || v <= 0.0) {
+    if (!ParseWhole(text, v) || !std::isfinite(v) || v <= 0.0) {
         Log::Warning(std::string("WebRequest: setting ") + key +
                      " is not a positive number; using the default");
         return fallback;
@@ -39,8 +37,7 @@ uint64_t BytesSetting(const char* key, uint64_t fallback) {
     std::string text = Settings::Get(key);
     if (text.empty()) return fallback;
     uint64_t v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size() || v == 0) {
+    if (!ParseWhole(text, v) || v == 0) {
         Log::Warning(std::string("WebRequest: setting ") + key +
                      " is not a positive byte count; using the default");
         return fallback;
@@ -50,20 +47,6 @@ uint64_t BytesSetting(const char* key, uint64_t fallback) {
 
 bool Offline() {
     return Settings::GetFlag("net.offline", false);
-}
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string Trim(std::string s) {
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-    return s;
 }
 
 }  // namespace
@@ -255,7 +238,8 @@ size_t WebClient::OnHeader(char* data, size_t size, size_t count, void* user) {
     }
     auto colon = line.find(':');
     if (colon != std::string::npos && colon > 0)
-        r->headers_.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
+        r->headers_.emplace_back(line.substr(0, colon),
+                                 std::string(Trim(std::string_view(line).substr(colon + 1))));
     return n;
 }
 

@@ -1,8 +1,7 @@
 #include "engine/platform/NativeBridge.h"
 
-#include <charconv>
-
 #include "engine/core/Application.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -49,8 +48,7 @@ int NativeBridgeStandIn::SdkLevel() const {
     if (sdkLevel_ > 0) return sdkLevel_;
     std::string text = Settings::Get("native.sdk_level");
     int level = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
-    if (ec == std::errc() && p == text.data() + text.size() && level > 0) return level;
+    if (ParseWhole(text, level) && level > 0) return level;
     return 30;
 }
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -57,10 +57,7 @@ void NotificationsStandIn::Sync() {
         Log::Warning("Notifications: ignoring the stored list " + path + " (unreadable or too large)");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(ReadFile(path).value_or(""), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array()) {
         Log::Warning("Notifications: the stored list " + path + " is not readable; starting empty");
         return;

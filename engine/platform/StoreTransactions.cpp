@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -59,10 +59,7 @@ void UnfinishedTransactions::Sync() {
         Log::Warning("Store: ignoring the kept purchases in " + path + " (unreadable or too large)");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(ReadFile(path).value_or(""), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("unfinished") ||
         !doc["unfinished"].is_array()) {
         Log::Warning("Store: the kept purchases in " + path + " are not readable; keeping none");

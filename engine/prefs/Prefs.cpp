@@ -1,7 +1,5 @@
 #include "engine/prefs/Prefs.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Sqlite.h"
 
 namespace engine {
 
@@ -33,7 +32,7 @@ struct Store {
     std::set<std::string> dirty;    // written since the last save
     std::set<std::string> deleted;  // deleted since the last save
     bool deleteAll = false;
-    sqlite3* db = nullptr;
+    sqlite::Connection db;
     std::string path;  // the file wanted; empty for a store in memory
     Base base = Base::File;
     std::string problem;   // why the file is not being written; empty while it is
@@ -60,87 +59,70 @@ Attempt Failed(sqlite3* db, int rc) {
     return {corrupt ? Outcome::Corrupt : Outcome::Unavailable, what};
 }
 
-void CloseDb(sqlite3*& db) {
-    if (db) sqlite3_close(db);
-    db = nullptr;
-}
-
 Attempt Run(sqlite3* db, const char* sql) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? Attempt{} : Failed(db, rc);
 }
 
 Attempt Check(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return Failed(db, rc);
-    Attempt a;
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        std::string result = t ? reinterpret_cast<const char*>(t) : "";
-        if (result != "ok") a = {Outcome::Corrupt, "integrity check: " + result};
-    } else {
-        a = Failed(db, rc);
-    }
-    sqlite3_finalize(st);
-    return a;
+    sqlite::Statement st(db, "PRAGMA quick_check");
+    if (st.prepared() != SQLITE_OK) return Failed(db, st.prepared());
+    int rc = st.Step();
+    if (rc != SQLITE_ROW) return Failed(db, rc);
+    std::string result = st.Text(0);
+    if (result != "ok") return {Outcome::Corrupt, "integrity check: " + result};
+    return {};
 }
 
 // Every row of the table; a file without the table (new and never written) holds none.
 Attempt ReadRows(sqlite3* db, Values& out) {
     out.clear();
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(
-        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return Failed(db, rc);
-    rc = sqlite3_step(st);
-    const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return Failed(db, rc);
-    if (!hasTable) return {};
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return Failed(db, rc);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(st, 0);
-        if (!k) continue;
-        std::string key(reinterpret_cast<const char*>(k));
-        switch (sqlite3_column_int(st, 1)) {
+    {
+        sqlite::Statement st(db,
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+        if (st.prepared() != SQLITE_OK) return Failed(db, st.prepared());
+        int rc = st.Step();
+        if (rc != SQLITE_ROW) return Failed(db, rc);
+        if (st.Int(0) <= 0) return {};
+    }
+    sqlite::Statement st(db, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs");
+    if (st.prepared() != SQLITE_OK) return Failed(db, st.prepared());
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) {
+        if (st.IsNull(0)) continue;
+        std::string key = st.Text(0);
+        switch (st.Int(1)) {
             case 0:
-                out[key] = static_cast<int>(sqlite3_column_int64(st, 2));
+                out[key] = static_cast<int>(st.Int64(2));
                 break;
             case 1:
-                out[key] = static_cast<float>(sqlite3_column_double(st, 3));
+                out[key] = static_cast<float>(st.Double(3));
                 break;
-            case 2: {
-                const unsigned char* s = sqlite3_column_text(st, 4);
-                out[key] = std::string(s ? reinterpret_cast<const char*>(s) : "");
+            case 2:
+                out[key] = st.Text(4);
                 break;
-            }
             default:
                 Log::Warning("Prefs: skipping a value of unknown kind under \"" + key + "\"");
         }
     }
-    sqlite3_finalize(st);
     return rc == SQLITE_DONE ? Attempt{} : Failed(db, rc);
 }
 
-sqlite3* Open(const std::string& name, int flags, Attempt& a) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+sqlite::Connection Open(const std::string& name, int flags, Attempt& a) {
+    sqlite::Connection db;
+    int rc = sqlite::Open(name, flags, db);
     if (rc != SQLITE_OK) {
-        a = Failed(db, rc);
-        CloseDb(db);
+        a = Failed(db.get(), rc);
         return nullptr;
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), 2000);
     a = {};
     return db;
 }
 
 // Opens the file for writing and reads every row; db is set only when that all worked.
-Attempt OpenForWriting(const std::string& path, sqlite3*& db, Values& out) {
+Attempt OpenForWriting(const std::string& path, sqlite::Connection& db, Values& out) {
     Attempt a;
     db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, a);
     if (!db) return a;
@@ -152,14 +134,14 @@ Attempt OpenForWriting(const std::string& path, sqlite3*& db, Values& out) {
                          "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind "
                          "INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)");
           }}) {
-        a = step(db);
+        a = step(db.get());
         if (a.outcome != Outcome::Ok) {
-            CloseDb(db);
+            db.reset();
             return a;
         }
     }
-    a = ReadRows(db, out);
-    if (a.outcome != Outcome::Ok) CloseDb(db);
+    a = ReadRows(db.get(), out);
+    if (a.outcome != Outcome::Ok) db.reset();
     return a;
 }
 
@@ -191,13 +173,13 @@ Attempt ReadOnly(const std::string& path, Values& out) {
     Attempt a;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && HasLogToMerge(path)) break;
-        sqlite3* db = pass == 0
-                          ? Open(path, SQLITE_OPEN_READONLY, a)
-                          : Open(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, a);
+        sqlite::Connection db =
+            pass == 0 ? Open(path, SQLITE_OPEN_READONLY, a)
+                      : Open(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, a);
         if (!db) continue;
-        a = Check(db);
-        if (a.outcome == Outcome::Ok) a = ReadRows(db, out);
-        CloseDb(db);
+        a = Check(db.get());
+        if (a.outcome == Outcome::Ok) a = ReadRows(db.get(), out);
+        db.reset();
         if (a.outcome != Outcome::Unavailable) return a;
     }
     out.clear();
@@ -248,6 +230,38 @@ void Report(const std::string& problem) {
                kept);
 }
 
+// Writes the changes since the last save inside the open transaction. At the first failure,
+// false with the connection's message (taken before a statement's end can change it).
+bool Write(sqlite3* db, const Store& s, std::string& what) {
+    auto failed = [&] {
+        what = sqlite3_errmsg(db);
+        return false;
+    };
+    if (s.deleteAll && Run(db, "DELETE FROM prefs").outcome != Outcome::Ok) return failed();
+    sqlite::Statement del(db, "DELETE FROM prefs WHERE key = ?1");
+    if (del.prepared() != SQLITE_OK) return failed();
+    sqlite::Statement put(db,
+                          "INSERT OR REPLACE INTO prefs (key, kind, ivalue, fvalue, svalue) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)");
+    if (put.prepared() != SQLITE_OK) return failed();
+    for (const std::string& key : s.deleted) {
+        del.Reset();
+        if (del.Bind(1, key).Step() != SQLITE_DONE) return failed();
+    }
+    for (const std::string& key : s.dirty) {
+        auto vit = s.values.find(key);
+        if (vit == s.values.end()) continue;
+        put.Reset();
+        const Value& v = vit->second;
+        put.Bind(1, key).Bind(2, static_cast<int>(v.index()));
+        if (auto* i = std::get_if<int>(&v)) put.Bind(3, static_cast<int64_t>(*i));
+        if (auto* f = std::get_if<float>(&v)) put.Bind(4, static_cast<double>(*f));
+        if (auto* str = std::get_if<std::string>(&v)) put.Bind(5, std::string_view(*str));
+        if (put.Step() != SQLITE_DONE) return failed();
+    }
+    return true;
+}
+
 // Tries the file again at a save while it is not open; true when it now is.
 bool Reopen() {
     Store& s = S();
@@ -255,7 +269,7 @@ bool Reopen() {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(s.path).parent_path(), ec);
     Values disk;
-    sqlite3* db = nullptr;
+    sqlite::Connection db;
     Attempt a = OpenForWriting(s.path, db, disk);
     if (a.outcome == Outcome::Corrupt) {
         if (!MoveAside(s.path, a.what)) {
@@ -273,14 +287,14 @@ bool Reopen() {
     if (s.base == Base::NoFile) {
         if (!disk.empty()) {
             // Not the file this process started without: its values were never read here.
-            CloseDb(db);
+            db.reset();
             s.base = Base::Unread;
             Report("a file appeared that this run never read");
             return false;
         }
         for (const auto& [key, value] : s.values) s.dirty.insert(key);
     }
-    s.db = db;
+    s.db = std::move(db);
     s.base = Base::File;
     return true;
 }
@@ -343,42 +357,14 @@ bool Prefs::Save() {
     }
     if (!s.deleteAll && s.dirty.empty() && s.deleted.empty()) return true;
     if (!s.db && !Reopen()) return false;
-    Attempt a = Run(s.db, "BEGIN IMMEDIATE");
+    Attempt a = Run(s.db.get(), "BEGIN IMMEDIATE");
     if (a.outcome != Outcome::Ok) {
         Report(a.what);
         return false;
     }
-    bool ok = true;
-    if (s.deleteAll) ok = Run(s.db, "DELETE FROM prefs").outcome == Outcome::Ok;
-    sqlite3_stmt* del = nullptr;
-    sqlite3_stmt* put = nullptr;
-    ok = ok && sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_prepare_v2(s.db,
-                                  "INSERT OR REPLACE INTO prefs (key, kind, ivalue, fvalue, svalue) "
-                                  "VALUES (?1, ?2, ?3, ?4, ?5)",
-                                  -1, &put, nullptr) == SQLITE_OK;
-    for (auto it = s.deleted.begin(); ok && it != s.deleted.end(); ++it) {
-        sqlite3_reset(del);
-        sqlite3_bind_text(del, 1, it->c_str(), -1, SQLITE_TRANSIENT);
-        ok = sqlite3_step(del) == SQLITE_DONE;
-    }
-    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
-        auto vit = s.values.find(*it);
-        if (vit == s.values.end()) continue;
-        sqlite3_reset(put);
-        sqlite3_clear_bindings(put);
-        sqlite3_bind_text(put, 1, it->c_str(), -1, SQLITE_TRANSIENT);
-        const Value& v = vit->second;
-        sqlite3_bind_int(put, 2, static_cast<int>(v.index()));
-        if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int64(put, 3, *i);
-        if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(put, 4, *f);
-        if (auto* str = std::get_if<std::string>(&v))
-            sqlite3_bind_text(put, 5, str->c_str(), -1, SQLITE_TRANSIENT);
-        ok = sqlite3_step(put) == SQLITE_DONE;
-    }
-    sqlite3_finalize(del);
-    sqlite3_finalize(put);
-    if (ok) a = Run(s.db, "COMMIT");
+    std::string failure;
+    bool ok = Write(s.db.get(), s, failure);
+    if (ok) a = Run(s.db.get(), "COMMIT");
     if (ok && a.outcome == Outcome::Ok) {
         s.dirty.clear();
         s.deleted.clear();
@@ -389,8 +375,8 @@ bool Prefs::Save() {
         return true;
     }
     // Nothing of this save reached the file; the changes stay marked for the next one.
-    std::string what = ok ? a.what : sqlite3_errmsg(s.db);
-    sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::string what = ok ? a.what : failure;
+    sqlite3_exec(s.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     Report(what);
     return false;
 }
@@ -403,7 +389,7 @@ bool Prefs::OpenFile(const std::string& path) {
     std::error_code folder;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folder);
     Values values;
-    sqlite3* db = nullptr;
+    sqlite::Connection db;
     Attempt a = OpenForWriting(path, db, values);
     bool movedAside = false;
     if (a.outcome == Outcome::Corrupt) {
@@ -411,7 +397,7 @@ bool Prefs::OpenFile(const std::string& path) {
         if (movedAside) a = OpenForWriting(path, db, values);
     }
     if (a.outcome == Outcome::Ok) {
-        s.db = db;
+        s.db = std::move(db);
         s.values = std::move(values);
         Changed(nullptr);
         return true;
@@ -453,7 +439,7 @@ void Prefs::UseMemory() {
 void Prefs::Close() {
     Store& s = S();
     if (!s.path.empty()) Save();
-    CloseDb(s.db);
+    s.db.reset();
     s.path.clear();
     s.values.clear();
     s.dirty.clear();

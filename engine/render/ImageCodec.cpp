@@ -10,10 +10,7 @@
 
 // Reading goes to the distribution's libpng and libjpeg-turbo, maintained and fuzzed upstream:
 // libpng inflates no more than the picture's own rows and caps its chunk sizes. Writing our own
-// pictures stays with stb_image_write.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
+// pictures stays with stb_image_write (the distribution's compiled copy).
 #include <stb_image_write.h>
 
 namespace engine::image {

@@ -3,10 +3,9 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -106,10 +105,7 @@ void Texture2D::RegisterResourceLoader() {
                                   std::error_code ec;
                                   auto size = std::filesystem::file_size(file, ec);
                                   if (!ec && size <= image::kMaxFileBytes) {
-                                      std::ifstream in(file, std::ios::binary);
-                                      std::stringstream ss;
-                                      ss << in.rdbuf();
-                                      t = Decode(ss.str(), &why);
+                                      t = Decode(ReadFile(file).value_or(""), &why);
                                   }
                                   if (!t) Log::Warning("Texture2D: cannot decode " + file + ": " + why);
                                   return t;

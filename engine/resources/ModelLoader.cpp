@@ -11,18 +11,17 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <glm/gtx/matrix_decompose.hpp>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -254,18 +253,6 @@ WrapMode WrapByName(const std::string& name) {
     return WrapMode::Default;
 }
 
-std::string ReadWholeFile(const std::string& file, bool& ok) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    ok = !ec && size <= kMaxFileBytes;
-    if (!ok) return {};
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Whether JSON text nests arrays and objects no deeper than the limit (strings skipped).
 bool JsonDepthWithin(std::string_view text, int limit) {
     int depth = 0;
@@ -327,13 +314,12 @@ struct SideFiles {
     static std::string Expand(const std::string& file, void*) { return file; }
     static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* self) {
         auto path = static_cast<SideFiles*>(self)->Allowed(file);
-        bool ok = false;
-        std::string bytes = path ? ReadWholeFile(path->string(), ok) : std::string();
-        if (!ok) {
+        std::optional<std::string> bytes = path ? ReadFile(*path, kMaxFileBytes) : std::nullopt;
+        if (!bytes) {
             if (err) *err += "side file " + file + " refused or unreadable\n";
             return false;
         }
-        out->assign(bytes.begin(), bytes.end());
+        out->assign(bytes->begin(), bytes->end());
         return true;
     }
     static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
@@ -399,9 +385,7 @@ std::shared_ptr<Texture2D> Reader::TextureFor(int textureIndex) {
             if (!rel.empty() && *rel.begin() != "..") {
                 tex = Resources::Load<Texture2D>(rel.replace_extension().generic_string());
             } else if (auto allowed = SideFiles::For(file_).Allowed(file.string())) {
-                bool ok = false;
-                std::string bytes = ReadWholeFile(allowed->string(), ok);
-                if (ok) tex = Texture2D::Decode(bytes);
+                if (auto bytes = ReadFile(*allowed, kMaxFileBytes)) tex = Texture2D::Decode(*bytes);
             }
         }
         if (!tex)
@@ -782,14 +766,13 @@ const std::vector<std::shared_ptr<const AnimationClip>>& ModelAsset::clips() con
 }
 
 std::shared_ptr<ModelAsset> ModelAsset::LoadFile(const std::string& file) {
-    bool ok = false;
-    std::string bytes = ReadWholeFile(file, ok);
-    if (!ok) {
+    std::optional<std::string> bytes = ReadFile(file, kMaxFileBytes);
+    if (!bytes) {
         Log::Warning("ModelAsset: no model file " + file + " (or over " + std::to_string(kMaxFileBytes) +
                      " bytes)");
         return nullptr;
     }
-    return FromBytes(bytes, file);
+    return FromBytes(*bytes, file);
 }
 
 std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& bytes, const std::string& file) {

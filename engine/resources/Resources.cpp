@@ -1,12 +1,11 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -20,14 +19,13 @@ struct Registry {
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> loaded;
     Registry() {
         // Text is always available; other kinds register with their facility.
-        loaders.emplace(std::type_index(typeid(TextAsset)),
-                        LoaderEntry{{".json", ".txt", ".xml", ".bytes", ".csv", ""}, [](const std::string& file) {
-                                        std::ifstream in(file, std::ios::binary);
-                                        if (!in) return std::shared_ptr<Asset>();
-                                        std::stringstream ss;
-                                        ss << in.rdbuf();
-                                        return std::shared_ptr<Asset>(std::make_shared<TextAsset>(ss.str()));
-                                    }});
+        loaders.emplace(
+            std::type_index(typeid(TextAsset)),
+            LoaderEntry{{".json", ".txt", ".xml", ".bytes", ".csv", ""}, [](const std::string& file) {
+                            std::optional<std::string> text = ReadFile(file);
+                            if (!text) return std::shared_ptr<Asset>();
+                            return std::shared_ptr<Asset>(std::make_shared<TextAsset>(std::move(*text)));
+                        }});
     }
 };
 Registry& R() {

@@ -1,14 +1,9 @@
 #include "engine/ui/UIFont.h"
 
-#include <fstream>
-#include <iterator>
+#include <stb_truetype.h>
 
 #include "engine/core/Log.h"
-
-// Private copy of the rasteriser, so no other user of the header can clash with it.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -28,15 +23,15 @@ struct UIFont::Impl {
 UIFont::~UIFont() = default;
 
 std::shared_ptr<UIFont> UIFont::Load(const std::string& ttfPath) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = ReadFile(ttfPath);
+    if (!bytes) {
         Log::Error("UIFont: cannot read font file " + ttfPath);
         return nullptr;
     }
     std::shared_ptr<UIFont> font(new UIFont());
     font->impl_ = std::make_unique<Impl>();
     auto& im = *font->impl_;
-    im.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    im.file.assign(bytes->begin(), bytes->end());
     int offset = im.file.empty() ? -1 : stbtt_GetFontOffsetForIndex(im.file.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&im.info, im.file.data(), offset)) {
         Log::Error("UIFont: not a TrueType font: " + ttfPath);

@@ -1,12 +1,12 @@
 #include "engine/ui/UITexture.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 
@@ -130,17 +130,6 @@ std::set<std::string>& Failed() {
     return f;
 }
 
-bool ReadFile(const std::string& file, std::string& out, size_t cap) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > cap) return false;
-    in.seekg(0);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 // Width and height from a PNG's header, before anything is decoded.
 bool PngSize(const std::string& bytes, int& w, int& h) {
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -248,12 +237,13 @@ std::shared_ptr<UISpriteSet> UISpriteSet::Load(const std::string& path) {
     std::string pngFile = Resources::Resolve(typeid(Texture2D), path);
     if (jsonFile.empty() || pngFile.empty())
         return fail("missing " + std::string(jsonFile.empty() ? ".json" : ".png"));
-    std::string json, png;
-    if (!ReadFile(jsonFile, json, kMaxJsonBytes)) return fail("description unreadable or over the size cap");
-    if (!ReadFile(pngFile, png, static_cast<size_t>(kMaxImageSide) * kMaxImageSide * 4))
-        return fail("image unreadable or over the size cap");
+    std::optional<std::string> json = ReadFile(jsonFile, kMaxJsonBytes);
+    if (!json) return fail("description unreadable or over the size cap");
+    std::optional<std::string> png =
+        ReadFile(pngFile, static_cast<uint64_t>(kMaxImageSide) * kMaxImageSide * 4);
+    if (!png) return fail("image unreadable or over the size cap");
     std::string error;
-    auto set = FromFiles(path, json, std::move(png), error);
+    auto set = FromFiles(path, *json, std::move(*png), error);
     if (!set) return fail(error);
     return set;
 }

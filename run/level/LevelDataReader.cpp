@@ -6,32 +6,13 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 using nlohmann::json;
 
 namespace LevelData {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string Quote(std::string_view s) {
     constexpr size_t kShown = 40;
@@ -381,16 +362,16 @@ int ParseInteger(std::string_view text) {
 }
 
 bool ParseStrictFlag(std::string_view text) {
-    std::string_view t = Trim(text);
-    if (EqualsNoCase(t, "true")) return true;
-    if (EqualsNoCase(t, "false")) return false;
+    std::string_view t = engine::Trim(text);
+    if (engine::EqualsNoCase(t, "true")) return true;
+    if (engine::EqualsNoCase(t, "false")) return false;
     throw LevelDataError("not True or False: " + Quote(text));
 }
 
 bool ParseLenientFlag(std::string_view text) {
-    std::string_view t = Trim(text);
-    if (EqualsNoCase(t, "false")) return false;
-    return EqualsNoCase(t, "true") || !text.empty();
+    std::string_view t = engine::Trim(text);
+    if (engine::EqualsNoCase(t, "false")) return false;
+    return engine::EqualsNoCase(t, "true") || !text.empty();
 }
 
 engine::Vector3 ParseVector(std::string_view text) {
@@ -551,8 +532,7 @@ SegmentLists ReadSegments(std::string_view text, const TileTable* tiles, bool te
     });
 
     bool useTest = false;
-    for (SegmentSpawnLoc l :
-         {SegmentSpawnLoc::City, SegmentSpawnLoc::City2, SegmentSpawnLoc::Park, SegmentSpawnLoc::Park2})
+    for (SegmentSpawnLoc l : kTestListLocations)
         if (!test[l].empty()) useTest = true;
     SegmentLists& source = useTest ? test : normal;
 

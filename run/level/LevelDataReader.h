@@ -59,9 +59,13 @@ nlohmann::json ParseDocument(std::string_view text);
 // Every tile of a tiles document, in order. Names must be unique within the document.
 std::vector<std::shared_ptr<QVTile>> ReadTiles(std::string_view text);
 
+// In a test run the lists marked "ShouldTest" are the source once any of these holds one.
+inline constexpr SegmentSpawnLoc kTestListLocations[] = {SegmentSpawnLoc::City, SegmentSpawnLoc::City2,
+                                                         SegmentSpawnLoc::Park, SegmentSpawnLoc::Park2};
+
 // The nine stored lists of a segments document (every location but Anywhere), tile
-// names resolved through tiles (none: no tile list reader registered). In a test run
-// the lists marked "ShouldTest" are the source when any of City, City2, Park, Park2 holds one.
+// names resolved through tiles (none: no tile list reader registered), from the test lists
+// when kTestListLocations says so.
 SegmentLists ReadSegments(std::string_view text, const TileTable* tiles, bool testRun);
 
 }  // namespace LevelData

@@ -24,16 +24,13 @@ using engine::Vector3;
 namespace math = engine::math;
 
 namespace {
-bool StartsWith(std::string_view s, std::string_view p) {
-    return s.starts_with(p);
-}
 bool EndsWithAny(std::string_view s, std::initializer_list<const char*> endings) {
     for (const char* e : endings)
         if (s.ends_with(e)) return true;
     return false;
 }
 bool IsTutorialName(std::string_view n) {
-    return StartsWith(n, "Tutorial") || StartsWith(n, "Tut");
+    return n.starts_with("Tutorial") || n.starts_with("Tut");
 }
 }  // namespace
 
@@ -45,7 +42,7 @@ const std::string& GamePlayer::CurrentTileName() const {
 
 void GamePlayer::TutorialStepDone(std::initializer_list<const char*> endings) {
     const std::string& name = CurrentTileName();
-    if (StartsWith(name, "Tutorial") && EndsWithAny(name, endings))
+    if (name.starts_with("Tutorial") && EndsWithAny(name, endings))
         TempData::PlayerCurrentCell->TutorialStepDone = true;
 }
 
@@ -63,7 +60,7 @@ GamePlayer::Allowed GamePlayer::AllowedDirections() const {
         a.down = true;
     else if (IsTutorialName(name) && EndsWithAny(name, {"Jumping", "Jumping 2"}) && t > kJumpLessonFrom)
         a.up = true;
-    else if (StartsWith(name, "Tutorial FreeMove") || StartsWith(name, "Tut FreeMove"))
+    else if (name.starts_with("Tutorial FreeMove") || name.starts_with("Tut FreeMove"))
         a = all;
     return a;
 }
@@ -231,7 +228,7 @@ void GamePlayer::CheckRight(const Vector3& pos) {
 
 void GamePlayer::UpdateTutorial() {
     const std::string& name = CurrentTileName();
-    if (StartsWith(name, "Tutorial Slow")) {
+    if (name.starts_with("Tutorial Slow")) {
         const float t = TempData::PlayerTimer;
         float stop = 0.4f, start = 0.2f, k = 5.0f;
         if (EndsWithAny(name, {"Jumping", "Jumping 2"})) {
@@ -258,7 +255,7 @@ void GamePlayer::OnDoubleTap(InputManager*, const engine::Touch&) {
 void GamePlayer::StartRainbow() {
     if (TempData::InvincibilityTimeRemaining > 0.0f || TempData::SuperBoostTime > 0.0f || !Alive()) return;
     const std::string& name = CurrentTileName();
-    if (StartsWith(name, "Tutorial")) {
+    if (name.starts_with("Tutorial")) {
         if (name.ends_with("Invincibility")) {
             TempData::PlayerCurrentCell->TutorialStepDone = true;
             StartShield();

@@ -7,16 +7,11 @@
 
 #include <filesystem>
 
+#include "engine/core/Text.h"
 #include "menus/MenuCharacterSelect.h"
 
 #if defined(GAME_PATH) && defined(ADHOST_PATH)
 namespace {
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 TEST(EndToEndHouseAds, WhatTheHostServesIsFetchedKeptShownAndOutlivesTheHost) {
     test::TempDir data;
@@ -47,7 +42,8 @@ TEST(EndToEndHouseAds, WhatTheHostServesIsFetchedKeptShownAndOutlivesTheHost) {
 
     // The lists as served (the host writes its own address in them) and every picture and video.
     const std::string kept = data.File("HouseAds");
-    const std::string list = Replace(test::ReadFile(sample + "/adverts.xml"), "{{HOST}}", host);
+    std::string list = test::ReadFile(sample + "/adverts.xml");
+    engine::ReplaceAll(list, "{{HOST}}", host);
     EXPECT_EQ(test::ReadFile(kept + "/advertCache.xml"), list);
     EXPECT_NE(test::ReadFile(kept + "/moreGames.json").find(host + "/media/game1.png"), std::string::npos);
     const std::pair<const char*, const char*> media[] = {{"ENDOFLEVEL1.png", "small1.png"},

@@ -4,7 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Log.h"
+
 namespace fuzz {
+
+// Once per process: no log echo (a reader logs every fault it meets).
+inline void QuietLog() {
+    static const bool quiet = (engine::Log::SetEcho(false), true);
+    (void)quiet;
+}
 
 // Once per process: no log echo, a fresh temporary data folder (removed at exit), the
 // shipped resources.

@@ -5,15 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "run/level/LevelDataReader.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     // Well-formed JSON never holds the empty elements the pre-pass drops.

@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/resources/Model.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (auto model = engine::ModelAsset::FromBytes(bytes, "/nonexistent-model-folder/fuzz.gltf")) {
         model->templateObject();

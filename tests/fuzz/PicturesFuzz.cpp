@@ -6,16 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     std::string why;

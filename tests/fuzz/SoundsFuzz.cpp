@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 void Check(const std::shared_ptr<engine::AudioClip>& clip) {
@@ -19,11 +19,7 @@ void Check(const std::shared_ptr<engine::AudioClip>& clip) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Check(engine::AudioClip::FromWav(bytes, "fuzz"));
     Check(engine::AudioClip::FromOgg(bytes, "fuzz"));

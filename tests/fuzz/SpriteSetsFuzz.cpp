@@ -5,16 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/maths/Maths.h"
 #include "engine/ui/UITexture.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\0');
     const std::string json = input.substr(0, split);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/render/VideoDecoder.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 std::string TempFile() {
@@ -30,12 +30,12 @@ void Frames(engine::VideoDecoder& d, int most) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = TempFile();
-    static const bool quiet = [] {
-        engine::Log::SetEcho(false);
+    static const bool removedAtExit = [] {
         std::atexit([] { std::remove(path.c_str()); });
         return true;
     }();
-    (void)quiet;
+    (void)removedAtExit;
+    fuzz::QuietLog();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
@@ -164,10 +163,7 @@ std::chrono::system_clock::time_point LocalTime(int year, int month, int day, in
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return engine::ReadFile(path).value_or("");
 }
 
 void EngineEnvironment::SetUp() {

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "engine/core/Text.h"
 
 namespace adhost {
 
@@ -32,17 +32,10 @@ bool ReadServed(const fs::path& root, const fs::path& path, std::string& out) {
         return false;
     }
     if (!fs::is_regular_file(real, ec)) return false;
-    std::ifstream in(real, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::optional<std::string> bytes = engine::ReadFile(real);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 std::string ContentType(const std::string& name) {
@@ -88,7 +81,7 @@ struct AdHost::Impl {
             out.set_content(std::string("no ") + file, "text/plain");
             return;
         }
-        ReplaceAll(text, "{{HOST}}", Base());
+        engine::ReplaceAll(text, "{{HOST}}", Base());
         out.status = 200;
         out.set_content(text, type);
     }

@@ -2,7 +2,6 @@
 // the consent region lookup, on 127.0.0.1 until interrupted (the README's advert-host section
 // says which settings point the game at it).
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Text.h"
 #include "tools/adhost/AdHost.h"
 
 namespace {
@@ -29,9 +29,7 @@ int Usage(const std::string& problem = "") {
 // A port number of 0 (any free port) to 65535, the whole text; none otherwise.
 std::optional<int> ParsePort(const std::string& text) {
     int port = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (ec != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
-        return std::nullopt;
+    if (!engine::ParseWhole(text, port) || port < 0 || port > 65535) return std::nullopt;
     return port;
 }
 }  // namespace

@@ -16,17 +16,14 @@
 namespace bot {
 
 namespace {
-bool EndsWith(const std::string& s, std::string_view e) {
-    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
 // The tutorial's tiles are named for the gesture they wait for (a double tap raises the shield).
 Move TutorialAsks(const std::string& tile) {
     if (tile.rfind("Tut", 0) != 0) return Move::None;
-    if (EndsWith(tile, "Swipe Left") || EndsWith(tile, "Swipe Left 2")) return Move::Left;
-    if (EndsWith(tile, "Swipe Right")) return Move::Right;
-    if (EndsWith(tile, "Sliding") || EndsWith(tile, "Sliding 2")) return Move::Slide;
-    if (EndsWith(tile, "Jumping") || EndsWith(tile, "Jumping 2")) return Move::Jump;
-    if (EndsWith(tile, "Invincibility")) return Move::Shield;
+    if (tile.ends_with("Swipe Left") || tile.ends_with("Swipe Left 2")) return Move::Left;
+    if (tile.ends_with("Swipe Right")) return Move::Right;
+    if (tile.ends_with("Sliding") || tile.ends_with("Sliding 2")) return Move::Slide;
+    if (tile.ends_with("Jumping") || tile.ends_with("Jumping 2")) return Move::Jump;
+    if (tile.ends_with("Invincibility")) return Move::Shield;
     return Move::None;
 }
 }  // namespace

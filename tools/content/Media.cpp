@@ -1,14 +1,12 @@
 #include "tools/content/Media.h"
 
+#include <stb_easy_font.h>
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "tools/content/Gltf.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_easy_font.h>
-#include <stb/stb_image_write.h>
 
 namespace content {
 

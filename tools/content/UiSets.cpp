@@ -2,8 +2,8 @@
 // unit, then every sprite in id order with its texel rectangle and, for panels, nine-slice
 // borders). Placeholder art drawn in code: flat shapes with a dark outline and a stroke-font
 // caption, so buttons, icons and digits can be told apart on screen.
-#include <stb/stb_easy_font.h>
-#include <stb/stb_image_write.h>
+#include <stb_easy_font.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@ extern "C" {
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
+#include "engine/core/Text.h"
 #include "tools/content/Content.h"
 #include "tools/content/Media.h"
 
@@ -103,8 +103,7 @@ std::vector<uint8_t> PlaceholderMp4() {
                                 ("content_gen_video_" + std::to_string(::getpid()) + ".mp4");
     std::vector<uint8_t> bytes;
     if (WriteMp4(tmp.string())) {
-        std::ifstream in(tmp, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (auto read = engine::ReadFile(tmp)) bytes.assign(read->begin(), read->end());
     }
     std::error_code ec;
     std::filesystem::remove(tmp, ec);

@@ -11,34 +11,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/Text.h"
 #include "tools/levelserver/GatedServer.h"
 
 namespace levelserver {
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string Decode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
 
 // Compares the whole text whatever the first difference, so the time taken tells nothing.
 bool SameSecret(const std::string& a, const std::string& b) {
@@ -105,9 +83,10 @@ Fields ParseForm(const std::string& text) {
         if (!pair.empty()) {
             size_t eq = pair.find('=');
             if (eq == std::string_view::npos)
-                fields.emplace_back(Decode(pair), "");
+                fields.emplace_back(engine::UrlUnescape(pair), "");
             else
-                fields.emplace_back(Decode(pair.substr(0, eq)), Decode(pair.substr(eq + 1)));
+                fields.emplace_back(engine::UrlUnescape(pair.substr(0, eq)),
+                                    engine::UrlUnescape(pair.substr(eq + 1)));
         }
         if (amp == std::string::npos) break;
         start = amp + 1;

@@ -7,11 +7,12 @@
 #include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <unordered_set>
 
 #include "engine/core/JsonLimits.h"
+#include "engine/core/Text.h"
+#include "engine/prefs/Sqlite.h"
 
 namespace levelserver {
 
@@ -23,41 +24,36 @@ std::string Reply(const char* word) {
     return std::string("{\"fR\":{\"m\":\"") + word + "\"}}";
 }
 
+// The shared statement, its failures thrown like the store's other errors.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+    Statement(sqlite3* db, const char* sql) : db_(db), s_(db, sql) {
+        if (s_.prepared() != SQLITE_OK)
             throw std::runtime_error(std::string("levelserver: cannot prepare a statement: ") +
                                      sqlite3_errmsg(db));
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
 
     Statement& Bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        s_.Bind(index, std::string_view(text));
         return *this;
     }
     Statement& Bind(int index, int value) {
-        sqlite3_bind_int(stmt_, index, value);
+        s_.Bind(index, value);
         return *this;
     }
     // True while a row is ready.
     bool Step() {
-        int rc = sqlite3_step(stmt_);
+        int rc = s_.Step();
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         throw std::runtime_error(std::string("levelserver: statement failed: ") + sqlite3_errmsg(db_));
     }
-    std::string Text(int column) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
-    }
-    int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+    std::string Text(int column) const { return s_.Text(column); }
+    int Int(int column) const { return s_.Int(column); }
 
 private:
     sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
+    engine::sqlite::Statement s_;
 };
 
 void Run(sqlite3* db, const char* sql) {
@@ -109,11 +105,9 @@ std::string RecordProblem(const std::string& name, const std::string& data) {
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("levelserver: cannot read " + path.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::optional<std::string> text = engine::ReadFile(path);
+    if (!text) throw std::runtime_error("levelserver: cannot read " + path.string());
+    return std::move(*text);
 }
 
 void WriteWhole(const std::filesystem::path& path, const std::string& text) {
@@ -131,25 +125,25 @@ void WriteWhole(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 struct LevelStore::Impl {
-    sqlite3* db = nullptr;
+    engine::sqlite::Connection db;
     std::mutex mutex;
 
     // Kind 1 is a tile, 0 a segment. Rows keep their id when replaced: the order of first insertion.
     void Put(int kind, const std::string& name, const std::string& data) {
-        Statement s(db,
+        Statement s(db.get(),
                     "INSERT INTO records(kind, name, data) VALUES(?1, ?2, ?3) "
                     "ON CONFLICT(kind, name) DO UPDATE SET data = excluded.data");
         s.Bind(1, kind).Bind(2, name).Bind(3, data).Step();
     }
     bool Find(int kind, const std::string& name, std::string* data = nullptr) {
-        Statement s(db, "SELECT data FROM records WHERE kind = ?1 AND name = ?2");
+        Statement s(db.get(), "SELECT data FROM records WHERE kind = ?1 AND name = ?2");
         s.Bind(1, kind).Bind(2, name);
         if (!s.Step()) return false;
         if (data) *data = s.Text(0);
         return true;
     }
     std::vector<std::pair<std::string, std::string>> All(int kind) {
-        Statement s(db, "SELECT name, data FROM records WHERE kind = ?1 ORDER BY id");
+        Statement s(db.get(), "SELECT name, data FROM records WHERE kind = ?1 ORDER BY id");
         s.Bind(1, kind);
         std::vector<std::pair<std::string, std::string>> out;
         while (s.Step()) out.emplace_back(s.Text(0), s.Text(1));
@@ -159,7 +153,7 @@ struct LevelStore::Impl {
     // The records of one kind that can be sent. A store written before names were checked may
     // hold one that cannot: it is left out (and named by its row) so the others still arrive.
     ojson Sendable(int kind) {
-        Statement s(db, "SELECT id, name, data FROM records WHERE kind = ?1 ORDER BY id");
+        Statement s(db.get(), "SELECT id, name, data FROM records WHERE kind = ?1 ORDER BY id");
         s.Bind(1, kind);
         ojson out = ojson::object();
         while (s.Step()) {
@@ -183,7 +177,7 @@ struct LevelStore::Impl {
         const std::string& kind = f[3].second;
         if (!IsGoodName(name) || (kind != "0" && kind != "1") || !RecordProblem(name, data).empty())
             return Reply("bad_input");
-        Transaction t(db);
+        Transaction t(db.get());
         Put(kind == "1", name, data);
         t.Commit();
         return Reply("success");
@@ -191,7 +185,7 @@ struct LevelStore::Impl {
 
     std::string LoadAll(const Fields& f) {
         if (f.size() != 1) return Reply("bad_input");
-        Transaction t(db);
+        Transaction t(db.get());
         ojson tiles = Sendable(1), segments = Sendable(0);
         t.Commit();
         ojson reply;
@@ -210,7 +204,7 @@ struct LevelStore::Impl {
         // The old name is not checked, so a record stored under a bad one can be renamed.
         if (from.empty() || !IsGoodName(to) || (kind != "0" && kind != "1")) return Reply("bad_input");
         int k = kind == "1";
-        Transaction t(db);
+        Transaction t(db.get());
         std::string data;
         if (!Find(k, from, &data)) return Reply("not_found");
         if (Find(k, to)) return Reply("name_in_use");
@@ -222,7 +216,7 @@ struct LevelStore::Impl {
             parsed["Name"] = to;
             data = parsed.dump();
         }
-        Statement s(db, "UPDATE records SET name = ?1, data = ?2 WHERE kind = ?3 AND name = ?4");
+        Statement s(db.get(), "UPDATE records SET name = ?1, data = ?2 WHERE kind = ?3 AND name = ?4");
         s.Bind(1, to).Bind(2, data).Bind(3, k).Bind(4, from).Step();
         t.Commit();
         return Reply("success");
@@ -233,10 +227,10 @@ struct LevelStore::Impl {
         const std::string& name = f[1].second;
         const std::string& kind = f[2].second;
         if (name.empty() || (kind != "0" && kind != "1")) return Reply("bad_input");
-        Transaction t(db);
-        Statement s(db, "DELETE FROM records WHERE kind = ?1 AND name = ?2");
+        Transaction t(db.get());
+        Statement s(db.get(), "DELETE FROM records WHERE kind = ?1 AND name = ?2");
         s.Bind(1, kind == "1").Bind(2, name).Step();
-        bool deleted = sqlite3_changes(db) > 0;
+        bool deleted = sqlite3_changes(db.get()) > 0;
         t.Commit();
         return Reply(deleted ? "success" : "not_found");
     }
@@ -271,31 +265,26 @@ bool IsUtf8(const std::string& text) {
 }
 
 LevelStore::LevelStore(const std::string& dbPath) : impl_(std::make_unique<Impl>()) {
-    if (sqlite3_open_v2(dbPath.c_str(), &impl_->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string message = impl_->db ? sqlite3_errmsg(impl_->db) : "out of memory";
-        sqlite3_close(impl_->db);
-        impl_->db = nullptr;
+    if (engine::sqlite::Open(dbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             impl_->db) != SQLITE_OK) {
+        std::string message = impl_->db ? sqlite3_errmsg(impl_->db.get()) : "out of memory";
+        impl_->db.reset();
         throw std::runtime_error("levelserver: cannot open the store " + dbPath + ": " + message);
     }
-    sqlite3_busy_timeout(impl_->db, 5000);
+    sqlite3_busy_timeout(impl_->db.get(), 5000);
     try {
-        Run(impl_->db, "PRAGMA journal_mode = WAL");
-        Run(impl_->db,
+        Run(impl_->db.get(), "PRAGMA journal_mode = WAL");
+        Run(impl_->db.get(),
             "CREATE TABLE IF NOT EXISTS records("
             "id INTEGER PRIMARY KEY AUTOINCREMENT, kind INTEGER NOT NULL, name TEXT NOT NULL, "
             "data TEXT NOT NULL, UNIQUE(kind, name))");
     } catch (...) {
-        sqlite3_close(impl_->db);
-        impl_->db = nullptr;
+        impl_->db.reset();
         throw;
     }
 }
 
-LevelStore::~LevelStore() {
-    if (impl_ && impl_->db) sqlite3_close(impl_->db);
-}
+LevelStore::~LevelStore() = default;
 
 std::string LevelStore::Handle(const Fields& fields) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -346,7 +335,7 @@ LevelStore::ImportCounts LevelStore::Import(const std::string& dir) {
             ++index;
         }
     }
-    Transaction t(impl_->db);
+    Transaction t(impl_->db.get());
     for (int kind = 1; kind >= 0; --kind)
         for (const auto& [name, data] : records[kind]) impl_->Put(kind, name, data);
     t.Commit();
@@ -368,7 +357,7 @@ void LevelStore::Export(const std::string& dir) {
     std::string tiles = "{\"Version\":1,\"Tiles\":[";
     std::string segments = "{\"Version\":1,\"Level\":\"default\",\"Segments\":[";
     {
-        Transaction t(impl_->db);
+        Transaction t(impl_->db.get());
         bool first = true;
         for (const auto& [name, data] : impl_->All(1)) {
             if (!first) tiles += ',';

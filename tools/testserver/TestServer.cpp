@@ -4,29 +4,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/Text.h"
+
 namespace testserver {
-
-namespace {
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 std::string Request::Header(const std::string& name) const {
     for (const auto& [n, v] : headers)
-        if (EqualsNoCase(n, name)) return v;
+        if (engine::EqualsNoCase(n, name)) return v;
     return {};
 }
 

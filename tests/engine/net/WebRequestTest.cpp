@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <stb_image_write.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,10 +15,6 @@
 #include "engine/render/ImageCodec.h"
 #include "tests/support/TestSupport.h"
 #include "tools/testserver/TestServer.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 using namespace engine;
 using testserver::Reply;

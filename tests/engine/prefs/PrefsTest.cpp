@@ -130,4 +130,31 @@ TEST(PrefsTest, CorruptFileIsMovedAsideAndStoreStartsEmpty) {
     Prefs::UseMemory();
 }
 
+TEST(PrefsTest, NullColumnsInAFileReadAsEmptyValuesAndARowWithoutKeyIsSkipped) {
+    // A file another build or tool wrote, whose table allows NULL where this store never writes one.
+    test::TempDir dir;
+    std::string file = dir.File("prefs.db");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(
+                      db,
+                      "CREATE TABLE prefs (key TEXT, kind INTEGER, ivalue INTEGER, fvalue REAL, svalue TEXT);"
+                      "INSERT INTO prefs VALUES (NULL, 0, 5, NULL, NULL);"
+                      "INSERT INTO prefs VALUES ('name', 2, NULL, NULL, NULL);"
+                      "INSERT INTO prefs VALUES ('coins', 0, NULL, NULL, NULL);"
+                      "INSERT INTO prefs VALUES ('kept', 2, NULL, NULL, 'text');",
+                      nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(Prefs::OpenFile(file));
+    EXPECT_TRUE(Prefs::HasKey("name"));
+    EXPECT_EQ(Prefs::GetString("name", "default"), "");
+    EXPECT_EQ(Prefs::GetInt("coins", -1), 0);
+    EXPECT_EQ(Prefs::GetString("kept"), "text");
+    EXPECT_FALSE(Prefs::HasKey(""));
+    Prefs::UseMemory();
+}
+
 }  // namespace

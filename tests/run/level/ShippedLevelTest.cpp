@@ -19,13 +19,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& p) {
-    return s.rfind(p, 0) == 0;
-}
-bool EndsWith(const std::string& s, const std::string& e) {
-    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
-
 class ShippedLevelTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -81,13 +74,13 @@ TEST_F(ShippedLevelTest, TutorialTeachesEveryStepWithEnoughCoins) {
     for (const char* ending : {"Swipe Left", "Swipe Left 2", "Swipe Right", "Sliding", "Sliding 2", "Jumping",
                                "Jumping 2", "Invincibility"}) {
         bool found = false;
-        for (const auto& n : names) found |= StartsWith(n, "Tutorial") && EndsWith(n, ending);
+        for (const auto& n : names) found |= n.starts_with("Tutorial") && n.ends_with(ending);
         EXPECT_TRUE(found) << ending;
     }
     bool slow = false, freeMove = false;
     for (const auto& n : names) {
-        slow |= StartsWith(n, "Tutorial Slow");
-        freeMove |= StartsWith(n, "Tut FreeMove") || StartsWith(n, "Tutorial FreeMove");
+        slow |= n.starts_with("Tutorial Slow");
+        freeMove |= n.starts_with("Tut FreeMove") || n.starts_with("Tutorial FreeMove");
     }
     EXPECT_TRUE(slow);
     EXPECT_TRUE(freeMove);
@@ -96,7 +89,7 @@ TEST_F(ShippedLevelTest, TutorialTeachesEveryStepWithEnoughCoins) {
     // it: the lessons carry none, so the sprint never cuts the course short, and one pass of the free
     // running after them holds its 200 several times over.
     for (const auto& [name, tile] : *tiles) {
-        if (StartsWith(name, "Tutorial")) {
+        if (name.starts_with("Tutorial")) {
             EXPECT_TRUE(tile->CoinLocations.empty() && tile->CoinCurves.empty()) << name;
         }
     }
@@ -115,7 +108,7 @@ TEST_F(ShippedLevelTest, RunTilesCoverTheObstacleStylesAndLeaveALaneOpen) {
     bool moving = false, curves = false, powerups = false;
     const std::set<KDObstacleType> walls = {KDObstacleType::POST_BOX, KDObstacleType::TREE};
     for (const auto& [name, tile] : *tiles) {
-        if (tile->Type != enCellType::Run || StartsWith(name, "Tut")) continue;
+        if (tile->Type != enCellType::Run || name.starts_with("Tut")) continue;
         ++runTiles;
         curves |= !tile->CoinCurves.empty();
         powerups |= !tile->Powerups.empty();
