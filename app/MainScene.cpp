@@ -257,7 +257,8 @@ void BuildMainScene(engine::Scene&) {
     // The menus: the menu stack's creation also readies the tile model catalogue.
     NMenuManager* menus = menus::BuildMenuObjects();
     engine::UIRoot* canvas = menus::LayoutCanvas();
-    if (SceneObject* menuRoot = menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr) {
+    if (SceneObject* menuRoot =
+            menus->transform()->parent() ? menus->transform()->parent()->sceneObject() : nullptr) {
         VideoRewardHelper* videos = BuildVideoRewardHelper(menuRoot);
         // The run-end menu's back key closes the video result box first.
         if (MenuDeath* death = RunEndMenu()) death->videoWatchedObject = videos->videoWatchedObject.get();

@@ -9,7 +9,8 @@ namespace app {
 std::string UsageText() {
     return "usage: game [options]\n"
            "  --help                 show this text\n"
-           "  --headless             run without a window, audio device or network; ends with a summary: line\n"
+           "  --headless             run without a window, audio device or network; ends with a summary: "
+           "line\n"
            "  --frames N             run N frames, then quit\n"
            "  --seed S               seed of the random generator (default 12345)\n"
            "  --fps F                fixed frame rate of the headless driver (default 60)\n"
@@ -42,12 +43,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--bot") o.bot = true;
-        else if (a == "--bench") o.bench = true;
-        else if (a == "--stats") o.stats = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--bot")
+            o.bot = true;
+        else if (a == "--bench")
+            o.bench = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--frames") {
             if (!value(v) || !engine::ParseWhole(v, o.frames) || o.frames < 0) {
                 if (error.empty()) error = "--frames needs a whole number";

@@ -27,6 +27,8 @@ std::string Summary::Line(int frames) {
     return s;
 }
 
-void Summary::Clear() { Items().clear(); }
+void Summary::Clear() {
+    Items().clear();
+}
 
 }  // namespace app

@@ -10,7 +10,6 @@
 #include "app/Stats.h"
 #include "app/Summary.h"
 #include "engine/core/Application.h"
-#include "tools/bot/TrackView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -25,6 +24,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIRenderGL.h"
 #include "engine/window/Window.h"
+#include "tools/bot/TrackView.h"
 
 namespace app {
 
@@ -46,8 +46,9 @@ void EnsurePicture() {
     camObj->transform()->setEulerAngles({12.0f, 0.0f, 0.0f});
     if (!engine::World::FindObjectsOfType<engine::MeshRenderer>().empty()) return;
 
-    const char* tiles[] = {"Env/Start/StartTile",          "Env/City1/City_Var1_Straight", "Env/City1/City_Var1_Crossroad",
-                           "Env/City1/City_Var1_to_Park1", "Env/Park1/Park_Var1_Straight", "Env/Park1/Park_Var1_Crossroad",
+    const char* tiles[] = {"Env/Start/StartTile",           "Env/City1/City_Var1_Straight",
+                           "Env/City1/City_Var1_Crossroad", "Env/City1/City_Var1_to_Park1",
+                           "Env/Park1/Park_Var1_Straight",  "Env/Park1/Park_Var1_Crossroad",
                            "Env/Park1/Park_Var1_Straight"};
     for (int i = 0; i < 7; ++i) {
         auto model = engine::Resources::Load<engine::ModelAsset>(tiles[i]);
@@ -55,7 +56,8 @@ void EnsurePicture() {
             engine::World::Instantiate(model->templateObject(), {0.0f, 0.0f, 39.99f * static_cast<float>(i)},
                                        engine::math::Identity());
     }
-    if (auto cat = engine::Resources::Load<engine::ModelAsset>("Characters/Cat1"); cat && cat->templateObject())
+    if (auto cat = engine::Resources::Load<engine::ModelAsset>("Characters/Cat1");
+        cat && cat->templateObject())
         engine::World::Instantiate(cat->templateObject(), {0.0f, 0.0f, -8.0f}, engine::math::Identity());
 }
 }  // namespace

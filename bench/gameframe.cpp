@@ -10,6 +10,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "bench/support/CountAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -25,9 +26,7 @@
 #include "run/TempData.h"
 #include "run/runner/GamePlayer.h"
 #include "services/AdmoraAds.h"
-#include "bench/support/CountAllocations.h"
 #include "tools/bot/TrackView.h"
-
 
 namespace {
 

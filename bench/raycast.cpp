@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
-
 namespace {
 
 using engine::Vector3;

@@ -76,7 +76,8 @@ void BaseWindow::Defer(std::function<void()> action) {
 
 void BaseWindow::_OnGUI(int index) {
     if (!m_IsOpen) return;
-    m_WindowRect = GUI::Window(index, m_WindowRect, [this](int id) { _DrawWindow(id); }, m_WindowName);
+    m_WindowRect = GUI::Window(
+        index, m_WindowRect, [this](int id) { _DrawWindow(id); }, m_WindowName);
 }
 
 void BaseWindow::_DrawWindow(int) {
@@ -92,7 +93,8 @@ void BaseWindow::_Close() {
 
 void BaseWindow::Open() {
     m_IsOpen = true;
-    const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+    const float W = static_cast<float>(engine::Screen::width()),
+                H = static_cast<float>(engine::Screen::height());
     if (m_WindowRect.x < -m_WindowRect.width) m_WindowRect.x = 0;
     if (m_WindowRect.x >= W - 10) m_WindowRect.x = W - m_WindowRect.width;
     if (m_WindowRect.y < 0) m_WindowRect.y = 0;

@@ -28,7 +28,8 @@ Rect Centred(float w, float h) {
 // ------------------------------------------------------------------ name dialogs
 
 std::string NameDialog::CheckName(const std::string& name) {
-    if (name.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return "A name needs a visible character.";
+    if (name.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
+        return "A name needs a visible character.";
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f) return "A name cannot hold control characters.";
     if (name.size() > MaxNameLength) return "A name can have at most 64 characters.";
@@ -148,7 +149,8 @@ void RenameDialog::Act(const std::string& name) {
 // ------------------------------------------------------------------ log window
 
 DebugLogWindow::DebugLogWindow() {
-    SetGeometry("Logs", Rect(RESettings::ToolboxWidth, ScreenH() - WindowHeight, WindowWidth, WindowHeight), 375);
+    SetGeometry("Logs", Rect(RESettings::ToolboxWidth, ScreenH() - WindowHeight, WindowWidth, WindowHeight),
+                375);
 }
 
 void DebugLogWindow::_DrawWindow(int index) {
@@ -163,7 +165,8 @@ void DebugLogWindow::_DrawWindow(int index) {
             const RELog& entry = logs[static_cast<size_t>(i)];
             Color c = Color::White();
             if (entry.LType == engine::LogType::Warning) c = Color::Yellow();
-            if (entry.LType == engine::LogType::Error || entry.LType == engine::LogType::Exception) c = Color::Red();
+            if (entry.LType == engine::LogType::Error || entry.LType == engine::LogType::Exception)
+                c = Color::Red();
             GUI::setColor(c);
             GUI::Label(entry.Message);
         }

@@ -17,7 +17,8 @@ const std::vector<std::shared_ptr<RESegmentInstance>> kNoSegments;
 const std::vector<std::shared_ptr<RETileData>> kNoTiles;
 
 Rect ExplorerRect() {
-    return Rect(RESettings::ToolboxWidth, static_cast<float>(engine::Screen::height() - RESettings::ExplorerHeight),
+    return Rect(RESettings::ToolboxWidth,
+                static_cast<float>(engine::Screen::height() - RESettings::ExplorerHeight),
                 RESettings::ExplorerWidth, RESettings::ExplorerHeight);
 }
 
@@ -45,7 +46,8 @@ SegmentExplorerWindow::SegmentExplorerWindow() {
 void SegmentExplorerWindow::OnCreated() {
     std::weak_ptr<BaseWindow> weak = weak_from_this();
     REDataStore::Instance().OnDeleteResponse.push_back([weak](const std::string& name, bool isTile) {
-        if (auto w = std::static_pointer_cast<SegmentExplorerWindow>(weak.lock())) w->OnDeleteResponse(name, isTile);
+        if (auto w = std::static_pointer_cast<SegmentExplorerWindow>(weak.lock()))
+            w->OnDeleteResponse(name, isTile);
     });
 }
 
@@ -83,16 +85,15 @@ void SegmentExplorerWindow::OnDeleteResponse(const std::string& name, bool isTil
 
 void SegmentExplorerWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
-    SearchRow(m_SearchTerm, [&](const std::string& typed) {
-        Defer([this, typed] { ApplySearch(typed); });
-    });
+    SearchRow(m_SearchTerm, [&](const std::string& typed) { Defer([this, typed] { ApplySearch(typed); }); });
     const engine::GUIStyle box = engine::GUIStyle::Box();
     m_ScrollVector = GUI::BeginScrollView(m_ScrollVector, {engine::GUIOption::Height(250)}, &box);
     for (const auto& seg : std::vector<std::shared_ptr<RESegmentInstance>>(Shown())) {
         GUI::BeginHorizontal();
         // Written back at every draw; the segment marks itself changed when the value differs.
         seg->SetShouldTest(GUI::Toggle(seg->ShouldTest(), " Test"));
-        GUI::Label(seg->_GetHeirarchyName(), seg == m_SelectedSegment ? RESettings::LabelSelectedStyle() : nullptr);
+        GUI::Label(seg->_GetHeirarchyName(),
+                   seg == m_SelectedSegment ? RESettings::LabelSelectedStyle() : nullptr);
         GUI::EndHorizontal();
         REUtility::CheckLastGUIObjectMouseDown([&, seg] {
             // Rows scrolled out of the visible part cannot be picked.
@@ -120,7 +121,8 @@ TileExplorerWindow::TileExplorerWindow() {
 void TileExplorerWindow::OnCreated() {
     std::weak_ptr<BaseWindow> weak = weak_from_this();
     REDataStore::Instance().OnDeleteResponse.push_back([weak](const std::string& name, bool isTile) {
-        if (auto w = std::static_pointer_cast<TileExplorerWindow>(weak.lock())) w->OnDeleteResponse(name, isTile);
+        if (auto w = std::static_pointer_cast<TileExplorerWindow>(weak.lock()))
+            w->OnDeleteResponse(name, isTile);
     });
 }
 
@@ -153,9 +155,7 @@ void TileExplorerWindow::OnDeleteResponse(const std::string& name, bool isTile) 
 
 void TileExplorerWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
-    SearchRow(m_SearchTerm, [&](const std::string& typed) {
-        Defer([this, typed] { ApplySearch(typed); });
-    });
+    SearchRow(m_SearchTerm, [&](const std::string& typed) { Defer([this, typed] { ApplySearch(typed); }); });
     const engine::GUIStyle box = engine::GUIStyle::Box();
     m_ScrollVector = GUI::BeginScrollView(m_ScrollVector, {engine::GUIOption::Height(230)}, &box);
     for (const auto& tile : std::vector<std::shared_ptr<RETileData>>(Shown())) {
@@ -181,7 +181,8 @@ void TileExplorerWindow::_DrawWindow(int index) {
     if (GUI::Button("Delete", RESettings::ButtonRedStyle()))
         Defer([this] {
             // Refused while segments use the tile: the run could not read a segment naming a lost tile.
-            if (m_SelectedTile && REMain::Instance) m_DeleteMessage = REMain::Instance->RequestDeleteTile(m_SelectedTile);
+            if (m_SelectedTile && REMain::Instance)
+                m_DeleteMessage = REMain::Instance->RequestDeleteTile(m_SelectedTile);
         });
     if (!m_DeleteMessage.empty()) GUI::Label(m_DeleteMessage, nullptr, {engine::GUIOption::Width(240)});
 }

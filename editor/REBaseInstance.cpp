@@ -20,15 +20,16 @@ void REBaseInstance::_OnClickedInHeirarchy() {
     if (!main) return;
     std::weak_ptr<REBaseInstance> weak = weak_from_this();
     main->PendingGUIOperations.push_back([weak] {
-        if (auto self = weak.lock(); self && REMain::Instance) REMain::Instance->SetSelectedHeirarchyObject(self);
+        if (auto self = weak.lock(); self && REMain::Instance)
+            REMain::Instance->SetSelectedHeirarchyObject(self);
     });
 }
 
 void REBaseInstance::DrawHierarchyRow(int level, bool expandable) {
     GUI::BeginHorizontal();
     GUI::Space(static_cast<float>(level * RESettings::HeirarchyTabSize));
-    if (expandable &&
-        GUI::Button(_Expanded ? "-" : "+", nullptr, {engine::GUIOption::Width(20), engine::GUIOption::Height(20)}))
+    if (expandable && GUI::Button(_Expanded ? "-" : "+", nullptr,
+                                  {engine::GUIOption::Width(20), engine::GUIOption::Height(20)}))
         _Expanded = !_Expanded;
     if (_Selected)
         REUtility::Label(_GetHeirarchyName(), RESettings::LabelSelectedStyle());
@@ -40,7 +41,8 @@ void REBaseInstance::DrawHierarchyRow(int level, bool expandable) {
 }
 
 Rect REBaseInstance::InspectorHeaderRect() {
-    const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+    const float W = static_cast<float>(engine::Screen::width()),
+                H = static_cast<float>(engine::Screen::height());
     const float x = W - static_cast<float>(RESettings::HierarchyWidth + RESettings::InspectorWidth);
     const float y = std::max(0.0f, H - static_cast<float>(RESettings::InspectorHeight));
     return Rect(x, y, static_cast<float>(RESettings::InspectorWidth),

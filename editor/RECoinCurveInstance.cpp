@@ -81,16 +81,20 @@ void RECoinCurveInstance::AfterChange(F&& tell) {
 }
 
 void RECoinCurveInstance::SetPosition(const Vector3& p) {
-    if (Data->SetPosition(p)) AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
+    if (Data->SetPosition(p))
+        AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
 }
 void RECoinCurveInstance::SetCurrentSpeed(float s) {
-    if (Data->SetCurrentSpeed(s)) AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
+    if (Data->SetCurrentSpeed(s))
+        AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
 }
 void RECoinCurveInstance::SetMinCoins(int n) {
-    if (Data->SetMinCoins(n)) AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
+    if (Data->SetMinCoins(n))
+        AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
 }
 void RECoinCurveInstance::SetMaxCoins(int n) {
-    if (Data->SetMaxCoins(n)) AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
+    if (Data->SetMaxCoins(n))
+        AfterChange([&](RECoinCurveInstance& v) { v.OnCoinSetDataPositionChanged(Data->Position()); });
 }
 void RECoinCurveInstance::SetFromCenter(bool f) {
     if (Data->SetFromCenter(f)) AfterChange([&](RECoinCurveInstance& v) { v.OnFromCenterChanged(f); });
@@ -120,8 +124,8 @@ void RECoinCurveInstance::_AddToScene(engine::SceneObject*, const Vector3&) {
     const auto coins = Data->CoinPositions();
     m_HasMeshes = true;
     // Four coins' worth, whatever the row holds.
-    _PolyCount = REContent::PlaceCoins(m_CoinMeshes, coins.size(), Parent ? Parent->GetCurrentTransform() : nullptr,
-                                       *this);
+    _PolyCount = REContent::PlaceCoins(m_CoinMeshes, coins.size(),
+                                       Parent ? Parent->GetCurrentTransform() : nullptr, *this);
     _SetPosition(Data->Position());
 }
 

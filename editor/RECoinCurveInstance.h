@@ -63,7 +63,8 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> m_CoinMeshes;
     bool m_HasMeshes = false;
     // The names end in a colon and the field adds its own, so the labels show two.
-    REGUIFloatWidget m_CurrentSpeed{"Current Speed:", 0}, m_MinCoin{"Min Coins:", 0}, m_MaxCoin{"Max Coins:", 0};
+    REGUIFloatWidget m_CurrentSpeed{"Current Speed:", 0}, m_MinCoin{"Min Coins:", 0},
+        m_MaxCoin{"Max Coins:", 0};
     REGUIVector3Widget m_PositionWidget;
     GUIPopup m_JumpTypeDropdown;
     int m_SettingsSubscription = 0;

@@ -17,10 +17,12 @@ std::vector<RECoinSetInstance*>& AllViews() {
 }
 }  // namespace
 
-RECoinSetInstance::RECoinSetInstance(REBaseInstance* parent, RECoinSetData* data) : Data(data), Parent(parent) {
+RECoinSetInstance::RECoinSetInstance(REBaseInstance* parent, RECoinSetData* data)
+    : Data(data), Parent(parent) {
     AllViews().push_back(this);
     m_PositionWidget.OnPositionChanged.push_back([this](const Vector3& p) { SetPosition(p); });
-    m_SettingsSubscription = RESettings::SubscribeCoinSettingsChanged([this] { OnGlobalCoinSettingsChanged(); });
+    m_SettingsSubscription =
+        RESettings::SubscribeCoinSettingsChanged([this] { OnGlobalCoinSettingsChanged(); });
     _UpdateGUIWidgets();
 }
 
@@ -101,8 +103,8 @@ void RECoinSetInstance::_AddToScene(engine::SceneObject*, const Vector3&) {
     const auto coins = Data->CoinPositions();
     m_HasMeshes = true;
     // Four coins' worth, whatever the row holds.
-    _PolyCount = REContent::PlaceCoins(m_CoinMeshes, coins.size(), Parent ? Parent->GetCurrentTransform() : nullptr,
-                                       *this);
+    _PolyCount = REContent::PlaceCoins(m_CoinMeshes, coins.size(),
+                                       Parent ? Parent->GetCurrentTransform() : nullptr, *this);
     _SetPosition(Data->Position());
 }
 

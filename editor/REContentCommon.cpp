@@ -97,8 +97,8 @@ void Show(REGUIVector3Widget& widget, const Vector3& p) {
 
 // ------------------------------------------------------------------ meshes
 
-engine::Ref<engine::SceneObject> PlaceModel(const std::string& path, engine::Transform* parent, bool colliders,
-                                            bool alpha, bool semi) {
+engine::Ref<engine::SceneObject> PlaceModel(const std::string& path, engine::Transform* parent,
+                                            bool colliders, bool alpha, bool semi) {
     auto model = engine::Resources::Load<engine::ModelAsset>(path);
     if (!model || !model->templateObject()) {
         engine::Log::Error("Editor: no model at " + path);

@@ -46,8 +46,8 @@ void Show(REGUIVector3Widget& widget, const engine::Vector3& p);
 // Loads and instantiates a model under parent (none: the scene root) and gives it mesh colliders
 // (when asked) and the editor's flat material. None, with a log line naming the path, when the
 // model cannot be loaded.
-engine::Ref<engine::SceneObject> PlaceModel(const std::string& path, engine::Transform* parent, bool colliders,
-                                            bool alpha, bool semi);
+engine::Ref<engine::SceneObject> PlaceModel(const std::string& path, engine::Transform* parent,
+                                            bool colliders, bool alpha, bool semi);
 int TriangleCount(engine::SceneObject* go);
 // The bounds of every collider under the object, together with its origin.
 void ColliderBounds(engine::SceneObject* go, engine::Vector3& min, engine::Vector3& max);

@@ -111,7 +111,8 @@ std::string REDataStore::CheckSettings(const std::string& url, const std::string
 }
 
 std::string REDataStore::SettingsProblem() {
-    return CheckSettings(engine::Settings::Get("level_server.url"), engine::Settings::Get("level_server.token"),
+    return CheckSettings(engine::Settings::Get("level_server.url"),
+                         engine::Settings::Get("level_server.token"),
                          engine::Settings::GetFlag("level_server.allow_http", false));
 }
 

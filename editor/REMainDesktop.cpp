@@ -87,9 +87,11 @@ bool REMain::DrawHierarchy() {
     GUI::EndArea();
     GUI::BeginArea(Rect(x, header, RESettings::HierarchyWidth, H() - header));
     GUI::BeginHorizontal(&box);
-    m_WorkspaceHierarchyScrollVector = GUI::BeginScrollView(
-        m_WorkspaceHierarchyScrollVector, {engine::GUIOption::Width(RESettings::HierarchyWidth - 16),
-                                           engine::GUIOption::Height(H() - header - 16)}, &box);
+    m_WorkspaceHierarchyScrollVector =
+        GUI::BeginScrollView(m_WorkspaceHierarchyScrollVector,
+                             {engine::GUIOption::Width(RESettings::HierarchyWidth - 16),
+                              engine::GUIOption::Height(H() - header - 16)},
+                             &box);
     if (!m_WorkspaceSegments.empty() || !m_WorkspaceTiles.empty()) {
         for (const auto& seg : std::vector<SegmentPtr>(m_WorkspaceSegments)) seg->_DrawGUIInHierarchy(0);
         for (const auto& tile : std::vector<TileViewPtr>(m_WorkspaceTiles)) {
@@ -97,8 +99,8 @@ bool REMain::DrawHierarchy() {
             tile->_DrawGUIInHierarchy(0);
         }
     } else {
-        GUI::Label("Add a new Segment / Tile to the workspace to get started. Use the toolbar to do so.", nullptr,
-                   {engine::GUIOption::Width(RESettings::HierarchyWidth - 32)});
+        GUI::Label("Add a new Segment / Tile to the workspace to get started. Use the toolbar to do so.",
+                   nullptr, {engine::GUIOption::Width(RESettings::HierarchyWidth - 32)});
     }
     GUI::EndScrollView();
     GUI::EndHorizontal();
@@ -133,10 +135,11 @@ void REMain::DrawDesktopFrame() {
         GUI::Label(warning, nullptr, {engine::GUIOption::Width(StatusWidth() - 16.0f)});
         GUI::setColor(engine::Color::White());
     }
-    REUtility::Label("Cam Zoom: " + Fixed(m_CameraZoom, 2) + "   /   Cam Height: " + Fixed(m_CameraHeight, 2));
+    REUtility::Label("Cam Zoom: " + Fixed(m_CameraZoom, 2) +
+                     "   /   Cam Height: " + Fixed(m_CameraHeight, 2));
     REUtility::Label("Grid Size: " + Fixed(RESettings::Gridstep, 1));
-    REUtility::Label("Testing Speeds: Min[" + Fixed(MinTestingSpeed, 3) + "] / Current[" + Fixed(TestingSpeed, 3) +
-                     "] / Max[" + Fixed(MaxTestingSpeed, 3) + "]");
+    REUtility::Label("Testing Speeds: Min[" + Fixed(MinTestingSpeed, 3) + "] / Current[" +
+                     Fixed(TestingSpeed, 3) + "] / Max[" + Fixed(MaxTestingSpeed, 3) + "]");
     REUtility::Label("Requests In Progress: " + std::to_string(REDataStore::RequestsInProgress));
     if (FailedUploads > 0) REUtility::Label("Failed uploads: " + std::to_string(FailedUploads));
     DrawPolyCountWarning();

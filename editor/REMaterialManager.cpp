@@ -10,7 +10,8 @@ REMaterialManager& REMaterialManager::Instance() {
     return instance;
 }
 
-std::shared_ptr<engine::Material> REMaterialManager::Get(Map& map, const std::shared_ptr<engine::Texture2D>& tex,
+std::shared_ptr<engine::Material> REMaterialManager::Get(Map& map,
+                                                         const std::shared_ptr<engine::Texture2D>& tex,
                                                          int kind) {
     if (!tex) return nullptr;
     if (auto it = map.find(tex.get()); it != map.end()) return it->second;
@@ -23,7 +24,8 @@ std::shared_ptr<engine::Material> REMaterialManager::Get(Map& map, const std::sh
     return m;
 }
 
-std::shared_ptr<engine::Material> REMaterialManager::GetBasicMaterial(const std::shared_ptr<engine::Texture2D>& tex) {
+std::shared_ptr<engine::Material> REMaterialManager::GetBasicMaterial(
+    const std::shared_ptr<engine::Texture2D>& tex) {
     return Get(m_MaterialList, tex, 0);
 }
 std::shared_ptr<engine::Material> REMaterialManager::GetSemiAlphaMaterial(

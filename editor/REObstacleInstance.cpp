@@ -98,10 +98,10 @@ std::vector<REObstacleInstance*> REObstacleInstance::ViewsOf(const REObstacleDat
 
 // ------------------------------------------------------------------ record changes
 
-#define RE_OBSTACLE_SETTER(Name, Type, Tell)                          \
-    void REObstacleInstance::Set##Name(Type v) {                      \
-        if (!Data->Set##Name(v)) return;                              \
-        for (REObstacleInstance* view : ViewsOf(Data.get())) view->Tell; \
+#define RE_OBSTACLE_SETTER(Name, Type, Tell)                              \
+    void REObstacleInstance::Set##Name(Type v) {                          \
+        if (!Data->Set##Name(v)) return;                                  \
+        for (REObstacleInstance * view : ViewsOf(Data.get())) view->Tell; \
     }
 RE_OBSTACLE_SETTER(ObsType, KDObstacleType, OnTypeChanged(v))
 RE_OBSTACLE_SETTER(HitSound, Hit, OnHitSoundChanged(v))
@@ -112,10 +112,14 @@ RE_OBSTACLE_SETTER(Speed, float, OnSpeedChanged(v))
 RE_OBSTACLE_SETTER(RotationSpeed, float, OnRotationSpeedChanged(v))
 RE_OBSTACLE_SETTER(ActivationDistance, float, OnActivationDistanceChanged(v))
 RE_OBSTACLE_SETTER(RotationActivationDistance, float, OnRotationActivationDistanceChanged(v))
-RE_OBSTACLE_SETTER(StartPosition, const Vector3&, OnPositionsChanged(Data->StartPosition(), Data->EndPosition()))
-RE_OBSTACLE_SETTER(EndPosition, const Vector3&, OnPositionsChanged(Data->StartPosition(), Data->EndPosition()))
-RE_OBSTACLE_SETTER(StartRotation, const Vector3&, OnRotationsChanged(Data->StartRotation(), Data->EndRotation()))
-RE_OBSTACLE_SETTER(EndRotation, const Vector3&, OnRotationsChanged(Data->StartRotation(), Data->EndRotation()))
+RE_OBSTACLE_SETTER(StartPosition, const Vector3&,
+                   OnPositionsChanged(Data->StartPosition(), Data->EndPosition()))
+RE_OBSTACLE_SETTER(EndPosition, const Vector3&,
+                   OnPositionsChanged(Data->StartPosition(), Data->EndPosition()))
+RE_OBSTACLE_SETTER(StartRotation, const Vector3&,
+                   OnRotationsChanged(Data->StartRotation(), Data->EndRotation()))
+RE_OBSTACLE_SETTER(EndRotation, const Vector3&,
+                   OnRotationsChanged(Data->StartRotation(), Data->EndRotation()))
 #undef RE_OBSTACLE_SETTER
 
 void REObstacleInstance::MarkTileDirty() {
@@ -286,8 +290,7 @@ bool REObstacleInstance::_DrawInspectorWindow() {
     m_EndRotationWidget.OnDraw();
     GUI::Space(8);
     if (GUI::Button("Remove Obstacle from Tile") && TileParent) TileParent->Content.RemoveFromTile(this);
-    if (GUI::Button("Add Coin Set")) REContent::Queue(*this, [](REBaseInstance& v) {
-            static_cast<REObstacleInstance&>(v).AddCoinSet();
-        });
+    if (GUI::Button("Add Coin Set"))
+        REContent::Queue(*this, [](REBaseInstance& v) { static_cast<REObstacleInstance&>(v).AddCoinSet(); });
     return REContent::EndInspector(m_InspectorWindowRect);
 }

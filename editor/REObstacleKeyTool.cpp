@@ -54,8 +54,10 @@ void REObstacleInstance::_Update(float dt) {
         }
     }
 
-    if (Input::GetKeyDown(KeyCode::Comma)) SetStartRotation(Data->StartRotation() + Vector3(0.0f, 90.0f, 0.0f));
-    if (Input::GetKeyDown(KeyCode::Period)) SetStartRotation(Data->StartRotation() - Vector3(0.0f, 90.0f, 0.0f));
+    if (Input::GetKeyDown(KeyCode::Comma))
+        SetStartRotation(Data->StartRotation() + Vector3(0.0f, 90.0f, 0.0f));
+    if (Input::GetKeyDown(KeyCode::Period))
+        SetStartRotation(Data->StartRotation() - Vector3(0.0f, 90.0f, 0.0f));
 
     if (Input::GetKeyDown(KeyCode::D) && ctrl && TileParent) TileParent->Content.Duplicate(*Data);
 

@@ -102,8 +102,8 @@ void REObstacleInstance::_RemoveFromScene() {
 engine::Transform* REObstacleInstance::GetCurrentTransform() const {
     if (engine::SceneObject* m = m_ObstacleMesh.get()) return m->transform();
     // Logged only: the callers place their meshes without a parent.
-    QVDebug::Log("Bad Transform for REObstacleInstance[" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
-                 "]");
+    QVDebug::Log("Bad Transform for REObstacleInstance[" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "]");
     return nullptr;
 }
 
@@ -125,8 +125,8 @@ void REObstacleInstance::UpdateEndPreview() {
         return;
     }
     if (!m_ObstacleEndMesh) {
-        m_ObstacleEndMesh = REContent::PlaceModel(GetMeshResourcePathFromType(static_cast<int>(Data->ObsType())),
-                                                  nullptr, false, true, true);
+        m_ObstacleEndMesh = REContent::PlaceModel(
+            GetMeshResourcePathFromType(static_cast<int>(Data->ObsType())), nullptr, false, true, true);
         if (!m_ObstacleEndMesh) return;
         ParentObjectToTile(m_ObstacleEndMesh.get(), TileParent);
     }

@@ -138,7 +138,8 @@ void REPowerupInstance::SetMeshFromType(PowerUpType type) {
     if (!m_PowerupMesh) return;
     REContent::ApplySelectors(m_PowerupMesh.get(), *this);
     _PolyCount = REContent::TriangleCount(m_PowerupMesh.get());
-    QVDebug::Log("Parenting PowerupMesh to " + (TileParent && TileParent->data ? TileParent->data->Name : ""));
+    QVDebug::Log("Parenting PowerupMesh to " +
+                 (TileParent && TileParent->data ? TileParent->data->Name : ""));
     m_PowerupMesh->transform()->setLocalPosition(Data->Position());
 }
 

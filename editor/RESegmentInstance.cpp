@@ -284,7 +284,8 @@ void RESegmentInstance::PlaceTiles() {
 }
 
 void RESegmentInstance::_AddToScene(engine::SceneObject* parent, const Vector3& position) {
-    if (!m_RenderParent) m_RenderParent = engine::Ref<engine::SceneObject>(engine::SceneObject::Create(m_Name));
+    if (!m_RenderParent)
+        m_RenderParent = engine::Ref<engine::SceneObject>(engine::SceneObject::Create(m_Name));
     engine::SceneObject* rp = m_RenderParent.get();
     if (parent) rp->transform()->SetParent(parent->transform(), true);
     rp->transform()->setPosition(position);
@@ -370,10 +371,13 @@ bool RESegmentInstance::_DrawInspectorWindow() {
     GUI::Space(16);
     GUI::BeginHorizontal();
     GUI::Label("Type:");
-    const int chosen = m_TypeDropDown.List(engine::Rect(0, 0, 100, 16), LocationDropdownContent(), &box, nullptr);
+    const int chosen =
+        m_TypeDropDown.List(engine::Rect(0, 0, 100, 16), LocationDropdownContent(), &box, nullptr);
     GUI::EndHorizontal();
     if (chosen != static_cast<int>(m_SegmentLocation))
-        QueueSeg(self, [chosen](RESegmentInstance& s) { s.SetSegmentLocation(static_cast<SegmentSpawnLoc>(chosen)); });
+        QueueSeg(self, [chosen](RESegmentInstance& s) {
+            s.SetSegmentLocation(static_cast<SegmentSpawnLoc>(chosen));
+        });
 
     GUI::Space(16);
     // One under the other: side by side the second field ran out of the inspector, out of reach.
@@ -397,14 +401,16 @@ bool RESegmentInstance::_DrawInspectorWindow() {
             dialog->SegmentToAddTo = std::static_pointer_cast<RESegmentInstance>(s.shared_from_this());
             dialog->Open();
         });
-    if (GUI::Button("Add Existing Tile")) RunEdit::BaseWindow::GetWindow<RunEdit::TileExplorerWindow>()->Open();
+    if (GUI::Button("Add Existing Tile"))
+        RunEdit::BaseWindow::GetWindow<RunEdit::TileExplorerWindow>()->Open();
     GUI::EndHorizontal();
 
     GUI::Space(32);
     if (GUI::Button("Remove Segment From Workspace"))
         QueueSeg(self, [](RESegmentInstance& s) {
             if (REMain::Instance)
-                REMain::Instance->RemoveFromWorkspace(std::static_pointer_cast<RESegmentInstance>(s.shared_from_this()));
+                REMain::Instance->RemoveFromWorkspace(
+                    std::static_pointer_cast<RESegmentInstance>(s.shared_from_this()));
         });
 
     GUI::BeginHorizontal();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editor/GUIPopup.h"
-#include "editor/REGUIFloatWidget.h"
 #include "editor/REBaseInstance.h"
+#include "editor/REGUIFloatWidget.h"
 #include "editor/RETileData.h"
 #include "editor/RETileInstance.h"
 #include "engine/core/Ref.h"

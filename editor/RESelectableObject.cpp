@@ -8,7 +8,8 @@
 void RESelectableObject::OnMouseDown() {
     std::shared_ptr<REBaseInstance> obj = REObject.lock();
     if (!obj) {
-        engine::Log::Error("This selectable object has gone seriously wrong! (" + sceneObject()->name() + ")");
+        engine::Log::Error("This selectable object has gone seriously wrong! (" + sceneObject()->name() +
+                           ")");
         return;
     }
     QVDebug::Log("Selected " + obj->_GetHeirarchyName());

@@ -53,9 +53,12 @@ void RETileContent::Build() {
     RETileData* d = m_Tile.data.get();
     if (!d) return;
     for (const auto& c : d->CoinData) EditorCoins.push_back(std::make_shared<RECoinInstance>(&m_Tile, c));
-    for (const auto& o : d->Obstacles) EditorObstacles.push_back(std::make_shared<REObstacleInstance>(&m_Tile, o));
-    for (const auto& p : d->Powerups) EditorPowerups.push_back(std::make_shared<REPowerupInstance>(&m_Tile, p));
-    for (const auto& s : d->CoinSetData) EditorCoinSets.push_back(std::make_shared<RECoinSetInstance>(&m_Tile, s.get()));
+    for (const auto& o : d->Obstacles)
+        EditorObstacles.push_back(std::make_shared<REObstacleInstance>(&m_Tile, o));
+    for (const auto& p : d->Powerups)
+        EditorPowerups.push_back(std::make_shared<REPowerupInstance>(&m_Tile, p));
+    for (const auto& s : d->CoinSetData)
+        EditorCoinSets.push_back(std::make_shared<RECoinSetInstance>(&m_Tile, s.get()));
     for (const auto& c : d->CoinCurveData)
         EditorCoinCurves.push_back(std::make_shared<RECoinCurveInstance>(&m_Tile, c));
 }
@@ -119,7 +122,8 @@ int RETileContent::PolyCount() const {
 void RETileContent::AddPolyCounts(std::vector<std::pair<std::string, int>>& table) const {
     for (const auto& v : EditorCoinSets) AddTo(table, "Coins", v->_PolyCount);
     for (const auto& v : EditorCoinCurves) AddTo(table, "Coins", v->_PolyCount);
-    for (const auto& v : EditorObstacles) AddTo(table, std::string(EnumToName(v->Data->ObsType())), v->_PolyCount);
+    for (const auto& v : EditorObstacles)
+        AddTo(table, std::string(EnumToName(v->Data->ObsType())), v->_PolyCount);
     for (const auto& v : EditorPowerups) AddTo(table, "Powerups", v->_PolyCount);
 }
 

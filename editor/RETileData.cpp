@@ -1,11 +1,10 @@
 #include "editor/RETileData.h"
 
-#include "editor/RETileInstance.h"
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "editor/REDataStore.h"
+#include "editor/RETileInstance.h"
 #include "editor/REUtility.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"

@@ -150,7 +150,8 @@ Vector3 RETileInstance::_GetWorldPosition() const {
 
 engine::Transform* RETileInstance::GetCurrentTransform() const {
     if (engine::SceneObject* mesh = m_TileMesh.get()) return mesh->transform();
-    QVDebug::Log("Bad Transform for RETileInstance[" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "]");
+    QVDebug::Log("Bad Transform for RETileInstance[" + std::to_string(reinterpret_cast<uintptr_t>(this)) +
+                 "]");
     return nullptr;
 }
 
@@ -231,7 +232,8 @@ bool RETileInstance::_DrawInspectorWindow() {
     const engine::GUIStyle box = engine::GUIStyle::Box();
     engine::Rect body = InspectorBodyRect();
     GUI::BeginArea(body, &box);
-    _InspectorScrollVector = GUI::BeginScrollView(_InspectorScrollVector, {engine::GUIOption::Height(body.height - 8)});
+    _InspectorScrollVector =
+        GUI::BeginScrollView(_InspectorScrollVector, {engine::GUIOption::Height(body.height - 8)});
 
     GUI::BeginHorizontal();
     GUI::Label(data->Name);
@@ -283,7 +285,8 @@ bool RETileInstance::_DrawInspectorWindow() {
         Queue(self, [](RETileInstance& t) {
             t.Unsubscribe();
             if (REMain::Instance)
-                REMain::Instance->RemoveFromWorkspace(std::static_pointer_cast<RETileInstance>(t.shared_from_this()));
+                REMain::Instance->RemoveFromWorkspace(
+                    std::static_pointer_cast<RETileInstance>(t.shared_from_this()));
         });
     }
 

@@ -37,7 +37,9 @@ public:
     void Unsubscribe();
 
     static std::string GetResourcePathFromType(enCellType type, const RESegmentInstance* parent);
-    std::string GetResourcePathFromType(enCellType type) const { return GetResourcePathFromType(type, CurrentParent); }
+    std::string GetResourcePathFromType(enCellType type) const {
+        return GetResourcePathFromType(type, CurrentParent);
+    }
     void UpdatePolyCounts();
     const std::vector<std::pair<std::string, int>>& PolyCounts() const { return m_PolyCounts; }
 

@@ -1,11 +1,10 @@
 #include "editor/REUtility.h"
 
-#include "engine/gui/GUI.h"
-
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "run/level/LevelDataReader.h"
 
@@ -218,14 +217,16 @@ void REUtility::ApplyMeshCollidersToGameObject(engine::SceneObject* go) {
             engine::SceneObject* owner = f->sceneObject();
             if (!f->sharedMesh() || owner->GetComponent<engine::MeshCollider>()) continue;
             auto* c = owner->AddComponent<engine::MeshCollider>();
-            c->setSharedMesh(engine::ColliderMesh::Create(f->sharedMesh()->vertices(), f->sharedMesh()->triangles()));
+            c->setSharedMesh(
+                engine::ColliderMesh::Create(f->sharedMesh()->vertices(), f->sharedMesh()->triangles()));
         }
     } catch (const std::exception&) {
         QVDebug::Log("Exception: ApplyMeshCollidersToGameObject");
     }
 }
 
-void REUtility::ApplyMouseSelectorsToGameObject(engine::SceneObject* go, const std::shared_ptr<REBaseInstance>& obj) {
+void REUtility::ApplyMouseSelectorsToGameObject(engine::SceneObject* go,
+                                                const std::shared_ptr<REBaseInstance>& obj) {
     if (!go) {
         QVDebug::Log("NullRef: ApplyMouseSelectorsToGameObject");
         return;

@@ -33,7 +33,8 @@ public:
     // (when its object has none).
     static void ApplyMeshCollidersToGameObject(engine::SceneObject* go);
     // Every collider's object on the object and its active children gets a selector pointing at obj.
-    static void ApplyMouseSelectorsToGameObject(engine::SceneObject* go, const std::shared_ptr<REBaseInstance>& obj);
+    static void ApplyMouseSelectorsToGameObject(engine::SceneObject* go,
+                                                const std::shared_ptr<REBaseInstance>& obj);
     // The triangles of every mesh filter on the object and its active children.
     static int CalculateObjectTriangleCount(engine::SceneObject* go);
     // The world bounds of every collider on the object and its active children, together with the

@@ -151,7 +151,8 @@ std::string DailyTaskPanel::TimeUntilMidnight(std::chrono::system_clock::time_po
     midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
     midnight.tm_isdst = -1;
     auto next = std::chrono::system_clock::from_time_t(std::mktime(&midnight));
-    long long left = std::max<long long>(0, std::chrono::duration_cast<std::chrono::seconds>(next - now).count());
+    long long left =
+        std::max<long long>(0, std::chrono::duration_cast<std::chrono::seconds>(next - now).count());
     return TwoDigits(left / 3600) + ":" + TwoDigits(left / 60 % 60) + ":" + TwoDigits(left % 60);
 }
 

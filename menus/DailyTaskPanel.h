@@ -42,9 +42,9 @@ public:
 
     static constexpr float kGrey = 0.7f;
 
-    std::array<RewardTab, 5> Days;        // Day1 .. Day5
-    std::array<DayTab, 4> DayTabs;        // DayTab1 .. DayTab4 (day 5 has no tint part)
-    std::array<RewardImage, 5> Rewards;   // Reward1 .. Reward5 (the fifth is the mega gift box)
+    std::array<RewardTab, 5> Days;       // Day1 .. Day5
+    std::array<DayTab, 4> DayTabs;       // DayTab1 .. DayTab4 (day 5 has no tint part)
+    std::array<RewardImage, 5> Rewards;  // Reward1 .. Reward5 (the fifth is the mega gift box)
     engine::UILabel* TimeRemainingLabel = nullptr;
     engine::UILabel* LettersLabel = nullptr;
     engine::UILabel* wordBack = nullptr;

@@ -1,8 +1,8 @@
 #include "menus/GiftBoxRewards.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "player/Mission.h"
 #include "player/SaveData.h"
 #include "services/PluginInterface.h"
@@ -10,15 +10,24 @@
 
 const char* GiftRewardName(GiftReward reward) {
     switch (reward) {
-        case GiftReward::Jackpot: return "Jackpot";
-        case GiftReward::SmallCoins: return "SmallCoins";
-        case GiftReward::BigCoins: return "BigCoins";
-        case GiftReward::Gem: return "Gem";
-        case GiftReward::Shield: return "Shield";
-        case GiftReward::HeadStart: return "HeadStart";
-        case GiftReward::TokenOne: return "TokenOne";
-        case GiftReward::TokenTwo: return "TokenTwo";
-        case GiftReward::TokenThree: return "TokenThree";
+        case GiftReward::Jackpot:
+            return "Jackpot";
+        case GiftReward::SmallCoins:
+            return "SmallCoins";
+        case GiftReward::BigCoins:
+            return "BigCoins";
+        case GiftReward::Gem:
+            return "Gem";
+        case GiftReward::Shield:
+            return "Shield";
+        case GiftReward::HeadStart:
+            return "HeadStart";
+        case GiftReward::TokenOne:
+            return "TokenOne";
+        case GiftReward::TokenTwo:
+            return "TokenTwo";
+        case GiftReward::TokenThree:
+            return "TokenThree";
     }
     return "?";
 }
@@ -38,9 +47,12 @@ constexpr int kRollRange = 1000000;
 // Shield, head start or 500 coins, a third each.
 GiftReward Consumable(const GiftDraw& draw) {
     switch (draw(3)) {
-        case 1: return GiftReward::Shield;
-        case 2: return GiftReward::HeadStart;
-        default: return GiftReward::SmallCoins;
+        case 1:
+            return GiftReward::Shield;
+        case 2:
+            return GiftReward::HeadStart;
+        default:
+            return GiftReward::SmallCoins;
     }
 }
 // A gem or 5000 coins, half each.
@@ -79,10 +91,14 @@ GiftDraw RandomDraw() {
 
 int GiftRewardCoins(GiftReward reward) {
     switch (reward) {
-        case GiftReward::Jackpot: return 100000;
-        case GiftReward::SmallCoins: return 500;
-        case GiftReward::BigCoins: return 5000;
-        default: return 0;
+        case GiftReward::Jackpot:
+            return 100000;
+        case GiftReward::SmallCoins:
+            return 500;
+        case GiftReward::BigCoins:
+            return 5000;
+        default:
+            return 0;
     }
 }
 
@@ -94,13 +110,26 @@ void PayGiftReward(GiftReward reward) {
         return;
     }
     switch (reward) {
-        case GiftReward::Gem: SaveData::SetGems(SaveData::AddSaturated(SaveData::Gems(), 1)); break;
-        case GiftReward::Shield: SaveData::SetHelmet(SaveData::Helmet() + 1); break;
-        case GiftReward::HeadStart: SaveData::SetSuperBoost(SaveData::SuperBoost() + 1); break;
-        case GiftReward::TokenOne: SaveData::SetTokenOne(SaveData::TokenOne() + 1); break;
-        case GiftReward::TokenTwo: SaveData::SetTokenTwo(SaveData::TokenTwo() + 1); break;
-        case GiftReward::TokenThree: SaveData::SetTokenThree(SaveData::TokenThree() + 1); break;
-        default: break;
+        case GiftReward::Gem:
+            SaveData::SetGems(SaveData::AddSaturated(SaveData::Gems(), 1));
+            break;
+        case GiftReward::Shield:
+            SaveData::SetHelmet(SaveData::Helmet() + 1);
+            break;
+        case GiftReward::HeadStart:
+            SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
+            break;
+        case GiftReward::TokenOne:
+            SaveData::SetTokenOne(SaveData::TokenOne() + 1);
+            break;
+        case GiftReward::TokenTwo:
+            SaveData::SetTokenTwo(SaveData::TokenTwo() + 1);
+            break;
+        case GiftReward::TokenThree:
+            SaveData::SetTokenThree(SaveData::TokenThree() + 1);
+            break;
+        default:
+            break;
     }
 }
 

@@ -3,7 +3,17 @@
 // the draws they are handed, so a table of draws pins every branch; paying is separate.
 #include <functional>
 
-enum class GiftReward { Jackpot, SmallCoins, BigCoins, Gem, Shield, HeadStart, TokenOne, TokenTwo, TokenThree };
+enum class GiftReward {
+    Jackpot,
+    SmallCoins,
+    BigCoins,
+    Gem,
+    Shield,
+    HeadStart,
+    TokenOne,
+    TokenTwo,
+    TokenThree
+};
 const char* GiftRewardName(GiftReward reward);
 
 // A token group is complete when every cat it buys is unlocked: one = cats 6 and 7,

@@ -136,7 +136,8 @@ void Menu12Days::BackButtonOnClick() {
 engine::Routine Menu12Days::SlideAway() {
     PlayCue(MenuCue::MenuBack);
     m_Animating = true;
-    if (mainPanel) QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
+    if (mainPanel)
+        QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);
     PlayCue(MenuCue::MenuBack);
     m_Animating = false;

@@ -26,8 +26,8 @@
 #include "services/NativeManager.h"
 #include "services/PluginInterface.h"
 #include "services/QVConsentForm.h"
-#include "services/RatePrompts.h"
 #include "services/QVHouseAdManager.h"
+#include "services/RatePrompts.h"
 
 const engine::Vector3 MenuCharacterSelect::PreviewPosition{-0.024f, 0.044f, 0.5f};
 const engine::Vector3 MenuCharacterSelect::PreviewScale{2.5f, 2.5f, 2.5f};
@@ -46,7 +46,8 @@ const std::array<MenuCharacterSelect::Cat, MenuCharacterSelect::NumberOfCats> Me
     {"Charles", "The most fashionable cat in town.", 100, C::TokenTwo},
     {"Salem", "Cauldrons, spells and broomsticks will ensure that Salem reaches the end first.", 100,
      C::TokenThree},
-    {"Puss No Boots", "No boots for Puss because boots are made for walkin' not running.", 250, C::TokenThree},
+    {"Puss No Boots", "No boots for Puss because boots are made for walkin' not running.", 250,
+     C::TokenThree},
     {"Princess", "This cat has always wanted to be crowned the winner.", 500, C::TokenThree},
 }};
 
@@ -54,10 +55,12 @@ namespace {
 using Getter = bool (*)();
 using Setter = void (*)(bool);
 constexpr std::array<Getter, MenuCharacterSelect::NumberOfCats> kOwned{
-    &SaveData::CharacterOneUnlocked,   &SaveData::CharacterTwoUnlocked,    &SaveData::CharacterThreeUnlocked,
-    &SaveData::CharacterFourUnlocked,  &SaveData::CharacterFiveUnlocked,   &SaveData::CharacterSixUnlocked,
-    &SaveData::CharacterSevenUnlocked, &SaveData::CharacterEightUnlocked,  &SaveData::CharacterNineUnlocked,
-    &SaveData::CharacterTenUnlocked,   &SaveData::CharacterElevenUnlocked, &SaveData::CharacterTwelveUnlocked};
+    &SaveData::CharacterOneUnlocked,    &SaveData::CharacterTwoUnlocked,
+    &SaveData::CharacterThreeUnlocked,  &SaveData::CharacterFourUnlocked,
+    &SaveData::CharacterFiveUnlocked,   &SaveData::CharacterSixUnlocked,
+    &SaveData::CharacterSevenUnlocked,  &SaveData::CharacterEightUnlocked,
+    &SaveData::CharacterNineUnlocked,   &SaveData::CharacterTenUnlocked,
+    &SaveData::CharacterElevenUnlocked, &SaveData::CharacterTwelveUnlocked};
 constexpr std::array<Setter, MenuCharacterSelect::NumberOfCats> kSetOwned{
     &SaveData::SetCharacterOneUnlocked,    &SaveData::SetCharacterTwoUnlocked,
     &SaveData::SetCharacterThreeUnlocked,  &SaveData::SetCharacterFourUnlocked,
@@ -96,29 +99,45 @@ void MenuCharacterSelect::SetOwned(int index, bool owned) {
 
 int MenuCharacterSelect::Balance(Currency currency) {
     switch (currency) {
-        case C::Coins: return SaveData::Coins();
-        case C::TokenOne: return SaveData::TokenOne();
-        case C::TokenTwo: return SaveData::TokenTwo();
-        case C::TokenThree: return SaveData::TokenThree();
+        case C::Coins:
+            return SaveData::Coins();
+        case C::TokenOne:
+            return SaveData::TokenOne();
+        case C::TokenTwo:
+            return SaveData::TokenTwo();
+        case C::TokenThree:
+            return SaveData::TokenThree();
     }
     return 0;
 }
 
 void MenuCharacterSelect::SetBalance(Currency currency, int value) {
     switch (currency) {
-        case C::Coins: SaveData::SetCoins(value); break;
-        case C::TokenOne: SaveData::SetTokenOne(value); break;
-        case C::TokenTwo: SaveData::SetTokenTwo(value); break;
-        case C::TokenThree: SaveData::SetTokenThree(value); break;
+        case C::Coins:
+            SaveData::SetCoins(value);
+            break;
+        case C::TokenOne:
+            SaveData::SetTokenOne(value);
+            break;
+        case C::TokenTwo:
+            SaveData::SetTokenTwo(value);
+            break;
+        case C::TokenThree:
+            SaveData::SetTokenThree(value);
+            break;
     }
 }
 
 const char* MenuCharacterSelect::TokenSprite(Currency currency) {
     switch (currency) {
-        case C::TokenOne: return "token_one";
-        case C::TokenTwo: return "token_two";
-        case C::TokenThree: return "token_three";
-        case C::Coins: break;
+        case C::TokenOne:
+            return "token_one";
+        case C::TokenTwo:
+            return "token_two";
+        case C::TokenThree:
+            return "token_three";
+        case C::Coins:
+            break;
     }
     return "fennic_coin";
 }
@@ -158,9 +177,8 @@ void MenuCharacterSelect::Start() {
         if (button) button->onClick.Add(std::move(handler), this);
     };
     wire(BackButton, [this] { BackButtonOnClick(); });
-    for (int n = 1; n <= NumberOfCats; ++n) wire(Characters[static_cast<size_t>(n - 1)], [this, n] {
-        CharacterOnPress(n);
-    });
+    for (int n = 1; n <= NumberOfCats; ++n)
+        wire(Characters[static_cast<size_t>(n - 1)], [this, n] { CharacterOnPress(n); });
     wire(closePurchasePanelButton, [this] { ClosePurchasePanel(); });
     wire(EquipButton, [this] { EquipOnPress(); });
     wire(buyBtn, [this] { BuyClick(); });
@@ -279,7 +297,8 @@ void MenuCharacterSelect::MakeCharacter(int id, int costume) {
             if (CharacterBikeManager) CharacterBikeManager->ClearCharacters();
             prevCharSelected = id;
         }
-        ZibCharacterAssetData* record = CharacterBikeManager ? CharacterBikeManager->GetCharacter(id, costume) : nullptr;
+        ZibCharacterAssetData* record =
+            CharacterBikeManager ? CharacterBikeManager->GetCharacter(id, costume) : nullptr;
         if (record && !record->IsLoaded()) record->Load();
         // A missing model is logged by its record; the info panel still shows the cat.
         if (engine::SceneObject* prefab = record ? record->ObjectData() : nullptr) {
@@ -372,7 +391,8 @@ void MenuCharacterSelect::BuyClick() {
 }
 
 void MenuCharacterSelect::AfterPurchase(int index) {
-    engine::Analytics::Get().LogEvent("Purchase", "Character", std::string(Cats[static_cast<size_t>(index)].name));
+    engine::Analytics::Get().LogEvent("Purchase", "Character",
+                                      std::string(Cats[static_cast<size_t>(index)].name));
     SaveData::SetCurrentCharacter(index);
     SaveData::SaveAll();
     MakeCharacter(index, 0);
@@ -450,7 +470,8 @@ void MenuCharacterSelect::SlideAway(std::function<void()> completion) {
 engine::Routine MenuCharacterSelect::SlideAwayRoutine(std::function<void()> completion) {
     PlayCue(MenuCue::MenuBack);
     m_Animating = true;
-    if (mainPanel) QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
+    if (mainPanel)
+        QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
     if (bottomPanel)
         QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + DownOffset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);

@@ -19,20 +19,24 @@
 #include "player/SaveData.h"
 #include "run/TempData.h"
 #include "run/csPellow.h"
+#include "services/AdmoraAds.h"
 #include "services/NativeManager.h"
 #include "services/PluginInterface.h"
 #include "services/QVAdRenderer.h"
 #include "services/QVHouseAdManager.h"
-#include "services/AdmoraAds.h"
 #include "services/VendraAdsManager.h"
 #include "services/VideoRewardHelper.h"
 
 CoinMultiplier CoinMultiplierFor(int runsNotMultiplied) {
     switch (runsNotMultiplied) {
-        case 0: return {"x2", 2};
-        case 1: return {"x3", 3};
-        case 2: return {"x5", 5};
-        default: return {"x10", 10};
+        case 0:
+            return {"x2", 2};
+        case 1:
+            return {"x3", 3};
+        case 2:
+            return {"x5", 5};
+        default:
+            return {"x10", 10};
     }
 }
 
@@ -80,7 +84,8 @@ void MenuDeath::Start() {
             },
             this);
     OstrelAdManager::AdCallBack.Add([this](bool shown) { CloseInterstitial(shown); }, this);
-    PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { OnVideoResult(played); }, this);
+    PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { OnVideoResult(played); },
+                                                          this);
 }
 
 void MenuDeath::Show() {
@@ -204,7 +209,8 @@ engine::Routine MenuDeath::TallyScores() {
     const long long score = runFigures_.score;
     long long shown = 0;
     while (shown < score) {
-        const long long step = static_cast<long long>(static_cast<double>(score) * engine::Time::deltaTime() * 1.5);
+        const long long step =
+            static_cast<long long>(static_cast<double>(score) * engine::Time::deltaTime() * 1.5);
         shown += std::max(1LL, step);
         if (shown > score - 2) shown = score;
         SetText(ScoreValue, N0(shown));
@@ -226,7 +232,8 @@ engine::Routine MenuDeath::TallyScores() {
     const long long distance = runFigures_.distance;
     shown = 0;
     while (shown < distance) {
-        const long long step = static_cast<long long>(engine::Time::deltaTime() * 1.5 * static_cast<double>(distance));
+        const long long step =
+            static_cast<long long>(engine::Time::deltaTime() * 1.5 * static_cast<double>(distance));
         shown = std::min(distance, shown + std::max(1LL, step));
         SetText(DistanceValue, N0(shown) + "m");
         co_await engine::NextFrame();
@@ -238,7 +245,8 @@ engine::Routine MenuDeath::TallyScores() {
     int frame = 0;
     while (shown < run) {
         if (frame++ % 2 == 0) {
-            const long long step = static_cast<long long>(engine::Time::deltaTime() * 1.5 * static_cast<double>(run));
+            const long long step =
+                static_cast<long long>(engine::Time::deltaTime() * 1.5 * static_cast<double>(run));
             shown = std::min(run, shown + std::max(1LL, step));
             SetText(CoinsValue, N0(shown));
             SetText(TotalCoins, N0(base + shown));
@@ -322,11 +330,13 @@ engine::Routine MenuDeath::AnimatedHide(std::function<void()> finishAction) {
     PlayCue(MenuCue::MenuBack);
     m_Animating = true;
     if (MainPanelParent)
-        QVUtility::TweenPositionEaseInOut(MainPanelParent, TWEEN_POSITION_TIME,
-                                          engine::Vector3(0.0f, static_cast<float>(Main_Panel_Y_Offset), 1.0f));
+        QVUtility::TweenPositionEaseInOut(
+            MainPanelParent, TWEEN_POSITION_TIME,
+            engine::Vector3(0.0f, static_cast<float>(Main_Panel_Y_Offset), 1.0f));
     if (ButtonPanel)
-        QVUtility::TweenPositionEaseInOut(ButtonPanel, TWEEN_POSITION_TIME,
-                                          engine::Vector3(0.0f, static_cast<float>(Button_Panel_Y_Offset), 1.0f));
+        QVUtility::TweenPositionEaseInOut(
+            ButtonPanel, TWEEN_POSITION_TIME,
+            engine::Vector3(0.0f, static_cast<float>(Button_Panel_Y_Offset), 1.0f));
     co_await engine::Seconds(TWEEN_POSITION_TIME);
     m_Animating = false;
     finishAction();

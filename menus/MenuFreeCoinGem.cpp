@@ -2,8 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/platform/Analytics.h"
-#include "engine/ui/UIItems.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UIItems.h"
 #include "menus/ButtonComponents.h"
 #include "menus/NMenuManager.h"
 #include "menus/QVMsgBox.h"
@@ -50,7 +50,8 @@ void MenuFreeCoinGem::Start() {
     if (MoreCoins) MoreCoins->onClick.Add([this] { MoreCoinsClick(); }, this);
     if (WatchVideoCoin)
         WatchVideoCoin->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoCoins(); }, this);
-    if (WatchVideoGem) WatchVideoGem->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoGems(); }, this);
+    if (WatchVideoGem)
+        WatchVideoGem->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoGems(); }, this);
     if (LikeFacebook) LikeFacebook->onClick.Add([this] { LikeFacebookOnClick(); }, this);
     if (LikeTwitter) LikeTwitter->onClick.Add([this] { LikeTwitterOnClick(); }, this);
     slide_.Capture(mainPanel, bottomPanel);
@@ -73,8 +74,8 @@ void MenuFreeCoinGem::Show() {
 }
 
 void MenuFreeCoinGem::LikeFacebookOnClick() {
-    LikeReward(SaveData::Facebooked(), kFacebookReward, &SaveData::SetFacebooked, facebookGet, facebookComplete,
-               "publisher.facebook_page");
+    LikeReward(SaveData::Facebooked(), kFacebookReward, &SaveData::SetFacebooked, facebookGet,
+               facebookComplete, "publisher.facebook_page");
 }
 
 void MenuFreeCoinGem::LikeTwitterOnClick() {

@@ -95,15 +95,24 @@ engine::Routine GiftBoxMenuBase::AnimatedHide(std::function<void()> finishAction
 
 engine::SceneObject* GiftBoxMenuBase::Template(GiftReward reward) const {
     switch (reward) {
-        case GiftReward::TokenOne: return TokenOnePrefab;
-        case GiftReward::TokenTwo: return TokenTwoPrefab;
-        case GiftReward::TokenThree: return TokenThreePrefab;
-        case GiftReward::SmallCoins: return SmallCoinPrefab;
-        case GiftReward::BigCoins: return BigCoinPrefab;
-        case GiftReward::Gem: return GemPrefab;
-        case GiftReward::Shield: return ShieldPrefab;
-        case GiftReward::HeadStart: return HeadStartPrefab;
-        case GiftReward::Jackpot: return nullptr;
+        case GiftReward::TokenOne:
+            return TokenOnePrefab;
+        case GiftReward::TokenTwo:
+            return TokenTwoPrefab;
+        case GiftReward::TokenThree:
+            return TokenThreePrefab;
+        case GiftReward::SmallCoins:
+            return SmallCoinPrefab;
+        case GiftReward::BigCoins:
+            return BigCoinPrefab;
+        case GiftReward::Gem:
+            return GemPrefab;
+        case GiftReward::Shield:
+            return ShieldPrefab;
+        case GiftReward::HeadStart:
+            return HeadStartPrefab;
+        case GiftReward::Jackpot:
+            return nullptr;
     }
     return nullptr;
 }

@@ -78,7 +78,8 @@ void MenuMissions::OnBackButtonPressed() {
 engine::Routine MenuMissions::SlideAway(std::function<void()> completion) {
     PlayCue(MenuCue::MenuBack);
     m_Animating = true;
-    if (mainPanel) QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
+    if (mainPanel)
+        QVUtility::TweenPositionEaseInOut(mainPanel, TWEEN_POSITION_TIME, origMainPanelPos + LeftOffset);
     if (bottomPanel)
         QVUtility::TweenPositionEaseInOut(bottomPanel, TWEEN_POSITION_TIME, origBottomPanelPos + DownOffset);
     co_await engine::Seconds(TWEEN_POSITION_TIME);

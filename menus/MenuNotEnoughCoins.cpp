@@ -16,7 +16,8 @@ void MenuNotEnoughPrompt::Start() {
     if (ButtonBuy3) ButtonBuy3->onClick.Add([this] { Buy3OnClick(); }, this);
 }
 
-bool MenuNotEnoughPrompt::ShowOffers(int shortfall, const std::string& titleText, const std::string& needText) {
+bool MenuNotEnoughPrompt::ShowOffers(int shortfall, const std::string& titleText,
+                                     const std::string& needText) {
     IMenu::Show();
     if (!PluginInterface::IAPPurchaser::IsInitialized()) {
         if (hasInternet) hasInternet->SetActive(false);
@@ -36,7 +37,9 @@ bool MenuNotEnoughPrompt::ShowOffers(int shortfall, const std::string& titleText
     for (size_t i = 0; i < costs.size(); ++i) {
         // The table is empty until the store page has started once.
         const auto* product = PluginInterface::IAPPurchaser::Product(offers[i]);
-        if (costs[i]) costs[i]->setText(product ? PluginInterface::IAPPurchaser::LocalizedPrice(product->androidSKU) : "");
+        if (costs[i])
+            costs[i]->setText(product ? PluginInterface::IAPPurchaser::LocalizedPrice(product->androidSKU)
+                                      : "");
     }
     return true;
 }
@@ -100,7 +103,9 @@ void MenuNotEnoughCoins::HideThroughManager() {
 void MenuNotEnoughGems::Show(int cost) {
     int shortfall = cost - SaveData::Gems();
     std::string need;
-    if (cost != 0) need = shortfall == 1 ? "you need 1 more gem" : "you need " + std::to_string(shortfall) + " more gems";
+    if (cost != 0)
+        need =
+            shortfall == 1 ? "you need 1 more gem" : "you need " + std::to_string(shortfall) + " more gems";
     ShowOffers(shortfall, "Not Enough Gems", need);
 }
 

@@ -89,7 +89,8 @@ void MenuPurchases::Start() {
     if (Free) Free->onClick.Add([this] { FreeClick(); }, this);
     if (freeCoinsButton)
         freeCoinsButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoCoins(); }, this);
-    if (freeGemButton) freeGemButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoGems(); }, this);
+    if (freeGemButton)
+        freeGemButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoGems(); }, this);
     for (int i = 0; i < 6; ++i)
         if (coinBtn[i]) coinBtn[i]->onClick.Add([this, i] { PackClick(i); }, this);
     for (int i = 0; i < 4; ++i)
@@ -122,7 +123,8 @@ void MenuPurchases::Show() {
         const auto* product = P::Product(n);
         return product ? P::LocalizedPrice(product->androidSKU) : std::string();
     };
-    if (resourceTxt) resourceTxt->setText(SaveData::BoughtResourcePack() ? "purchased" : price(kResourcePack));
+    if (resourceTxt)
+        resourceTxt->setText(SaveData::BoughtResourcePack() ? "purchased" : price(kResourcePack));
     for (int i = 0; i < 6; ++i)
         if (coinTxt[i]) coinTxt[i]->setText(price(i));
     for (int i = 0; i < 4; ++i)

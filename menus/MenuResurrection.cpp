@@ -107,8 +107,8 @@ bool MenuResurrection::BuyLastCharShowing() {
 }
 
 bool MenuResurrection::CountdownHeld() const {
-    return GemsPromptShowing() || watchingVideo || videoInFlight || AskHook(RunHooks::IsShowingDialog, false) ||
-           BuyLastCharShowing();
+    return GemsPromptShowing() || watchingVideo || videoInFlight ||
+           AskHook(RunHooks::IsShowingDialog, false) || BuyLastCharShowing();
 }
 
 void MenuResurrection::StopOffer() {
@@ -147,7 +147,8 @@ engine::Routine MenuResurrection::CountdownMenu() {
         timeInCountdown = speedPressed ? 2.9999f : timeInCountdown + engine::Time::deltaTime();
         float left = 1.0f - timeInCountdown / TIME_ALLOWED;
         if (CountdownRing) CountdownRing->setFillAmount(left);
-        if (CountdownHand) CountdownHand->transform()->setLocalEulerAngles({0.0f, 0.0f, left * 360.0f - 90.0f});
+        if (CountdownHand)
+            CountdownHand->transform()->setLocalEulerAngles({0.0f, 0.0f, left * 360.0f - 90.0f});
         if (left < 0.11f && ButtonWatchVid)
             if (auto* collider = ButtonWatchVid->collider()) collider->setEnabled(false);
     }

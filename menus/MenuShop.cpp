@@ -26,7 +26,8 @@ void MenuShop::Start() {
     if (DownArrow) DownArrow->onClick.Add([this] { DownArrowClick(); }, this);
     if (freeCoinsButton)
         freeCoinsButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoCoins(); }, this);
-    if (freeGemButton) freeGemButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoGems(); }, this);
+    if (freeGemButton)
+        freeGemButton->onClick.Add([] { VideoRewardHelper::Instance()->WatchVideoGems(); }, this);
 }
 
 void MenuShop::SetPanelTypes() {

@@ -36,9 +36,11 @@ struct MenuSlide {
     engine::Routine Out(bool& animating, std::function<void()> done) const {
         PlayCue(MenuCue::MenuBack);
         animating = true;
-        if (main) QVUtility::TweenPositionEaseInOut(main, IMenu::TWEEN_POSITION_TIME, origMain + IMenu::LeftOffset);
+        if (main)
+            QVUtility::TweenPositionEaseInOut(main, IMenu::TWEEN_POSITION_TIME, origMain + IMenu::LeftOffset);
         if (bottom)
-            QVUtility::TweenPositionEaseInOut(bottom, IMenu::TWEEN_POSITION_TIME, origBottom + IMenu::DownOffset);
+            QVUtility::TweenPositionEaseInOut(bottom, IMenu::TWEEN_POSITION_TIME,
+                                              origBottom + IMenu::DownOffset);
         co_await engine::Seconds(IMenu::TWEEN_POSITION_TIME);
         if (done) done();
         animating = false;

@@ -83,7 +83,8 @@ void MissionCompleteMenu::MissionTabObject::UpdateStars(const Mission& mission) 
     LayStars(Stars, StarHolder, starsOnMission);
 }
 
-void MissionCompleteMenu::MissionTabObject::UpdateWithMission(const Mission* mission, MissionCompleteMenu& menu) {
+void MissionCompleteMenu::MissionTabObject::UpdateWithMission(const Mission* mission,
+                                                              MissionCompleteMenu& menu) {
     if (!mission) {
         menu.NextTab();
         return;
@@ -212,7 +213,8 @@ engine::Routine MissionCompleteMenu::MoveStars(int tabPos) {
         if (shownStars_ >= slots)
             engine::Log::Warning("MissionCompleteMenu: " + std::to_string(shownStars_) +
                                  " stars shown in a rank of " + std::to_string(slots) + " slots");
-        engine::SceneObject* star = i < static_cast<int>(tab.Stars.size()) ? tab.Stars[static_cast<size_t>(i)] : nullptr;
+        engine::SceneObject* star =
+            i < static_cast<int>(tab.Stars.size()) ? tab.Stars[static_cast<size_t>(i)] : nullptr;
         if (star && slot >= 0 && panel.Stars[static_cast<size_t>(slot)]) {
             engine::Transform* parent = star->transform()->parent();
             Vector3 target = panel.Stars[static_cast<size_t>(slot)]->transform()->position();

@@ -20,11 +20,13 @@ struct Track {
 Track TrackOf(shop::PowerUpType type) {
     switch (type) {
         case shop::PowerUpType::CoinBoost:
-            return {"store_powerCoinMult", "COIN BOOST", "Upgrade to stay in Coin Boost for longer!", "Coin_Boost"};
+            return {"store_powerCoinMult", "COIN BOOST", "Upgrade to stay in Coin Boost for longer!",
+                    "Coin_Boost"};
         case shop::PowerUpType::Magnet:
             return {"store_powerMagnet", "MAGNET", "Upgrade to attract coins to you for longer!", "Magnet"};
         case shop::PowerUpType::DoubleJump:
-            return {"spring", "Double Jump", "Upgrade to double jump over obstacles for longer!", "Double_Jump"};
+            return {"spring", "Double Jump", "Upgrade to double jump over obstacles for longer!",
+                    "Double_Jump"};
         case shop::PowerUpType::DoubleScore:
             return {"x2", "Score Boost", "Upgrade to double your score for longer!", "x2_Score"};
     }
@@ -116,7 +118,8 @@ void ShopPowerUpPanel::SetType(shop::PowerUpType type) {
     if (costTxt) costTxt->setText(std::to_string(Price(type, level)));
     SetLevel(level);
     if (description2)
-        description2->setText("Active for " + std::to_string(static_cast<int>(Duration(type, level))) + " seconds.");
+        description2->setText("Active for " + std::to_string(static_cast<int>(Duration(type, level))) +
+                              " seconds.");
 }
 
 void ShopPowerUpPanel::SetLevel(int level) {

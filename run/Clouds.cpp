@@ -6,8 +6,8 @@
 
 engine::Ref<Clouds> Clouds::m_Instance;
 
-std::shared_ptr<QVManagedGameObject> Clouds::SpawnCloud(const engine::Vector3& pos, const engine::Quaternion& rot,
-                                                        int posInGrid) {
+std::shared_ptr<QVManagedGameObject> Clouds::SpawnCloud(const engine::Vector3& pos,
+                                                        const engine::Quaternion& rot, int posInGrid) {
     float jx = engine::Random::Range(-2.5f, 2.5f);
     float jz = engine::Random::Range(-2.5f, 2.5f);
     float height = engine::Random::Range(0.0f, 5.0f);

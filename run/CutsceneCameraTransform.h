@@ -10,7 +10,7 @@ public:
 
     engine::Vector3 CamPosition{0.0f};
     engine::Vector3 CamRotation{0.0f};  // Euler angles in degrees
-    float CamFOV = 34.71f;              // kept with the preset; the camera moves apply position and rotation only
+    float CamFOV = 34.71f;  // kept with the preset; the camera moves apply position and rotation only
 
     // Separate records, so changing one never changes another.
     static CutsceneCameraTransform KDQ2_MAINMENU;

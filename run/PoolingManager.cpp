@@ -14,7 +14,9 @@ PoolingManager* Require() {
 }
 }  // namespace
 
-void PoolingManager::Awake() { Manager = engine::Ref<PoolingManager>(this); }
+void PoolingManager::Awake() {
+    Manager = engine::Ref<PoolingManager>(this);
+}
 
 void PoolingManager::OnDestroy() {
     if (Manager.get() == this) Manager.reset();
@@ -36,7 +38,8 @@ std::shared_ptr<QVManagedGameObject> PoolingManager::Create(engine::SceneObject*
     return m ? m->GetPrefabObject(prefab, position, rotation) : nullptr;
 }
 
-std::shared_ptr<QVManagedGameObject> PoolingManager::CreateRandom(const std::vector<engine::SceneObject*>& prefabs) {
+std::shared_ptr<QVManagedGameObject> PoolingManager::CreateRandom(
+    const std::vector<engine::SceneObject*>& prefabs) {
     if (prefabs.empty()) {
         engine::Log::Warning("PoolingManager: CreateRandom was given no templates");
         return nullptr;
@@ -114,7 +117,9 @@ void PoolingManager::DestroyManagedGameObject(const std::shared_ptr<QVManagedGam
     if (engine::SceneObject* go = obj->gameObject()) go->SetActive(false);
 }
 
-void PoolingManager::DestroyObject(engine::SceneObject* obj) { engine::World::Destroy(obj); }
+void PoolingManager::DestroyObject(engine::SceneObject* obj) {
+    engine::World::Destroy(obj);
+}
 
 void PoolingManager::_NUKEALL() {
     for (auto& [prefab, pool] : m_ManagedObjectPools) {
@@ -142,5 +147,6 @@ void PooledObject::Awake() {
     for (auto* r : sceneObject()->GetComponents<engine::MeshRenderer>()) Renderers.emplace_back(r);
     for (engine::Transform* c : transform()->children())
         if (c->sceneObject()->activeInHierarchy())
-            for (auto* r : c->sceneObject()->GetComponentsInChildren<engine::MeshRenderer>()) Renderers.emplace_back(r);
+            for (auto* r : c->sceneObject()->GetComponentsInChildren<engine::MeshRenderer>())
+                Renderers.emplace_back(r);
 }

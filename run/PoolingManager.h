@@ -18,10 +18,13 @@ public:
     };
 
     static std::shared_ptr<QVManagedGameObject> Create(engine::SceneObject* prefab);
-    static std::shared_ptr<QVManagedGameObject> Create(engine::SceneObject* prefab, const engine::Vector3& position);
-    static std::shared_ptr<QVManagedGameObject> Create(engine::SceneObject* prefab, const engine::Vector3& position,
+    static std::shared_ptr<QVManagedGameObject> Create(engine::SceneObject* prefab,
+                                                       const engine::Vector3& position);
+    static std::shared_ptr<QVManagedGameObject> Create(engine::SceneObject* prefab,
+                                                       const engine::Vector3& position,
                                                        const engine::Quaternion& rotation);
-    static std::shared_ptr<QVManagedGameObject> CreateRandom(const std::vector<engine::SceneObject*>& prefabs);
+    static std::shared_ptr<QVManagedGameObject> CreateRandom(
+        const std::vector<engine::SceneObject*>& prefabs);
     static void Recycle(const std::shared_ptr<QVManagedGameObject>& obj);
     // Objects no pool made are destroyed.
     static void Recycle(engine::SceneObject* obj);
@@ -35,7 +38,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    std::shared_ptr<QVManagedGameObject> GetPrefabObject(engine::SceneObject* prefab, const engine::Vector3& position,
+    std::shared_ptr<QVManagedGameObject> GetPrefabObject(engine::SceneObject* prefab,
+                                                         const engine::Vector3& position,
                                                          const engine::Quaternion& rotation);
     std::shared_ptr<QVManagedGameObject> FindPrefabInPool(engine::SceneObject* prefab);
     std::shared_ptr<QVManagedGameObject> CreateNewPrefabInPool(engine::SceneObject* prefab);

@@ -66,23 +66,38 @@ int TempData::InnerScoreMultiplier = 1;
 
 const char* GameStateName(GameState state) {
     switch (state) {
-        case GameState::MainMenu: return "MainMenu";
-        case GameState::MenuStatistics: return "MenuStatistics";
-        case GameState::MenuOptions: return "MenuOptions";
-        case GameState::MenuStore: return "MenuStore";
-        case GameState::MenuCharacterSelect: return "MenuCharacterSelect";
-        case GameState::MenuMoreCoins: return "MenuMoreCoins";
-        case GameState::Playing: return "Playing";
-        case GameState::Pause: return "Pause";
-        case GameState::Death: return "Death";
+        case GameState::MainMenu:
+            return "MainMenu";
+        case GameState::MenuStatistics:
+            return "MenuStatistics";
+        case GameState::MenuOptions:
+            return "MenuOptions";
+        case GameState::MenuStore:
+            return "MenuStore";
+        case GameState::MenuCharacterSelect:
+            return "MenuCharacterSelect";
+        case GameState::MenuMoreCoins:
+            return "MenuMoreCoins";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Pause:
+            return "Pause";
+        case GameState::Death:
+            return "Death";
     }
     return "Unknown";
 }
 
-int TempData::ScoreMultiplier() { return InnerScoreMultiplier * Mission::CurrentRank; }
-void TempData::SetScoreMultiplier(int value) { InnerScoreMultiplier = value; }
+int TempData::ScoreMultiplier() {
+    return InnerScoreMultiplier * Mission::CurrentRank;
+}
+void TempData::SetScoreMultiplier(int value) {
+    InnerScoreMultiplier = value;
+}
 
-void TempData::LoadSavedData() { BestScore = engine::math::ClampToInt(std::trunc(SaveData::BestScore())); }
+void TempData::LoadSavedData() {
+    BestScore = engine::math::ClampToInt(std::trunc(SaveData::BestScore()));
+}
 
 void TempData::ResetData() {
     SuperBoostTime = 0.0f;
@@ -132,14 +147,17 @@ void TempData::AddCoinsToRun(int coins, bool isShiny) {
 void TempData::AddDistanceToRun(int dist) {
     DistanceThisRun = engine::math::SaturatingAdd(DistanceThisRun, dist);
     Mission::AddProgressToMissions(MissionType::RunDistance, static_cast<float>(dist));
-    if (PowerupsCollected <= 0) Mission::AddProgressToMissions(MissionType::DistanceWithoutPowerup, static_cast<float>(dist));
-    if (CoinsCollectedOnRun <= 0) Mission::AddProgressToMissions(MissionType::DistanceWithoutCoins, static_cast<float>(dist));
+    if (PowerupsCollected <= 0)
+        Mission::AddProgressToMissions(MissionType::DistanceWithoutPowerup, static_cast<float>(dist));
+    if (CoinsCollectedOnRun <= 0)
+        Mission::AddProgressToMissions(MissionType::DistanceWithoutCoins, static_cast<float>(dist));
 }
 
 void TempData::AddScoreToRun(float score) {
     ScoreThisRun += score;
     Mission::AddProgressToMissions(MissionType::GainPoints, score);
-    if (ScoreMultiplierTimeRemaining > 0.0f) Mission::AddProgressToMissions(MissionType::GainPointsWithMultiplier, score);
+    if (ScoreMultiplierTimeRemaining > 0.0f)
+        Mission::AddProgressToMissions(MissionType::GainPointsWithMultiplier, score);
 }
 
 void TempData::ResetToProcessStart() {

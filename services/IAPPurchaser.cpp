@@ -118,7 +118,8 @@ void PluginInterface::IAPPurchaser::RestorePurchases() {
         case engine::RuntimePlatform::LinuxPlayer:
             break;
     }
-    engine::Log::Info(std::string("RestorePurchases FAIL. Not supported on this platform. Current = ") + platform);
+    engine::Log::Info(std::string("RestorePurchases FAIL. Not supported on this platform. Current = ") +
+                      platform);
 }
 
 std::string PluginInterface::IAPPurchaser::LocalizedPrice(const std::string& productId) {

@@ -27,7 +27,8 @@ SceneObject* EntryTemplate(const std::string& name, bool isNew) {
     card->size = Vector2(5.0f, 5.0f);
     entry->AddComponent<engine::UICollider>();
     entry->AddComponent<engine::UIButton>();
-    auto* picture = layout::Object(entry, "Picture", Vector3(0.0f, 0.0f, -0.01f))->AddComponent<engine::UIRawImage>();
+    auto* picture =
+        layout::Object(entry, "Picture", Vector3(0.0f, 0.0f, -0.01f))->AddComponent<engine::UIRawImage>();
     picture->size = Vector2(4.4f, 4.4f);
     if (isNew) {
         layout::Sprite(entry, "NewBadge", "btn_red", Vector3(1.6f, 2.2f, -0.02f), Vector2(1.8f, 0.8f));
@@ -46,10 +47,10 @@ void BuildOstrelMoreGamesLayout(OstrelMoreGamesManager& page) {
                    Vector2(layout::kRight - layout::kLeft, layout::kTop - layout::kBottom));
     layout::Label(panel, "Title", "More Games", Vector3(0.0f, 4.2f, 0.0f), 0.56f, layout::Paper());
     page.Back = layout::Button(panel, "Back", "btn_back", Vector3(-2.55f, 4.2f, 0.0f), Vector2(0.8f, 0.8f));
-    page.UpArrow = layout::Button(panel, "UpArrow", "btn_blue", Vector3(2.55f, 4.2f, 0.0f), Vector2(0.8f, 0.8f), "Up",
-                                  0.26f);
-    page.DownArrow = layout::Button(panel, "DownArrow", "btn_blue", Vector3(0.0f, -4.3f, 0.0f), Vector2(1.8f, 0.7f),
-                                    "More", 0.3f);
+    page.UpArrow = layout::Button(panel, "UpArrow", "btn_blue", Vector3(2.55f, 4.2f, 0.0f),
+                                  Vector2(0.8f, 0.8f), "Up", 0.26f);
+    page.DownArrow = layout::Button(panel, "DownArrow", "btn_blue", Vector3(0.0f, -4.3f, 0.0f),
+                                    Vector2(1.8f, 0.7f), "More", 0.3f);
 
     auto* area = layout::Object(panel, "Scroll", Vector3(0.0f, -0.05f, 0.0f));
     area->AddComponent<engine::UIRect>()->setSizeDelta(Vector2(6.2f, 7.6f));

@@ -80,7 +80,8 @@ void OstrelMoreGamesRenderer::Start() {
 
 void OstrelMoreGamesRenderer::OnEnable() {
     if (!advert || !advert->image) return;
-    if (auto* image = sceneObject()->GetComponentInChildren<engine::UIRawImage>(true)) image->setTexture(advert->image);
+    if (auto* image = sceneObject()->GetComponentInChildren<engine::UIRawImage>(true))
+        image->setTexture(advert->image);
 }
 
 void OstrelMoreGamesRenderer::Click() {
@@ -312,7 +313,8 @@ engine::Routine OstrelMoreGamesManager::DownloadImageForAdvert(std::shared_ptr<Q
     co_await DownloadImageToAd(advert, *path);
 }
 
-engine::Routine OstrelMoreGamesManager::DownloadImageToAd(std::shared_ptr<QVHouseAd> advert, std::string savePath) {
+engine::Routine OstrelMoreGamesManager::DownloadImageToAd(std::shared_ptr<QVHouseAd> advert,
+                                                          std::string savePath) {
     std::string error;
     std::shared_ptr<engine::WebRequest> request;
     if (!houseads::IsWebAddress(advert->imageURL)) {

@@ -40,7 +40,8 @@ struct MGJsonHelper {
     };
     // The entries of a list text; none (with the reason) for a text that is not a JSON
     // object with a "slots" array of objects. A member of the wrong type is left at its default.
-    static std::optional<std::vector<OXHouseAd>> FromJson(const std::string& text, std::string* why = nullptr);
+    static std::optional<std::vector<OXHouseAd>> FromJson(const std::string& text,
+                                                          std::string* why = nullptr);
 };
 
 // On each entry object: shows the entry's picture and opens its store page on a tap.

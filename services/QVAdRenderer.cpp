@@ -44,8 +44,8 @@ void QVAdRenderer::Enable() {
 void QVAdRenderer::SetAdvert(const std::shared_ptr<QVHouseAd>& ad) {
     if (!ad) return;
     auto* parent = sceneObject()->transform()->parent();
-    engine::Log::Info("Setting image " + std::string(ad->image ? "(picture)" : "(none)") + " , " + ad->slotId + " " +
-                      (parent ? parent->sceneObject()->name() : std::string()));
+    engine::Log::Info("Setting image " + std::string(ad->image ? "(picture)" : "(none)") + " , " +
+                      ad->slotId + " " + (parent ? parent->sceneObject()->name() : std::string()));
     advert = ad;
     if (ad->imageURL.find(".mp4") != std::string::npos) {
         if (!ad->videoClipPath) return;

@@ -293,7 +293,8 @@ engine::Routine PluginInterface::QVHouseAdManager::DownloadImageForAdvert(std::s
 engine::Routine PluginInterface::QVHouseAdManager::DownloadImageToAdvert(std::shared_ptr<QVHouseAd> advert,
                                                                          std::string savePath) {
     const bool video = advert->isVideo;
-    auto request = video ? engine::WebRequest::Get(advert->imageURL) : engine::WebRequest::GetImage(advert->imageURL);
+    auto request =
+        video ? engine::WebRequest::Get(advert->imageURL) : engine::WebRequest::GetImage(advert->imageURL);
     request->SetMaxBodyBytes(video ? houseads::kMaxVideoBytes : houseads::kMaxPictureBytes);
     if (!video) request->SetMaxImageSide(houseads::kMaxPictureSide);
     request->SetTimeout(MediaTimeoutSeconds);

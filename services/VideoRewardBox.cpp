@@ -21,7 +21,8 @@ VideoRewardHelper* BuildVideoRewardHelper(engine::SceneObject* uiRoot) {
     box->AddComponent<engine::UIPanel>()->depth = engine::UIDepth::Overlays;
     // Nothing beneath takes a tap while the box is up.
     layout::Blocker(box, "Blocker");
-    layout::Box(box, "Shade", Vector3(0.0f, 0.0f, 0.02f), Vector2(8.0f, 12.0f), engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
+    layout::Box(box, "Shade", Vector3(0.0f, 0.0f, 0.02f), Vector2(8.0f, 12.0f),
+                engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
     // An opaque panel: the page under the box must not show through its texts.
     layout::Sprite(box, "Back", "panel", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.0f, 3.6f));
 

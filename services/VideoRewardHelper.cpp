@@ -36,13 +36,15 @@ MenuPlay* Hud() {
 void VideoRewardHelper::Start() {
     if (engine::UIButton* ok = okButton.get()) {
         if (ok->transform()->childCount() > 0)
-            okButtonText_ = engine::Ref<engine::UILabel>(ok->transform()->GetChild(0)->sceneObject()->GetComponent<engine::UILabel>());
+            okButtonText_ = engine::Ref<engine::UILabel>(
+                ok->transform()->GetChild(0)->sceneObject()->GetComponent<engine::UILabel>());
         okButtonCollider_ = engine::Ref<engine::UICollider>(ok->GetComponent<engine::UICollider>());
         ok->onClick.Add([this] { WatchLastVideoAgain(); }, this);
     }
     if (engine::UIButton* b = okCloseButton.get()) b->onClick.Add([this] { CloseVideoWatchedBox(); }, this);
     if (engine::UIButton* b = closeButton.get()) b->onClick.Add([this] { CloseVideoWatchedBox(); }, this);
-    PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { VideoWatched(played); }, this);
+    PluginInterface::VendraAdsManager::OnVideoWatched.Add([this](bool played) { VideoWatched(played); },
+                                                          this);
 }
 
 bool VideoRewardHelper::GetAdd() {

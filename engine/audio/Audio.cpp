@@ -84,8 +84,9 @@ struct AudioRegistry {
         list.push_back(s);
         // The world drops its hooks when it is reset, which also empties this list.
         if (hook == 0)
-            hook = World::AddFrameHook(World::Phase::PostUpdate,
-                                       [] { Audio::Backend().Update(Time::deltaTime()); }, World::Subsystem::Audio);
+            hook = World::AddFrameHook(
+                World::Phase::PostUpdate, [] { Audio::Backend().Update(Time::deltaTime()); },
+                World::Subsystem::Audio);
     }
     // keepHook: from a destructor, which runs without a disable only while the process exits.
     void Remove(AudioSource* s, bool keepHook = false) {

@@ -48,7 +48,9 @@ void Settings::Set(const std::string& key, const std::string& value) {
     A().settings[key] = value;
     A().refusedFlags.erase(key);
 }
-bool Settings::Has(const std::string& key) { return A().settings.count(key) > 0; }
+bool Settings::Has(const std::string& key) {
+    return A().settings.count(key) > 0;
+}
 void Settings::Clear() {
     A().settings.clear();
     A().refusedFlags.clear();
@@ -104,13 +106,25 @@ void Application::setPersistentDataPath(const std::string& path) {
     A().dataPath = path;
 }
 
-const std::string& Application::resourcesPath() { return A().resourcesPath; }
-void Application::setResourcesPath(const std::string& path) { A().resourcesPath = path; }
+const std::string& Application::resourcesPath() {
+    return A().resourcesPath;
+}
+void Application::setResourcesPath(const std::string& path) {
+    A().resourcesPath = path;
+}
 
-std::string Application::productName() { return Settings::Get("app.product_name", "Cat Runner"); }
-std::string Application::identifier() { return Settings::Get("app.identifier", "com.catrunner.game"); }
-std::string Application::version() { return Settings::Get("app.version", "1.0.0"); }
-std::string Application::deviceModel() { return Settings::Get("device.model", "Desktop"); }
+std::string Application::productName() {
+    return Settings::Get("app.product_name", "Cat Runner");
+}
+std::string Application::identifier() {
+    return Settings::Get("app.identifier", "com.catrunner.game");
+}
+std::string Application::version() {
+    return Settings::Get("app.version", "1.0.0");
+}
+std::string Application::deviceModel() {
+    return Settings::Get("device.model", "Desktop");
+}
 
 std::string Application::operatingSystem() {
     if (Settings::Has("device.os")) return Settings::Get("device.os");
@@ -119,7 +133,9 @@ std::string Application::operatingSystem() {
     return "Linux";
 }
 
-RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
+RuntimePlatform Application::platform() {
+    return RuntimePlatform::LinuxPlayer;
+}
 
 NetworkReachability Application::internetReachability() {
     // An offline run has no network at all, so nothing keeps retrying against it.
@@ -138,12 +154,15 @@ NetworkReachability Application::internetReachability() {
     }
     return A().reach;
 }
-void Application::setInternetReachability(NetworkReachability r) { A().reach = r; }
+void Application::setInternetReachability(NetworkReachability r) {
+    A().reach = r;
+}
 
 bool Application::OpenURL(const std::string& url) {
     auto& a = A();
     // The same rule in a window and in a recording run, so a recorded URL is one a window opens.
-    bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    bool allowed =
+        url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
     if (!allowed) {
         Log::Warning("Application: not opening a URL of an unknown scheme");
         return false;
@@ -160,14 +179,28 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::vector<std::string>& Application::openedURLs() { return A().opened; }
-void Application::setRecordOpenedURLs(bool record) { A().record = record; }
+const std::vector<std::string>& Application::openedURLs() {
+    return A().opened;
+}
+void Application::setRecordOpenedURLs(bool record) {
+    A().record = record;
+}
 
-void Application::Quit() { A().quit = true; }
-bool Application::quitRequested() { return A().quit; }
-void Application::clearQuitRequest() { A().quit = false; }
-bool Application::isFocused() { return A().focused; }
-void Application::setFocused(bool focused) { A().focused = focused; }
+void Application::Quit() {
+    A().quit = true;
+}
+bool Application::quitRequested() {
+    return A().quit;
+}
+void Application::clearQuitRequest() {
+    A().quit = false;
+}
+bool Application::isFocused() {
+    return A().focused;
+}
+void Application::setFocused(bool focused) {
+    A().focused = focused;
+}
 
 // ---------------------------------------------------------------- Screen
 
@@ -183,20 +216,29 @@ bool Screen::autorotateToLandscapeLeft = true;
 bool Screen::autorotateToLandscapeRight = true;
 int Screen::sleepTimeout = -2;
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
-float Screen::dpi() { return g_dpi; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
+float Screen::dpi() {
+    return g_dpi;
+}
 void Screen::SetSize(int w, int h) {
     g_width = w > 0 ? w : 1;
     g_height = h > 0 ? h : 1;
 }
-void Screen::SetDpi(float d) { g_dpi = d; }
+void Screen::SetDpi(float d) {
+    g_dpi = d;
+}
 void Screen::Reset() {
     g_width = 640;
     g_height = 960;
     g_dpi = 160.0f;
     orientation = ScreenOrientation::Portrait;
-    autorotateToPortrait = autorotateToPortraitUpsideDown = autorotateToLandscapeLeft = autorotateToLandscapeRight = true;
+    autorotateToPortrait = autorotateToPortraitUpsideDown = autorotateToLandscapeLeft =
+        autorotateToLandscapeRight = true;
     sleepTimeout = -2;
 }
 

@@ -10,10 +10,16 @@ void Behaviour::setEnabled(bool e) {
     World::Get().OnBehaviourEnabledChanged(this, e);
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return World::Get().StartRoutine(this, std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return World::Get().StartRoutine(this, std::move(routine));
+}
 
-void Behaviour::StopRoutine(const RoutineHandle& handle) { World::Get().StopRoutine(this, handle); }
+void Behaviour::StopRoutine(const RoutineHandle& handle) {
+    World::Get().StopRoutine(this, handle);
+}
 
-void Behaviour::StopAllRoutines() { World::Get().StopRoutines(this); }
+void Behaviour::StopAllRoutines() {
+    World::Get().StopRoutines(this);
+}
 
 }  // namespace engine

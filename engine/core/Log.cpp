@@ -1,7 +1,8 @@
 #include "engine/core/Log.h"
 
-#include <cstdio>
 #include <execinfo.h>
+
+#include <cstdio>
 #include <utility>
 
 namespace engine {
@@ -36,11 +37,16 @@ std::string StackTrace() {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -62,11 +68,21 @@ void Log::Write(LogType type, std::string_view message) {
     --r.depth;
 }
 
-void Log::Info(std::string_view m) { Write(LogType::Log, m); }
-void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
-void Log::Error(std::string_view m) { Write(LogType::Error, m); }
-void Log::Exception(std::string_view m) { Write(LogType::Exception, m); }
-void Log::Assert(std::string_view m) { Write(LogType::Assert, m); }
+void Log::Info(std::string_view m) {
+    Write(LogType::Log, m);
+}
+void Log::Warning(std::string_view m) {
+    Write(LogType::Warning, m);
+}
+void Log::Error(std::string_view m) {
+    Write(LogType::Error, m);
+}
+void Log::Exception(std::string_view m) {
+    Write(LogType::Exception, m);
+}
+void Log::Assert(std::string_view m) {
+    Write(LogType::Assert, m);
+}
 
 int Log::AddCallback(Callback cb) {
     Registry& r = Reg();
@@ -80,12 +96,18 @@ void Log::RemoveCallback(int id) {
     std::erase_if(cbs, [id](const auto& p) { return p.first == id; });
 }
 
-void Log::SetEcho(bool echo) { Reg().echo = echo; }
-bool Log::Echo() { return Reg().echo; }
+void Log::SetEcho(bool echo) {
+    Reg().echo = echo;
+}
+bool Log::Echo() {
+    return Reg().echo;
+}
 
 LogCapture::LogCapture(bool muteEcho) : previousEcho_(Log::Echo()) {
     if (muteEcho) Log::SetEcho(false);
-    id_ = Log::AddCallback([this](const std::string& m, const std::string&, LogType t) { lines_.push_back({m, t}); });
+    id_ = Log::AddCallback([this](const std::string& m, const std::string&, LogType t) {
+        lines_.push_back({m, t});
+    });
 }
 
 LogCapture::~LogCapture() {

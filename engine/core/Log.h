@@ -12,7 +12,8 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 
 class Log {
 public:
-    using Callback = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+    using Callback =
+        std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
     static void Info(std::string_view message);
     static void Warning(std::string_view message);

@@ -48,15 +48,25 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(s.gen() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Unit(); }
-float Random::Value() { return Unit(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Unit();
+}
+float Random::Value() {
+    return Unit();
+}
 
-void Random::ScriptInts(std::initializer_list<int> values) { S().ints.insert(S().ints.end(), values); }
-void Random::ScriptFloats(std::initializer_list<float> values) { S().floats.insert(S().floats.end(), values); }
+void Random::ScriptInts(std::initializer_list<int> values) {
+    S().ints.insert(S().ints.end(), values);
+}
+void Random::ScriptFloats(std::initializer_list<float> values) {
+    S().floats.insert(S().floats.end(), values);
+}
 void Random::ClearScript() {
     S().ints.clear();
     S().floats.clear();
 }
-uint64_t Random::Draws() { return S().draws; }
+uint64_t Random::Draws() {
+    return S().draws;
+}
 
 }  // namespace engine

@@ -113,11 +113,17 @@ Matrix4 Transform::worldToLocalMatrix() const {
     return WorldInverse();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::setPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -170,7 +176,9 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 
 // ---------------------------------------------------------------- Component
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -190,7 +198,9 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     return o;
 }
 
-SceneObject* SceneObject::CreateTemplate(std::string name) { return World::Get().NewObject(std::move(name), true); }
+SceneObject* SceneObject::CreateTemplate(std::string name) {
+    return World::Get().NewObject(std::move(name), true);
+}
 
 Scene* SceneObject::scene() const {
     const Transform* t = &transform_;
@@ -201,7 +211,8 @@ Scene* SceneObject::scene() const {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    RefreshActiveInHierarchy(transform_.parent() ? transform_.parent()->sceneObject()->activeInHierarchy() : true);
+    RefreshActiveInHierarchy(transform_.parent() ? transform_.parent()->sceneObject()->activeInHierarchy()
+                                                 : true);
 }
 
 void SceneObject::RefreshActiveInHierarchy(bool parentActive) {

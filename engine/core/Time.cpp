@@ -19,22 +19,44 @@ State& S() {
 }
 }  // namespace
 
-float Time::deltaTime() { return S().delta; }
-float Time::unscaledDeltaTime() { return S().unscaledDelta; }
-float Time::time() { return static_cast<float>(S().time); }
-float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
-double Time::realtimeSinceStartup() { return S().realtime; }
-int Time::frameCount() { return S().frameCount; }
-float Time::timeScale() { return S().timeScale; }
-void Time::setTimeScale(float scale) { S().timeScale = std::max(0.0f, scale); }
-int Time::targetFrameRate() { return S().targetFrameRate; }
-void Time::setTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+float Time::deltaTime() {
+    return S().delta;
+}
+float Time::unscaledDeltaTime() {
+    return S().unscaledDelta;
+}
+float Time::time() {
+    return static_cast<float>(S().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(S().unscaledTime);
+}
+double Time::realtimeSinceStartup() {
+    return S().realtime;
+}
+int Time::frameCount() {
+    return S().frameCount;
+}
+float Time::timeScale() {
+    return S().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    S().timeScale = std::max(0.0f, scale);
+}
+int Time::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Time::setTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
 
 std::chrono::system_clock::time_point Time::Now() {
     auto& c = S().clock;
     return c ? c() : std::chrono::system_clock::now();
 }
-void Time::SetClock(Clock clock) { S().clock = std::move(clock); }
+void Time::SetClock(Clock clock) {
+    S().clock = std::move(clock);
+}
 
 void Time::BeginFrame(float rawDelta, bool hold) {
     State& s = S();
@@ -46,7 +68,9 @@ void Time::BeginFrame(float rawDelta, bool hold) {
     ++s.frameCount;
 }
 
-void Time::SetRealtime(double seconds) { S().realtime = seconds; }
+void Time::SetRealtime(double seconds) {
+    S().realtime = seconds;
+}
 
 void Time::Reset() {
     Clock keep = S().clock;

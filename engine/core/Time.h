@@ -10,10 +10,10 @@ public:
     // Largest frame step handed to game code, so a stall never becomes hundreds of sub-steps.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
-    static float deltaTime();           // scaled, capped
-    static float unscaledDeltaTime();   // capped, not scaled
-    static float time();                // game (scaled) seconds since start
-    static float unscaledTime();        // unscaled seconds since start
+    static float deltaTime();          // scaled, capped
+    static float unscaledDeltaTime();  // capped, not scaled
+    static float time();               // game (scaled) seconds since start
+    static float unscaledTime();       // unscaled seconds since start
     static double realtimeSinceStartup();
     static int frameCount();
     static float timeScale();

@@ -68,9 +68,13 @@ void World::Reset(bool keepBuilders) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { Get().builders_[name] = std::move(builder); }
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    Get().builders_[name] = std::move(builder);
+}
 
-bool World::HasScene(const std::string& name) { return Get().builders_.count(name) > 0; }
+bool World::HasScene(const std::string& name) {
+    return Get().builders_.count(name) > 0;
+}
 
 void World::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -93,9 +97,13 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
-void World::LoadSceneImmediate(const std::string& name) { Get().BuildScene(name); }
+void World::LoadSceneImmediate(const std::string& name) {
+    Get().BuildScene(name);
+}
 
-Scene& World::ActiveScene() { return *Get().active_; }
+Scene& World::ActiveScene() {
+    return *Get().active_;
+}
 
 void World::DontDestroyOnLoad(SceneObject* obj) {
     if (!obj || obj->isTemplate()) return;
@@ -138,7 +146,8 @@ void World::ProcessSceneLoad() {
         // The highest priority load that is ready and allowed goes first.
         std::shared_ptr<AsyncOperation> best;
         for (auto& op : asyncLoads_)
-            if (!op->done_ && op->progress_ >= 0.9f && op->allowSceneActivation && (!best || op->priority > best->priority))
+            if (!op->done_ && op->progress_ >= 0.9f && op->allowSceneActivation &&
+                (!best || op->priority > best->priority))
                 best = op;
         if (best) {
             next = best->scene_;
@@ -181,7 +190,9 @@ SceneObject* World::NewObject(std::string name, bool isTemplate) {
     return raw;
 }
 
-size_t World::LiveObjectCount() { return Get().objects_.size(); }
+size_t World::LiveObjectCount() {
+    return Get().objects_.size();
+}
 
 SceneObject* World::Find(const std::string& name) {
     size_t slash = name.find('/');
@@ -248,8 +259,8 @@ Ref<SceneObject> World::Instantiate(SceneObject* original, Transform* parent) {
     return Get().InstantiateTree(original, parent, nullptr, nullptr);
 }
 
-Ref<SceneObject> World::Instantiate(SceneObject* original, const Vector3& position, const Quaternion& rotation,
-                                    Transform* parent) {
+Ref<SceneObject> World::Instantiate(SceneObject* original, const Vector3& position,
+                                    const Quaternion& rotation, Transform* parent) {
     return Get().InstantiateTree(original, parent, &position, &rotation);
 }
 
@@ -396,7 +407,8 @@ void World::RunAwake(Component* c) {
     auto life = c->lifeToken();
     c->Awake();
     if (!*life) return;
-    if (c->owner_->activeInHierarchy() && c->isEnabled() && !c->enabledCalled_ && !c->owner_->pendingDestroy_) {
+    if (c->owner_->activeInHierarchy() && c->isEnabled() && !c->enabledCalled_ &&
+        !c->owner_->pendingDestroy_) {
         c->enabledCalled_ = true;
         c->OnEnable();
     }
@@ -612,15 +624,20 @@ void World::StopRoutines(Behaviour* owner) {
 bool World::Ready(const Routine::promise_type& p, bool eof) const {
     int frame = Time::frameCount();
     switch (p.wait) {
-        case WaitKind::NextFrame: return !eof && frame > p.suspendFrame;
-        case WaitKind::EndOfFrame: return eof && (frame > p.suspendFrame || !p.suspendedAtEndOfFrame);
+        case WaitKind::NextFrame:
+            return !eof && frame > p.suspendFrame;
+        case WaitKind::EndOfFrame:
+            return eof && (frame > p.suspendFrame || !p.suspendedAtEndOfFrame);
         case WaitKind::GameSeconds:
             return !eof && frame > p.suspendFrame && static_cast<double>(Time::time()) >= p.until - 1e-6;
         case WaitKind::RealSeconds:
-            return !eof && frame > p.suspendFrame && static_cast<double>(Time::unscaledTime()) >= p.until - 1e-6;
-        case WaitKind::Until: return !eof && frame > p.suspendFrame && p.condition && p.condition();
+            return !eof && frame > p.suspendFrame &&
+                   static_cast<double>(Time::unscaledTime()) >= p.until - 1e-6;
+        case WaitKind::Until:
+            return !eof && frame > p.suspendFrame && p.condition && p.condition();
         case WaitKind::Child:
-        case WaitKind::None: return false;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -662,7 +679,8 @@ void World::TickRoutines(bool endOfFrame) {
         }
         if (e.stopped && !e.executing) e.routine = Routine();
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped && !e->executing; });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped && !e->executing; });
     detail::g_inEndOfFramePhase = false;
 }
 

@@ -74,8 +74,8 @@ public:
 
     // --- objects
     static Ref<SceneObject> Instantiate(SceneObject* original, Transform* parent = nullptr);
-    static Ref<SceneObject> Instantiate(SceneObject* original, const Vector3& position, const Quaternion& rotation,
-                                        Transform* parent = nullptr);
+    static Ref<SceneObject> Instantiate(SceneObject* original, const Vector3& position,
+                                        const Quaternion& rotation, Transform* parent = nullptr);
     static void Destroy(SceneObject* obj);
     static void Destroy(Component* c);
     static void DestroyImmediate(SceneObject* obj);
@@ -254,10 +254,18 @@ inline Ref<SceneObject> Instantiate(SceneObject* original, const Vector3& pos, c
                                     Transform* parent = nullptr) {
     return World::Instantiate(original, pos, rot, parent);
 }
-inline void Destroy(SceneObject* obj) { World::Destroy(obj); }
-inline void Destroy(Component* c) { World::Destroy(c); }
-inline void DestroyImmediate(SceneObject* obj) { World::DestroyImmediate(obj); }
-inline void DontDestroyOnLoad(SceneObject* obj) { World::DontDestroyOnLoad(obj); }
+inline void Destroy(SceneObject* obj) {
+    World::Destroy(obj);
+}
+inline void Destroy(Component* c) {
+    World::Destroy(c);
+}
+inline void DestroyImmediate(SceneObject* obj) {
+    World::DestroyImmediate(obj);
+}
+inline void DontDestroyOnLoad(SceneObject* obj) {
+    World::DontDestroyOnLoad(obj);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::FindObjectOfType<T>(includeInactive);

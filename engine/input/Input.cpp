@@ -10,8 +10,8 @@ struct Finger {
     int id;
     Vector2 pos;
     Vector2 lastReported;
-    bool began = false;   // began since the last frame
-    bool ended = false;   // ended since the last frame
+    bool began = false;  // began since the last frame
+    bool ended = false;  // ended since the last frame
     bool moved = false;
     bool withheld = false;  // came down while the game was suspended
 };
@@ -36,33 +36,73 @@ int Index(KeyCode k) {
 }
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;
     return (index >= 0 && index < static_cast<int>(t.size())) ? t[static_cast<size_t>(index)] : Touch{};
 }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
-bool Input::GetKey(KeyCode key) { return S().held[static_cast<size_t>(Index(key))]; }
-bool Input::GetKeyDown(KeyCode key) { return S().down[static_cast<size_t>(Index(key))]; }
-bool Input::GetKeyUp(KeyCode key) { return S().up[static_cast<size_t>(Index(key))]; }
-bool Input::anyKeyDown() { return S().down.any(); }
+bool Input::GetKey(KeyCode key) {
+    return S().held[static_cast<size_t>(Index(key))];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return S().down[static_cast<size_t>(Index(key))];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().up[static_cast<size_t>(Index(key))];
+}
+bool Input::anyKeyDown() {
+    return S().down.any();
+}
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseHeld[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[static_cast<size_t>(b)]; }
-Vector2 Input::mousePosition() { return S().mouse; }
-Vector2 Input::mouseScrollDelta() { return S().scroll; }
-Vector3 Input::acceleration() { return S().accel; }
-const std::string& Input::inputString() { return S().text; }
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 3 && S().mouseHeld[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && S().mouseDown[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && S().mouseUp[static_cast<size_t>(b)];
+}
+Vector2 Input::mousePosition() {
+    return S().mouse;
+}
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
+Vector3 Input::acceleration() {
+    return S().accel;
+}
+const std::string& Input::inputString() {
+    return S().text;
+}
 
-void Input::QueueKeyDown(KeyCode key) { S().queuedKeys.emplace_back(Index(key), true); }
-void Input::QueueKeyUp(KeyCode key) { S().queuedKeys.emplace_back(Index(key), false); }
-void Input::QueueMouseButton(int button, bool down) { S().queuedMouse.emplace_back(button, down); }
-void Input::SetMousePosition(const Vector2& p) { S().mouse = p; }
-void Input::QueueScroll(const Vector2& d) { S().queuedScroll += d; }
-void Input::SetAcceleration(const Vector3& a) { S().accel = a; }
-void Input::QueueText(const std::string& text) { S().queuedText += text; }
+void Input::QueueKeyDown(KeyCode key) {
+    S().queuedKeys.emplace_back(Index(key), true);
+}
+void Input::QueueKeyUp(KeyCode key) {
+    S().queuedKeys.emplace_back(Index(key), false);
+}
+void Input::QueueMouseButton(int button, bool down) {
+    S().queuedMouse.emplace_back(button, down);
+}
+void Input::SetMousePosition(const Vector2& p) {
+    S().mouse = p;
+}
+void Input::QueueScroll(const Vector2& d) {
+    S().queuedScroll += d;
+}
+void Input::SetAcceleration(const Vector3& a) {
+    S().accel = a;
+}
+void Input::QueueText(const std::string& text) {
+    S().queuedText += text;
+}
 
 void Input::TouchDown(int finger, const Vector2& p) {
     auto& f = S().fingers;
@@ -146,12 +186,16 @@ void Input::BeginFrame(bool suspended) {
         f.lastReported = f.pos;
         f.moved = false;
         // A finger that began and ended between two frames reports Began now and Ended next frame.
-        if (f.began) f.began = false;
-        else if (f.ended) f.id = -1;
+        if (f.began)
+            f.began = false;
+        else if (f.ended)
+            f.id = -1;
     }
     std::erase_if(s.fingers, [](const Finger& f) { return f.id == -1; });
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

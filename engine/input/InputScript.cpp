@@ -11,17 +11,28 @@ namespace engine {
 
 KeyCode KeyCodeFromName(const std::string& n) {
     static const std::map<std::string, KeyCode> named = {
-        {"Space", KeyCode::Space},           {"Escape", KeyCode::Escape},
-        {"Return", KeyCode::Return},         {"LeftArrow", KeyCode::LeftArrow},
-        {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
-        {"DownArrow", KeyCode::DownArrow},   {"LeftShift", KeyCode::LeftShift},
-        {"RightShift", KeyCode::RightShift}, {"Tab", KeyCode::Tab},
-        {"Backspace", KeyCode::Backspace},   {"Delete", KeyCode::Delete},
-        {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl},
-        {"LeftCommand", KeyCode::LeftCommand}, {"RightCommand", KeyCode::RightCommand},
-        {"Minus", KeyCode::Minus},           {"Equals", KeyCode::Equals},
-        {"Comma", KeyCode::Comma},           {"Period", KeyCode::Period},
-        {"LeftBracket", KeyCode::LeftBracket}, {"RightBracket", KeyCode::RightBracket},
+        {"Space", KeyCode::Space},
+        {"Escape", KeyCode::Escape},
+        {"Return", KeyCode::Return},
+        {"LeftArrow", KeyCode::LeftArrow},
+        {"RightArrow", KeyCode::RightArrow},
+        {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow},
+        {"LeftShift", KeyCode::LeftShift},
+        {"RightShift", KeyCode::RightShift},
+        {"Tab", KeyCode::Tab},
+        {"Backspace", KeyCode::Backspace},
+        {"Delete", KeyCode::Delete},
+        {"LeftControl", KeyCode::LeftControl},
+        {"RightControl", KeyCode::RightControl},
+        {"LeftCommand", KeyCode::LeftCommand},
+        {"RightCommand", KeyCode::RightCommand},
+        {"Minus", KeyCode::Minus},
+        {"Equals", KeyCode::Equals},
+        {"Comma", KeyCode::Comma},
+        {"Period", KeyCode::Period},
+        {"LeftBracket", KeyCode::LeftBracket},
+        {"RightBracket", KeyCode::RightBracket},
     };
     if (auto it = named.find(n); it != named.end()) return it->second;
     if (n.size() == 1 && std::isalpha(static_cast<unsigned char>(n[0])))
@@ -237,8 +248,8 @@ void InputScript::Apply(int frame) {
                 break;
             case Event::Click:
                 if (!ClickResolverSlot() || !ClickResolverSlot()(ev.target, at)) {
-                    Log::Warning("InputScript: frame " + std::to_string(frame) + ": no control \"" + ev.target +
-                                 "\" to click; skipped");
+                    Log::Warning("InputScript: frame " + std::to_string(frame) + ": no control \"" +
+                                 ev.target + "\" to click; skipped");
                     break;
                 }
                 Input::SetMousePosition(at);

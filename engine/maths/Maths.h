@@ -4,13 +4,12 @@
 // +z forward, Euler angles in degrees applied in z, x, y order.
 #define GLM_FORCE_SILENT_WARNINGS
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 #include <limits>
 
 namespace engine {
@@ -28,19 +27,43 @@ inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kEpsilon = 1e-6f;
 
-inline Vector3 Forward() { return {0.0f, 0.0f, 1.0f}; }
-inline Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
-inline Vector3 Up() { return {0.0f, 1.0f, 0.0f}; }
-inline Vector3 Down() { return {0.0f, -1.0f, 0.0f}; }
-inline Vector3 Right() { return {1.0f, 0.0f, 0.0f}; }
-inline Vector3 Left() { return {-1.0f, 0.0f, 0.0f}; }
-inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Vector3 Forward() {
+    return {0.0f, 0.0f, 1.0f};
+}
+inline Vector3 Back() {
+    return {0.0f, 0.0f, -1.0f};
+}
+inline Vector3 Up() {
+    return {0.0f, 1.0f, 0.0f};
+}
+inline Vector3 Down() {
+    return {0.0f, -1.0f, 0.0f};
+}
+inline Vector3 Right() {
+    return {1.0f, 0.0f, 0.0f};
+}
+inline Vector3 Left() {
+    return {-1.0f, 0.0f, 0.0f};
+}
+inline Quaternion Identity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
-inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float t) {
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
@@ -54,8 +77,8 @@ inline float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 inline bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::epsilon() * 8.0f);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::epsilon() * 8.0f);
 }
 inline float Repeat(float t, float length) {
     if (length == 0.0f) return 0.0f;
@@ -65,7 +88,9 @@ inline float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);
 }
-inline float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+inline float Sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 // Float to int with the value clamped to the int range first (NaN gives 0).
 inline int ClampToInt(double v) {
     if (std::isnan(v)) return 0;
@@ -73,9 +98,15 @@ inline int ClampToInt(double v) {
     if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
-inline int RoundToInt(double v) { return ClampToInt(std::nearbyint(v)); }
-inline int FloorToInt(double v) { return ClampToInt(std::floor(v)); }
-inline int CeilToInt(double v) { return ClampToInt(std::ceil(v)); }
+inline int RoundToInt(double v) {
+    return ClampToInt(std::nearbyint(v));
+}
+inline int FloorToInt(double v) {
+    return ClampToInt(std::floor(v));
+}
+inline int CeilToInt(double v) {
+    return ClampToInt(std::ceil(v));
+}
 // Saturating add for stored counters.
 inline int SaturatingAdd(int a, int b) {
     long long r = static_cast<long long>(a) + b;
@@ -84,11 +115,21 @@ inline int SaturatingAdd(int a, int b) {
     return static_cast<int>(r);
 }
 
-inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-inline float Magnitude(const Vector3& v) { return glm::length(v); }
-inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+inline float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+inline float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
 // Normalising a zero (or near-zero) vector gives the zero vector.
 inline Vector3 Normalize(const Vector3& v) {
     float m = glm::length(v);
@@ -107,9 +148,15 @@ inline float Angle(const Vector3& from, const Vector3& to) {
     float d = Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(d) * kRad2Deg;
 }
-inline Vector3 Scale(const Vector3& a, const Vector3& b) { return a * b; }
-inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
-inline float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
+inline Vector3 Scale(const Vector3& a, const Vector3& b) {
+    return a * b;
+}
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return glm::cross(a, b);
+}
+inline float Dot(const Vector3& a, const Vector3& b) {
+    return glm::dot(a, b);
+}
 
 // Euler angles in degrees, applied z, then x, then y.
 inline Quaternion Euler(float x, float y, float z) {
@@ -118,7 +165,9 @@ inline Quaternion Euler(float x, float y, float z) {
     Quaternion qz = glm::angleAxis(z * kDeg2Rad, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
-inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+inline Quaternion Euler(const Vector3& e) {
+    return Euler(e.x, e.y, e.z);
+}
 // Euler angles in degrees in [0, 360) for a rotation, inverse of Euler().
 Vector3 EulerAngles(const Quaternion& q);
 inline Quaternion AngleAxis(float degrees, const Vector3& axis) {
@@ -126,7 +175,9 @@ inline Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 // Rotation whose forward (+z) looks along forward, with up as close to upwards as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
-inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 inline Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(glm::lerp(a, glm::dot(a, b) < 0 ? -b : b, Clamp01(t)));
 }
@@ -139,7 +190,9 @@ inline Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, fl
     if (angle == 0.0f) return to;
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
-inline Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
+inline Quaternion Inverse(const Quaternion& q) {
+    return glm::inverse(q);
+}
 
 }  // namespace math
 
@@ -172,7 +225,9 @@ struct Rect {
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
     }

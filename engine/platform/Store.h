@@ -147,10 +147,10 @@ private:
     std::optional<InitializationFailureReason> initFailure_;
     std::deque<PurchaseFailureReason> purchaseFailures_;
     std::vector<std::string> purchaseCalls_;
-    std::set<std::string> owned_;       // non-consumables bought
+    std::set<std::string> owned_;        // non-consumables bought
     UnfinishedTransactions unfinished_;  // charged, not yet completed by the game
     int nextTransaction_ = 1;
-    std::string session_;  // makes transaction ids unique across launches
+    std::string session_;         // makes transaction ids unique across launches
     std::deque<Dialog> dialogs_;  // the front one is on screen
     int nextDialog_ = 1;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

@@ -322,13 +322,27 @@ void Put(const std::string& key, Value v) {
 
 }  // namespace
 
-int Prefs::GetInt(const std::string& key, int def) { return Get<int>(key, def); }
-float Prefs::GetFloat(const std::string& key, float def) { return Get<float>(key, def); }
-std::string Prefs::GetString(const std::string& key, const std::string& def) { return Get<std::string>(key, def); }
-void Prefs::SetInt(const std::string& key, int value) { Put(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { Put(key, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
-bool Prefs::HasKey(const std::string& key) { return S().values.count(key) > 0; }
+int Prefs::GetInt(const std::string& key, int def) {
+    return Get<int>(key, def);
+}
+float Prefs::GetFloat(const std::string& key, float def) {
+    return Get<float>(key, def);
+}
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+    return Get<std::string>(key, def);
+}
+void Prefs::SetInt(const std::string& key, int value) {
+    Put(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Put(key, value);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Put(key, value);
+}
+bool Prefs::HasKey(const std::string& key) {
+    return S().values.count(key) > 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     Store& s = S();
@@ -427,7 +441,9 @@ bool Prefs::OpenFile(const std::string& path) {
     return false;
 }
 
-bool Prefs::OpenDefault() { return OpenFile(Application::persistentDataPath() + "/prefs.db"); }
+bool Prefs::OpenDefault() {
+    return OpenFile(Application::persistentDataPath() + "/prefs.db");
+}
 
 void Prefs::UseMemory() {
     Close();
@@ -451,9 +467,15 @@ void Prefs::Close() {
     Changed(nullptr);
 }
 
-bool Prefs::isFileBacked() { return S().db != nullptr; }
-const std::string& Prefs::filePath() { return S().path; }
-const std::string& Prefs::saveProblem() { return S().problem; }
+bool Prefs::isFileBacked() {
+    return S().db != nullptr;
+}
+const std::string& Prefs::filePath() {
+    return S().path;
+}
+const std::string& Prefs::saveProblem() {
+    return S().problem;
+}
 
 bool Prefs::TryGetInt(const std::string& key, int& value) {
     auto& v = S().values;

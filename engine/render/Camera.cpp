@@ -93,7 +93,8 @@ Camera* Camera::main() {
     World::Get().VisitScenes(false, [&](SceneObject* o) {
         if (o->CompareTag("MainCamera"))
             for (const auto& component : o->components())
-                if (Camera* c = ComponentCast<Camera>(component.get()); c && component->alive() && c->enabled()) {
+                if (Camera* c = ComponentCast<Camera>(component.get());
+                    c && component->alive() && c->enabled()) {
                     found = c;
                     return false;
                 }

@@ -304,8 +304,9 @@ bool Mesh::faceted() const {
         for (const auto& s : subMeshes_)
             for (size_t i = 0; faceted_ && i + 2 < s.size(); i += 3) {
                 const Vector3& a = vertices_[static_cast<size_t>(s[i])];
-                const Vector3 face = math::Normalize(glm::cross(vertices_[static_cast<size_t>(s[i + 1])] - a,
-                                                                vertices_[static_cast<size_t>(s[i + 2])] - a));
+                const Vector3 face =
+                    math::Normalize(glm::cross(vertices_[static_cast<size_t>(s[i + 1])] - a,
+                                               vertices_[static_cast<size_t>(s[i + 2])] - a));
                 if (face == Vector3(0.0f)) continue;  // no area, never drawn
                 for (size_t k = 0; k < 3 && faceted_; ++k)
                     faceted_ = glm::dot(normals_[static_cast<size_t>(s[i + k])], face) > 0.9999f;

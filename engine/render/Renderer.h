@@ -37,7 +37,7 @@ struct DrawItem {
     const Material* material = nullptr;
     Matrix4 model{1.0f};
     const SceneObject* object = nullptr;  // none for generated geometry without an owner
-    float sortDepth = 0.0f;               // distance from the camera: opaque near first, transparent far first
+    float sortDepth = 0.0f;  // distance from the camera: opaque near first, transparent far first
     // Back faces are left out only for a closed mesh (Mesh::closed), whose back faces never show; open
     // ones (quads, letters, signs, trails, particles) show both sides. A mirrored model matrix turns
     // the winding over.
@@ -87,7 +87,7 @@ struct RenderStats {
     int drawCalls = 0;  // one per batch of instances
     int triangles = 0;
     int lines = 0;
-    int culled = 0;     // renderers left out because their bounds are outside the camera's view
+    int culled = 0;  // renderers left out because their bounds are outside the camera's view
 };
 
 // Where the overlay passes draw: the logical screen's place in the window.

@@ -127,8 +127,12 @@ int Resources::UnloadUnusedAssets() {
     return n;
 }
 
-size_t Resources::LoadedCount() { return R().loaded.size(); }
+size_t Resources::LoadedCount() {
+    return R().loaded.size();
+}
 
-void Resources::Reset() { R().loaded.clear(); }
+void Resources::Reset() {
+    R().loaded.clear();
+}
 
 }  // namespace engine

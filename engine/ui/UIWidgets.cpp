@@ -260,8 +260,8 @@ const UILabel::Layout* UILabel::Measured() const {
         for (const auto& line : l.lines) l.width = std::max(l.width, l.font->MeasureLine(line, fontSize));
         float step = l.font->lineHeight() * fontSize * lineSpacing;
         // Every line but the last takes a full line step; the last takes its ascender-to-descender height.
-        l.height = static_cast<float>(l.lines.size() - 1) * step +
-                   fontSize * (l.font->ascent() - l.font->descent());
+        l.height =
+            static_cast<float>(l.lines.size() - 1) * step + fontSize * (l.font->ascent() - l.font->descent());
     }
     l.valid = true;
     l.placed = false;
@@ -335,10 +335,10 @@ void UILabel::AppendQuads(const UIDrawContext& ctx, std::vector<UIQuad>& out) co
                 if (g.uv.width > 0.0f && g.uv.height > 0.0f) {
                     float gx = x + g.offset.x * fontSize;
                     float gTop = baseline - g.offset.y * fontSize;  // offset is y-down
-                    l.glyphs.push_back({Rect(gx, gTop - g.size.y * fontSize, g.size.x * fontSize,
-                                             g.size.y * fontSize),
-                                        {g.uv.x / aw, g.uv.yMax() / ah},
-                                        {g.uv.xMax() / aw, g.uv.y / ah}});
+                    l.glyphs.push_back(
+                        {Rect(gx, gTop - g.size.y * fontSize, g.size.x * fontSize, g.size.y * fontSize),
+                         {g.uv.x / aw, g.uv.yMax() / ah},
+                         {g.uv.xMax() / aw, g.uv.y / ah}});
                 }
                 x += g.advance * fontSize;
                 if (i + 1 < line.size()) x += f.Kerning(line[i], line[i + 1]) * fontSize;

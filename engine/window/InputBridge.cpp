@@ -1,9 +1,9 @@
+#include <set>
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/window/Window.h"
-
-#include <set>
-#include <string>
 
 namespace engine {
 

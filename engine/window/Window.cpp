@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/World.h"
-
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

@@ -56,12 +56,8 @@ public:
         if (index > items_.size()) throw std::out_of_range("EventList::Insert");
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
     }
-    void Set(size_t index, T item) {
-        items_[CheckIndex(index)] = std::move(item);
-    }
-    void Clear() {
-        items_.clear();
-    }
+    void Set(size_t index, T item) { items_[CheckIndex(index)] = std::move(item); }
+    void Clear() { items_.clear(); }
     template <class Less = std::less<T>>
     void Sort(Less less = Less()) {
         std::stable_sort(items_.begin(), items_.end(), less);

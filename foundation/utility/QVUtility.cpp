@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "foundation/scene/BillboardPlane.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "foundation/log/EditorDebug.h"
+#include "foundation/scene/BillboardPlane.h"
 #include "foundation/utility/Culture.h"
 #include "foundation/utility/DeviceProfiles.h"
 
@@ -139,7 +139,8 @@ engine::SceneObject* QVUtility::CreatePlane(float size) {
     return obj;
 }
 
-engine::SceneObject* QVUtility::CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat, float size) {
+engine::SceneObject* QVUtility::CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat,
+                                                            float size) {
     engine::SceneObject* plane = CreatePlane(size);
     plane->AddComponent<BillboardPlane>()->rotated = false;
     plane->GetComponent<engine::MeshRenderer>()->setMaterial(std::move(mat));

@@ -45,7 +45,8 @@ public:
     static engine::SceneObject* CreatePlaneWithTexture(const std::string& textureName);
     // CreatePlane(size) that always faces the main camera (a BillboardPlane, not rotated) and
     // draws with mat.
-    static engine::SceneObject* CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat, float size);
+    static engine::SceneObject* CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat,
+                                                            float size);
 
     // Truncates toward zero, then adds 1 when the dropped part is above 0.5
     // (2.5 gives 2, 2.51 gives 3); negative values are only truncated.

@@ -18,12 +18,15 @@ Menu12Days* BuildMenu12Days(SceneObject* root, MenuTopBar* bar) {
     menu->mainPanel = Object(menu->Panel, "MainPanel", Vector3(0.0f, 0.0f, 0.0f));
     Sprite(menu->mainPanel, "Back", "panel", Vector3(0.0f, 0.0f, 0.05f), Vector2(6.0f, 7.8f));
     Label(menu->mainPanel, "Title", "12 DAYS", Vector3(0.0f, 3.35f, 0.0f), 0.56f);
-    Label(menu->mainPanel, "Subtitle", "Open this page each day for a stamp", Vector3(0.0f, 2.9f, 0.0f), 0.22f);
-    menu->closeBtn = Button(menu->mainPanel, "closeBtn", "btn_close", Vector3(2.5f, 3.35f, 0.0f), Vector2(0.7f));
+    Label(menu->mainPanel, "Subtitle", "Open this page each day for a stamp", Vector3(0.0f, 2.9f, 0.0f),
+          0.22f);
+    menu->closeBtn =
+        Button(menu->mainPanel, "closeBtn", "btn_close", Vector3(2.5f, 3.35f, 0.0f), Vector2(0.7f));
 
     // The cat holder sits below the card, hidden behind the panel's lower edge until it rises.
     menu->catHolder = Object(menu->mainPanel, "catHolder", Vector3(0.0f, -6.0f, -3.0f));
-    Sprite(menu->catHolder, "CatPortrait", "Midnight", Vector3(0.0f, 0.0f, 0.0f), Vector2(1.25f), kPortraitSet);
+    Sprite(menu->catHolder, "CatPortrait", "Midnight", Vector3(0.0f, 0.0f, 0.0f), Vector2(1.25f),
+           kPortraitSet);
     Label(menu->catHolder, "CatCaption", "Card complete!", Vector3(0.0f, -0.85f, 0.0f), 0.26f);
 
     auto* card = Object(menu->mainPanel, "Card", Vector3(0.0f, 1.2f, 0.0f));
@@ -35,7 +38,8 @@ Menu12Days* BuildMenu12Days(SceneObject* root, MenuTopBar* bar) {
         auto* number = Label(cell, "number" + std::to_string(i + 1), std::to_string(i + 1),
                              Vector3(0.0f, 0.0f, 0.01f), 0.46f);
         menu->numbers.push_back(number->sceneObject());
-        auto* tick = Sprite(cell, "tick" + std::to_string(i + 1), "stamp", Vector3(0.0f, 0.0f, -0.01f), Vector2(0.8f));
+        auto* tick =
+            Sprite(cell, "tick" + std::to_string(i + 1), "stamp", Vector3(0.0f, 0.0f, -0.01f), Vector2(0.8f));
         tick->depth = 2;
         tick->sceneObject()->SetActive(false);
         menu->ticks.push_back(tick);
@@ -45,9 +49,10 @@ Menu12Days* BuildMenu12Days(SceneObject* root, MenuTopBar* bar) {
           engine::UITextAlignment::Right);
     menu->daysLeftTxt = Label(menu->mainPanel, "daysLeftTxt", "12", Vector3(0.0f, -0.42f, 0.0f), 0.4f,
                               engine::Color(0.85f, 0.2f, 0.2f, 1.0f), engine::UITextAlignment::Left);
-    menu->buyBtn = Button(menu->mainPanel, "buyBtn", "btn_blue", Vector3(0.0f, -3.1f, 0.0f), Vector2(2.6f, 0.9f),
-                          "UNLOCK", 0.3f);
-    menu->equipBtn = Button(menu->mainPanel, "equipBtn", "btn_play", Vector3(0.0f, -3.1f, 0.0f), Vector2(2.6f, 0.9f));
+    menu->buyBtn = Button(menu->mainPanel, "buyBtn", "btn_blue", Vector3(0.0f, -3.1f, 0.0f),
+                          Vector2(2.6f, 0.9f), "UNLOCK", 0.3f);
+    menu->equipBtn =
+        Button(menu->mainPanel, "equipBtn", "btn_play", Vector3(0.0f, -3.1f, 0.0f), Vector2(2.6f, 0.9f));
     menu->equipBtn->sceneObject()->SetActive(false);
     return menu;
 }

@@ -20,10 +20,11 @@ MenuBuyLastChar* BuildMenuBuyLastChar(engine::SceneObject* root, MenuTopBar* bar
     Sprite(p, "Portrait", "Princess", Vector3(0.0f, 0.6f, 0.0f), Vector2(1.8f), kPortraitSet);
     Label(p, "Offer", "Unlock the last cat!", Vector3(0.0f, -0.6f, 0.0f), 0.3f);
     menu->ButtonBuy = Button(p, "ButtonBuy", "btn_green", Vector3(0.0f, -1.5f, 0.0f), Vector2(2.8f, 0.95f));
-    menu->costText = Label(menu->ButtonBuy->sceneObject(), "costText", "500", Vector3(-0.6f, 0.0f, -0.1f), 0.4f,
-                           Paper());
+    menu->costText =
+        Label(menu->ButtonBuy->sceneObject(), "costText", "500", Vector3(-0.6f, 0.0f, -0.1f), 0.4f, Paper());
     menu->costText->depth = 1;
-    auto* gem = Sprite(menu->ButtonBuy->sceneObject(), "Gem", "fennic_gem", Vector3(0.6f, 0.0f, -0.1f), Vector2(0.5f));
+    auto* gem = Sprite(menu->ButtonBuy->sceneObject(), "Gem", "fennic_gem", Vector3(0.6f, 0.0f, -0.1f),
+                       Vector2(0.5f));
     gem->depth = 1;
     menu->Gem = gem->sceneObject();
     menu->ButtonClose = Button(p, "ButtonClose", "btn_close", Vector3(2.2f, 2.3f, -0.02f), Vector2(0.7f));

@@ -18,8 +18,8 @@ using engine::Vector3;
 
 namespace {
 constexpr std::array<const char*, MenuCharacterSelect::NumberOfCats> kTickNames{
-    "CharOneTick",   "CharTwoTick",   "CharThreeTick", "CharFourTick",   "CharFiveTick",   "CharSixTick",
-    "CharSevenTick", "CharEightTick", "CharNineTick",  "CharTenTick", "CharElevenTick", "CharTwelveTick"};
+    "CharOneTick",   "CharTwoTick",   "CharThreeTick", "CharFourTick", "CharFiveTick",   "CharSixTick",
+    "CharSevenTick", "CharEightTick", "CharNineTick",  "CharTenTick",  "CharElevenTick", "CharTwelveTick"};
 
 // Where the preview rig stands: far below the track, out of sight of the game's camera.
 const Vector3 kPreviewRigPosition{0.0f, -200.0f, 0.0f};
@@ -31,7 +31,8 @@ engine::SceneObject* Popup(engine::SceneObject* parent, const std::string& name,
     auto* guard = Object(popup, "Guard");
     guard->AddComponent<engine::UIPanel>()->depth = engine::UIDepth::Menus + 59;
     Blocker(guard, "Blocker");
-    Box(guard, "Shade", Vector3(0.0f, 0.0f, 0.05f), Vector2(40.0f, 40.0f), engine::Color(0.0f, 0.0f, 0.0f, 0.55f));
+    Box(guard, "Shade", Vector3(0.0f, 0.0f, 0.05f), Vector2(40.0f, 40.0f),
+        engine::Color(0.0f, 0.0f, 0.0f, 0.55f));
     Sprite(popup, "Back", "panel", Vector3(0.0f, 0.0f, 0.01f), size);
     return popup;
 }
@@ -70,8 +71,10 @@ MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTop
     Label(mp, "Title", "CHOOSE YOUR CAT", Vector3(0.0f, 3.75f, 0.0f), 0.42f, Paper());
     // An opaque stage: the track behind the menu must not show through around the cat.
     Sprite(mp, "PreviewFrame", "panel", Vector3(0.0f, 1.75f, 0.03f), Vector2(4.6f, 3.5f));
-    Box(mp, "PreviewBack", Vector3(0.0f, 1.75f, 0.02f), Vector2(4.4f, 3.3f), engine::Color(0.8f, 0.89f, 0.97f, 1.0f));
-    auto* image = Object(mp, "CharacterPreviewImage", Vector3(0.0f, 1.75f, 0.0f))->AddComponent<engine::UIRawImage>();
+    Box(mp, "PreviewBack", Vector3(0.0f, 1.75f, 0.02f), Vector2(4.4f, 3.3f),
+        engine::Color(0.8f, 0.89f, 0.97f, 1.0f));
+    auto* image =
+        Object(mp, "CharacterPreviewImage", Vector3(0.0f, 1.75f, 0.0f))->AddComponent<engine::UIRawImage>();
     image->size = Vector2(4.4f, 3.3f);
     image->depth = 1;
     menu->previewImage = image;
@@ -97,20 +100,21 @@ MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTop
     Sprite(menu->selected, "Back", "panel_dark", Vector3(0.0f, 0.0f, 0.01f), Vector2(2.6f, 0.68f))->depth = 1;
     Label(menu->selected, "SelectedText", "SELECTED", Vector3(0.0f), 0.32f, Paper())->depth = 2;
     menu->tokenValue = Object(pp, "tokenValue", Vector3(-1.7f, -0.52f, 0.0f));
-    menu->tokenValueSprite =
-        Over(Sprite(menu->tokenValue, "tokenValueSprite", "token_one", Vector3(-0.45f, 0.0f, 0.0f), Vector2(0.5f)));
-    menu->tokenValueText = Over(Label(menu->tokenValue, "tokenValueText", "0", Vector3(-0.1f, 0.0f, 0.0f), 0.34f,
-                                      Ink(), engine::UITextAlignment::Left));
+    menu->tokenValueSprite = Over(Sprite(menu->tokenValue, "tokenValueSprite", "token_one",
+                                         Vector3(-0.45f, 0.0f, 0.0f), Vector2(0.5f)));
+    menu->tokenValueText = Over(Label(menu->tokenValue, "tokenValueText", "0", Vector3(-0.1f, 0.0f, 0.0f),
+                                      0.34f, Ink(), engine::UITextAlignment::Left));
 
     // The twelve cat buttons, two rows of six, each with its owned tick.
     menu->CharacterScroll = Object(mp, "CharacterScroll", Vector3(0.0f, -2.85f, 0.0f));
     for (int i = 0; i < MenuCharacterSelect::NumberOfCats; ++i) {
         Vector3 at(-2.5f + 1.0f * static_cast<float>(i % 6), i < 6 ? 0.5f : -0.5f, 0.0f);
-        auto* button =
-            Button(menu->CharacterScroll, "Character" + std::to_string(i + 1), "panel_dark", at, Vector2(0.92f));
+        auto* button = Button(menu->CharacterScroll, "Character" + std::to_string(i + 1), "panel_dark", at,
+                              Vector2(0.92f));
         menu->Characters[static_cast<size_t>(i)] = button;
-        auto* portrait = Sprite(button->sceneObject(), "Portrait", MenuCharacterSelect::Cats[static_cast<size_t>(i)].name,
-                                Vector3(0.0f, 0.0f, -0.01f), Vector2(0.84f), kPortraitSet);
+        auto* portrait =
+            Sprite(button->sceneObject(), "Portrait", MenuCharacterSelect::Cats[static_cast<size_t>(i)].name,
+                   Vector3(0.0f, 0.0f, -0.01f), Vector2(0.84f), kPortraitSet);
         portrait->depth = 1;
         auto* tick = Sprite(button->sceneObject(), kTickNames[static_cast<size_t>(i)], "tick",
                             Vector3(0.3f, -0.3f, -0.02f), Vector2(0.34f));
@@ -122,14 +126,16 @@ MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTop
     menu->bottomPanel = Object(panel, "bottomPanel", Vector3(0.0f, kBottom + 0.48f, 0.0f));
     engine::SceneObject* bp = menu->bottomPanel;
     menu->BackButton = Button(bp, "BackButton", "btn_back", Vector3(-2.65f, 0.0f, 0.0f), Vector2(0.74f));
-    menu->EquipButton = Button(bp, "EquipButton", "btn_play", Vector3(1.95f, 0.0f, 0.0f), Vector2(2.3f, 0.8f));
+    menu->EquipButton =
+        Button(bp, "EquipButton", "btn_play", Vector3(1.95f, 0.0f, 0.0f), Vector2(2.3f, 0.8f));
     auto* advert = Object(bp, "nativeAd", Vector3(-0.65f, 0.0f, 0.0f));
     auto* adImage = Object(advert, "nativeAdImage")->AddComponent<engine::UIRawImage>();
     adImage->size = Vector2(2.4f, 0.74f);
     menu->nativeAdImage.push_back(adImage);
     menu->loadedAd = Object(advert, "loadedAd");
     menu->loadingAd = Object(advert, "loadingAd");
-    Box(menu->loadingAd, "Back", Vector3(0.0f, 0.0f, 0.01f), Vector2(2.4f, 0.74f), engine::Color(0.1f, 0.1f, 0.15f, 0.6f));
+    Box(menu->loadingAd, "Back", Vector3(0.0f, 0.0f, 0.01f), Vector2(2.4f, 0.74f),
+        engine::Color(0.1f, 0.1f, 0.15f, 0.6f));
     Over(Label(menu->loadingAd, "LoadingText", "Advert loading...", Vector3(0.0f), 0.2f, Paper()));
     menu->loadedAd->SetActive(false);
 
@@ -137,13 +143,15 @@ MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTop
     menu->tokenPanel = Popup(panel, "tokenPanel", Vector2(5.0f, 3.6f));
     engine::SceneObject* tp = menu->tokenPanel;
     Over(Label(tp, "Title", "Not enough tokens!", Vector3(0.0f, 1.25f, 0.0f), 0.4f));
-    menu->unlockTypeSprite = Over(Sprite(tp, "unlockTypeSprite", "token_one", Vector3(0.0f, 0.5f, 0.0f), Vector2(0.7f)));
+    menu->unlockTypeSprite =
+        Over(Sprite(tp, "unlockTypeSprite", "token_one", Vector3(0.0f, 0.5f, 0.0f), Vector2(0.7f)));
     Over(Label(tp, "Hint", "Gift boxes hold cat tokens.\nBuy one?", Vector3(0.0f, -0.25f, 0.0f), 0.26f));
     menu->tokenPanelGiftBoxBtn =
         Button(tp, "tokenPanelGiftBoxBtn", "btn_green", Vector3(0.0f, -1.15f, 0.0f), Vector2(2.4f, 0.74f));
     engine::SceneObject* gift = menu->tokenPanelGiftBoxBtn->sceneObject();
     Over(Sprite(gift, "CoinIcon", "fennic_coin", Vector3(-0.55f, 0.0f, -0.01f), Vector2(0.5f)));
-    Over(Label(gift, "Price", std::to_string(SaveData::GiftBoxCost), Vector3(0.25f, 0.0f, -0.01f), 0.36f, Paper()));
+    Over(Label(gift, "Price", std::to_string(SaveData::GiftBoxCost), Vector3(0.25f, 0.0f, -0.01f), 0.36f,
+               Paper()));
     menu->tokenPanelCloseBtn =
         Button(tp, "tokenPanelCloseBtn", "btn_close", Vector3(2.3f, 1.6f, -0.01f), Vector2(0.6f));
     menu->tokenPanelCloseBtn->sceneObject()->GetComponent<engine::UISprite>()->depth = 2;
@@ -154,13 +162,13 @@ MenuCharacterSelect* BuildMenuCharacterSelect(engine::SceneObject* root, MenuTop
     engine::SceneObject* cp = menu->unlockConfirmPanel;
     menu->unlockConfirmText = Over(Label(cp, "unlockConfirmText", "", Vector3(0.0f, 0.55f, 0.0f), 0.4f));
     // In the blanks after the price.
-    menu->unlockConfirmTypeSprite =
-        Over(Sprite(cp, "unlockConfirmTypeSprite", "token_one", Vector3(0.68f, 0.8f, -0.01f), Vector2(0.45f)));
+    menu->unlockConfirmTypeSprite = Over(
+        Sprite(cp, "unlockConfirmTypeSprite", "token_one", Vector3(0.68f, 0.8f, -0.01f), Vector2(0.45f)));
     menu->unlockConfirmTypeSprite->depth = 2;
-    menu->unlockConfirmBtn =
-        Button(cp, "unlockConfirmBtn", "btn_green", Vector3(-1.2f, -0.9f, 0.0f), Vector2(2.1f, 0.74f), "UNLOCK");
-    menu->unlockConfirmCancleBtn =
-        Button(cp, "unlockConfirmCancleBtn", "btn_red", Vector3(1.2f, -0.9f, 0.0f), Vector2(2.1f, 0.74f), "CANCEL");
+    menu->unlockConfirmBtn = Button(cp, "unlockConfirmBtn", "btn_green", Vector3(-1.2f, -0.9f, 0.0f),
+                                    Vector2(2.1f, 0.74f), "UNLOCK");
+    menu->unlockConfirmCancleBtn = Button(cp, "unlockConfirmCancleBtn", "btn_red", Vector3(1.2f, -0.9f, 0.0f),
+                                          Vector2(2.1f, 0.74f), "CANCEL");
     cp->SetActive(false);
     return menu;
 }

@@ -15,8 +15,10 @@ using engine::Vector3;
 
 namespace {
 // A caption and its value on one row of the score panel.
-engine::UILabel* Row(engine::SceneObject* parent, const std::string& name, const std::string& caption, float y) {
-    Label(parent, name + "Caption", caption, Vector3(-0.3f, y, 0.0f), 0.3f, Ink(), engine::UITextAlignment::Left);
+engine::UILabel* Row(engine::SceneObject* parent, const std::string& name, const std::string& caption,
+                     float y) {
+    Label(parent, name + "Caption", caption, Vector3(-0.3f, y, 0.0f), 0.3f, Ink(),
+          engine::UITextAlignment::Left);
     return Label(parent, name, "0", Vector3(2.6f, y, 0.0f), 0.34f, Ink(), engine::UITextAlignment::Right);
 }
 
@@ -24,17 +26,19 @@ engine::UILabel* Row(engine::SceneObject* parent, const std::string& name, const
 engine::UIButton* CoinButton(engine::SceneObject* parent, const std::string& name, const std::string& sprite,
                              Vector3 at, const std::string& caption, engine::UILabel*& amount) {
     auto* b = Button(parent, name, sprite, at, Vector2(2.7f, 1.05f));
-    auto* label = Label(b->sceneObject(), name + "Caption", caption, Vector3(0.0f, 0.22f, -0.01f), 0.26f, Paper());
+    auto* label =
+        Label(b->sceneObject(), name + "Caption", caption, Vector3(0.0f, 0.22f, -0.01f), 0.26f, Paper());
     label->depth = 1;
-    auto* coin = Sprite(b->sceneObject(), name + "Coin", "fennic_coin", Vector3(-0.75f, -0.2f, -0.01f), Vector2(0.4f));
+    auto* coin =
+        Sprite(b->sceneObject(), name + "Coin", "fennic_coin", Vector3(-0.75f, -0.2f, -0.01f), Vector2(0.4f));
     coin->depth = 1;
     amount = Label(b->sceneObject(), name + "Amount", "0", Vector3(0.15f, -0.2f, -0.01f), 0.32f, Paper());
     amount->depth = 1;
     return b;
 }
 // An advert renderer whose button darkens its frame while held.
-QVAdRenderer* Renderer(engine::SceneObject* parent, const std::string& name, const std::string& slot, AdvertType type,
-                       Vector3 at, Vector2 size) {
+QVAdRenderer* Renderer(engine::SceneObject* parent, const std::string& name, const std::string& slot,
+                       AdvertType type, Vector3 at, Vector2 size) {
     QVAdRenderer* r = services::BuildAdRenderer(parent, name, slot, type, at, size);
     FrameTheButton(r);
     return r;
@@ -85,8 +89,9 @@ MenuDeath* BuildMenuDeath(engine::SceneObject* root, MenuTopBar* bar) {
     death->ButtonPanel = Object(panel, "ButtonPanel", Vector3(0.0f, -0.05f, 0.0f));
     death->collectCoinsBtn = CoinButton(death->ButtonPanel, "collectCoinsBtn", "btn_green",
                                         Vector3(-1.45f, 0.0f, 0.0f), "COLLECT", death->coinsCollected);
-    death->multiplyCoinsBtn = CoinButton(death->ButtonPanel, "multiplyCoinsBtn", "btn_blue",
-                                         Vector3(1.45f, 0.0f, 0.0f), "WATCH", death->coinsCollectedMultiplier);
+    death->multiplyCoinsBtn =
+        CoinButton(death->ButtonPanel, "multiplyCoinsBtn", "btn_blue", Vector3(1.45f, 0.0f, 0.0f), "WATCH",
+                   death->coinsCollectedMultiplier);
     death->coinMultiplyValue = Label(death->multiplyCoinsBtn->sceneObject(), "coinMultiplyValue", "x2",
                                      Vector3(0.95f, 0.22f, -0.01f), 0.3f, Paper());
     death->coinMultiplyValue->depth = 1;
@@ -108,9 +113,9 @@ MenuDeath* BuildMenuDeath(engine::SceneObject* root, MenuTopBar* bar) {
     for (int i = 0; i < 4; ++i) {
         const Vector3 at(-2.25f + 1.5f * static_cast<float>(i), -3.35f, 0.0f);
         const std::string name = kTiles[i];
-        death->houseAdOnline[i] = Renderer(panel, name + "Online", "ENDOFLEVEL", AdvertType::Small, at,
-                                                  Vector2(1.3f, 0.7f))
-                                      ->sceneObject();
+        death->houseAdOnline[i] =
+            Renderer(panel, name + "Online", "ENDOFLEVEL", AdvertType::Small, at, Vector2(1.3f, 0.7f))
+                ->sceneObject();
         death->houseAdOffline[i] = Object(panel, name + "Offline", at);
         Sprite(death->houseAdOffline[i], name + "OfflineBack", "panel_dark", Vector3(0.0f, 0.0f, 0.01f),
                Vector2(1.36f, 0.76f));
@@ -122,7 +127,8 @@ MenuDeath* BuildMenuDeath(engine::SceneObject* root, MenuTopBar* bar) {
     death->HomeButton = Button(nav, "HomeButton", "btn_home", Vector3(-2.35f, 0.0f, 0.0f), Vector2(0.85f));
     death->CharactersButton = Button(nav, "CharactersButton", "btn_blue", Vector3(-1.05f, 0.0f, 0.0f),
                                      Vector2(1.5f, 0.75f), "CATS", 0.28f);
-    death->PlayButton = Button(nav, "PlayButton", "btn_play", Vector3(0.6f, 0.0f, 0.0f), Vector2(1.6f, 0.85f));
+    death->PlayButton =
+        Button(nav, "PlayButton", "btn_play", Vector3(0.6f, 0.0f, 0.0f), Vector2(1.6f, 0.85f));
     death->ShopButton = Button(nav, "ShopButton", "small_orange_btn", Vector3(2.2f, 0.0f, 0.0f),
                                Vector2(1.3f, 0.75f), "SHOP", 0.28f);
 
@@ -133,9 +139,9 @@ MenuDeath* BuildMenuDeath(engine::SceneObject* root, MenuTopBar* bar) {
     Box(death->fullScreenHouseAd, "fullScreenHouseAdDimmer", Vector3(0.0f, 0.0f, 0.02f), Vector2(7.0f, 10.0f),
         engine::Color(0.0f, 0.0f, 0.0f, 0.7f));
     Blocker(death->fullScreenHouseAd, "fullScreenHouseAdBlocker");
-    death->fullScreenHouseAdRenderer = Renderer(
-        death->fullScreenHouseAd, "fullScreenHouseAdRenderer", "INTERSTITIAL", AdvertType::FullScreen,
-        Vector3(0.0f, 0.0f, 0.0f), Vector2(5.6f, 7.6f));
+    death->fullScreenHouseAdRenderer =
+        Renderer(death->fullScreenHouseAd, "fullScreenHouseAdRenderer", "INTERSTITIAL",
+                 AdvertType::FullScreen, Vector3(0.0f, 0.0f, 0.0f), Vector2(5.6f, 7.6f));
     death->fullScreenAdCloseButton = Button(death->fullScreenHouseAd, "fullScreenAdCloseButton", "btn_close",
                                             Vector3(2.7f, 3.95f, -0.05f), Vector2(0.7f));
     death->fullScreenHouseAd->SetActive(false);

@@ -46,7 +46,8 @@ MenuFreeCoinGem* BuildMenuFreeCoinGem(SceneObject* root, MenuTopBar* bar) {
     Label(menu->mainPanel, "Title", "FREE COINS", Vector3(0.0f, 2.3f, 0.0f), 0.5f);
     menu->WatchVideoCoin =
         Offer(menu->mainPanel, "WatchVideoCoin", "Watch a video", "+1000", "btn_green", 1.2f);
-    menu->WatchVideoGem = Offer(menu->mainPanel, "WatchVideoGem", "Watch a video", "+1 gem", "btn_green", 0.05f);
+    menu->WatchVideoGem =
+        Offer(menu->mainPanel, "WatchVideoGem", "Watch a video", "+1 gem", "btn_green", 0.05f);
     menu->LikeFacebook = Offer(menu->mainPanel, "LikeFacebook", "Like us", "+1000", "btn_blue", -1.1f);
     Markers(menu->LikeFacebook->sceneObject(), menu->facebookGet, menu->facebookComplete, "facebook");
     menu->LikeTwitter = Offer(menu->mainPanel, "LikeTwitter", "Follow us", "+500", "btn_blue", -2.25f);
@@ -55,8 +56,10 @@ MenuFreeCoinGem* BuildMenuFreeCoinGem(SceneObject* root, MenuTopBar* bar) {
     menu->bottomPanel = Object(menu->Panel, "BottomPanel", Vector3(0.0f, -3.6f, 0.0f));
     const Vector2 nav(1.45f, 0.7f);
     menu->Home = Button(menu->bottomPanel, "Home", "btn_back", Vector3(-2.3f, 0.0f, 0.0f), nav);
-    menu->Cats = Button(menu->bottomPanel, "Cats", "btn_blue", Vector3(-0.77f, 0.0f, 0.0f), nav, "Cats", 0.26f);
-    menu->Shop = Button(menu->bottomPanel, "Shop", "btn_blue", Vector3(0.77f, 0.0f, 0.0f), nav, "Shop", 0.26f);
+    menu->Cats =
+        Button(menu->bottomPanel, "Cats", "btn_blue", Vector3(-0.77f, 0.0f, 0.0f), nav, "Cats", 0.26f);
+    menu->Shop =
+        Button(menu->bottomPanel, "Shop", "btn_blue", Vector3(0.77f, 0.0f, 0.0f), nav, "Shop", 0.26f);
     menu->MoreCoins =
         Button(menu->bottomPanel, "MoreCoins", "btn_green", Vector3(2.3f, 0.0f, 0.0f), nav, "Store", 0.26f);
     return menu;
@@ -106,7 +109,8 @@ MenuPrizes* BuildMenuPrizes(SceneObject* root, MenuTopBar* bar) {
         label->maxWidth = 3.9f;
         y -= 0.8f;  // the last line stays clear of the back button
     }
-    page->Back = Button(page->mainPanel, "Back", "btn_back", Vector3(0.0f, -3.0f, 0.0f), Vector2(1.45f, 0.7f));
+    page->Back =
+        Button(page->mainPanel, "Back", "btn_back", Vector3(0.0f, -3.0f, 0.0f), Vector2(1.45f, 0.7f));
     return page;
 }
 

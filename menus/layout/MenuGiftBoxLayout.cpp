@@ -35,8 +35,8 @@ std::shared_ptr<engine::AnimationClip> OpeningClip(float burst) {
     return clip;
 }
 
-engine::Animation* AnimatedSprite(engine::SceneObject* parent, const std::string& name, const std::string& sprite,
-                                  Vector3 at, Vector2 size, float burst) {
+engine::Animation* AnimatedSprite(engine::SceneObject* parent, const std::string& name,
+                                  const std::string& sprite, Vector3 at, Vector2 size, float burst) {
     auto* obj = Object(parent, name, at);
     Sprite(obj, name + "Sprite", sprite, Vector3(0.0f), size);
     auto* animation = obj->AddComponent<engine::Animation>();
@@ -57,7 +57,8 @@ engine::SceneObject* Template(engine::SceneObject* parent, const std::string& na
 
 // A tap area over the box: the button draws nothing.
 void Clear(engine::UIButton* b) {
-    if (auto* sprite = b->sceneObject()->GetComponent<engine::UISprite>()) sprite->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
+    if (auto* sprite = b->sceneObject()->GetComponent<engine::UISprite>())
+        sprite->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
 }
 
 template <class T>
@@ -73,20 +74,24 @@ T* Box(engine::SceneObject* root, const std::string& name, MenuTopBar* bar, cons
     menu->tapBtn = Button(menu->mainPanel, "tapBtn", "white", Vector3(0.0f, 0.5f, -0.02f), Vector2(2.6f));
     Clear(menu->tapBtn);
     // Clear below the closed box, which would otherwise cover the hint's top.
-    menu->tapText = Label(menu->mainPanel, "tapText", "Tap to open!", Vector3(0.0f, -1.5f, 0.0f), 0.36f)
-                        ->sceneObject();
-    menu->youWon = Label(menu->mainPanel, "youWon", "You won!", Vector3(0.0f, 1.85f, 0.0f), 0.4f)->sceneObject();
+    menu->tapText =
+        Label(menu->mainPanel, "tapText", "Tap to open!", Vector3(0.0f, -1.5f, 0.0f), 0.36f)->sceneObject();
+    menu->youWon =
+        Label(menu->mainPanel, "youWon", "You won!", Vector3(0.0f, 1.85f, 0.0f), 0.4f)->sceneObject();
     menu->BoxHolder = Object(menu->mainPanel, "BoxHolder", Vector3(0.0f, 0.2f, -0.1f));
     auto* templates = Object(menu->mainPanel, "RewardTemplates");
     menu->TokenOnePrefab = Template(templates, "TokenOnePrefab", "token_one", "Token", icon);
     menu->TokenTwoPrefab = Template(templates, "TokenTwoPrefab", "token_two", "Token", icon);
     menu->TokenThreePrefab = Template(templates, "TokenThreePrefab", "token_three", "Token", icon);
     const bool small = icon < 1.0f;  // three side by side: short captions
-    menu->SmallCoinPrefab = Template(templates, "SmallCoinPrefab", "fennic_coin", small ? "500" : "500 coins", icon);
-    menu->BigCoinPrefab = Template(templates, "BigCoinPrefab", "fennic_coin", small ? "5,000" : "5,000 coins", icon);
+    menu->SmallCoinPrefab =
+        Template(templates, "SmallCoinPrefab", "fennic_coin", small ? "500" : "500 coins", icon);
+    menu->BigCoinPrefab =
+        Template(templates, "BigCoinPrefab", "fennic_coin", small ? "5,000" : "5,000 coins", icon);
     menu->GemPrefab = Template(templates, "GemPrefab", "fennic_gem", "1 gem", icon);
     menu->ShieldPrefab = Template(templates, "ShieldPrefab", "shield", "Shield", icon);
-    menu->HeadStartPrefab = Template(templates, "HeadStartPrefab", "store_boosterArrow", small ? "Boost" : "Head start", icon);
+    menu->HeadStartPrefab =
+        Template(templates, "HeadStartPrefab", "store_boosterArrow", small ? "Boost" : "Head start", icon);
     menu->continueBtn = Button(menu->mainPanel, "ContinueButton", "btn_continue", Vector3(0.0f, -2.2f, 0.0f),
                                Vector2(2.9f, 0.96f));
     return menu;
@@ -97,8 +102,8 @@ MenuGiftBox* BuildMenuGiftBox(engine::SceneObject* root, MenuTopBar* bar) {
     auto* gift = Box<MenuGiftBox>(root, "MenuGiftBox", bar, "Gift Box!", "giftbox", 1.1f);
     gift->jackpotAnimation = AnimatedSprite(gift->mainPanel, "jackpotAnimation", "fennic_coin",
                                             Vector3(0.0f, 0.5f, -0.03f), Vector2(2.0f), 1.2f);
-    Label(gift->jackpotAnimation->sceneObject(), "JackpotText", "JACKPOT! 100,000", Vector3(0.0f, -1.3f, -0.01f),
-          0.4f);
+    Label(gift->jackpotAnimation->sceneObject(), "JackpotText", "JACKPOT! 100,000",
+          Vector3(0.0f, -1.3f, -0.01f), 0.4f);
     gift->jackpotAnimation->sceneObject()->SetActive(false);
     return gift;
 }

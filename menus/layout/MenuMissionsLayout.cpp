@@ -26,15 +26,17 @@ DailyTaskPanel* BuildDailyTaskPanel(SceneObject* parent) {
 
     // Today's word: the letters found over the whole word in a fainter ink.
     panel->lettersHold = Object(obj, "lettersHold", Vector3(0.0f, 1.55f, 0.0f));
-    Label(panel->lettersHold, "WordCaption", "Find today's word on the track:", Vector3(0.0f, 0.55f, 0.0f), 0.22f);
+    Label(panel->lettersHold, "WordCaption", "Find today's word on the track:", Vector3(0.0f, 0.55f, 0.0f),
+          0.22f);
     panel->wordBack = Label(panel->lettersHold, "wordBack", "", Vector3(0.0f, 0.0f, 0.0f), 0.7f, kFaint,
                             engine::UITextAlignment::Left);
-    panel->LettersLabel = Label(panel->lettersHold, "LettersLabel", "", Vector3(0.0f, 0.0f, -0.01f), 0.7f, kOrange,
-                                engine::UITextAlignment::Left);
+    panel->LettersLabel = Label(panel->lettersHold, "LettersLabel", "", Vector3(0.0f, 0.0f, -0.01f), 0.7f,
+                                kOrange, engine::UITextAlignment::Left);
     panel->LettersLabel->depth = 1;
     panel->tommorow = Object(obj, "tommorow", Vector3(0.0f, 1.55f, 0.0f));
     Sprite(panel->tommorow, "Tick", "tick", Vector3(0.0f, 0.3f, 0.0f), Vector2(0.6f));
-    Label(panel->tommorow, "TommorowText", "Word complete! Come back tomorrow.", Vector3(0.0f, -0.3f, 0.0f), 0.24f);
+    Label(panel->tommorow, "TommorowText", "Word complete! Come back tomorrow.", Vector3(0.0f, -0.3f, 0.0f),
+          0.24f);
     panel->tommorow->SetActive(false);
 
     // The five days of the streak.
@@ -64,8 +66,8 @@ DailyTaskPanel* BuildDailyTaskPanel(SceneObject* parent) {
     panel->rewardHold = Object(obj, "rewardHold", Vector3(0.0f, -1.3f, 0.0f));
     Box(panel->rewardHold, "RewardBack", Vector3(0.0f, 0.0f, 0.01f), Vector2(4.6f, 0.9f),
         engine::Color(0.2f, 0.3f, 0.45f, 0.9f));
-    panel->RewardTitleText = Label(panel->rewardHold, "RewardTitleText", "Win:", Vector3(-2.1f, 0.0f, 0.0f), 0.26f,
-                                   Paper(), engine::UITextAlignment::Left);
+    panel->RewardTitleText = Label(panel->rewardHold, "RewardTitleText", "Win:", Vector3(-2.1f, 0.0f, 0.0f),
+                                   0.26f, Paper(), engine::UITextAlignment::Left);
     static const char* kPictures[5] = {"fennic_coin", "fennic_coin", "fennic_coin", "fennic_coin", "megabox"};
     for (int k = 1; k <= 5; ++k) {
         auto* image = Sprite(panel->rewardHold, "Reward" + std::to_string(k), kPictures[k - 1],
@@ -78,8 +80,8 @@ DailyTaskPanel* BuildDailyTaskPanel(SceneObject* parent) {
 
     // The time left until the next word.
     Label(obj, "TimeCaption", "Next word in", Vector3(0.0f, -2.15f, 0.0f), 0.22f);
-    panel->TimeRemainingLabel = Label(obj, "TimeRemainingLabel", "00:00:00", Vector3(0.0f, -2.6f, 0.0f), 0.4f,
-                                      kOrange);
+    panel->TimeRemainingLabel =
+        Label(obj, "TimeRemainingLabel", "00:00:00", Vector3(0.0f, -2.6f, 0.0f), 0.4f, kOrange);
     return panel;
 }
 

@@ -37,12 +37,13 @@ T* Prompt(engine::SceneObject* root, const std::string& name, const char* titleT
     for (size_t i = 0; i < 3; ++i) {
         float y = 0.6f - 1.0f * static_cast<float>(i);
         std::string n = std::to_string(i + 1);
-        auto* button =
-            Button(prompt->hasInternet, "ButtonBuy" + n, "btn_green", Vector3(0.0f, y, 0.0f), Vector2(4.6f, 0.85f));
+        auto* button = Button(prompt->hasInternet, "ButtonBuy" + n, "btn_green", Vector3(0.0f, y, 0.0f),
+                              Vector2(4.6f, 0.85f));
         *buttons[i] = button;
         auto* obj = button->sceneObject();
         Sprite(obj, "Icon", icon, Vector3(-1.95f, 0.0f, -0.01f), Vector2(0.55f))->depth = 1;
-        Label(obj, "Name", packs[i], Vector3(-1.55f, 0.0f, -0.01f), 0.28f, Paper(), engine::UITextAlignment::Left)
+        Label(obj, "Name", packs[i], Vector3(-1.55f, 0.0f, -0.01f), 0.28f, Paper(),
+              engine::UITextAlignment::Left)
             ->depth = 1;
         *costs[i] = Label(obj, "cost" + n, "", Vector3(2.05f, 0.0f, -0.01f), 0.3f, Paper(),
                           engine::UITextAlignment::Right);

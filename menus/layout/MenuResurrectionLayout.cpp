@@ -45,12 +45,13 @@ MenuResurrection* BuildMenuResurrection(engine::SceneObject* root, MenuTopBar* b
     revive->ButtonVideoBig =
         Button(sp, "ButtonVideoBig", "btn_video", Vector3(0.0f, -0.7f, 0.0f), Vector2(3.2f, 1.1f));
     revive->ButtonVideoBig->sceneObject()->SetActive(false);
-    revive->ButtonBuyLastChar = Button(sp, "ButtonBuyLastChar", "small_orange_btn", Vector3(-1.25f, -0.7f, 0.0f),
-                                       Vector2(2.2f, 0.9f), "Princess", 0.3f);
+    revive->ButtonBuyLastChar = Button(sp, "ButtonBuyLastChar", "small_orange_btn",
+                                       Vector3(-1.25f, -0.7f, 0.0f), Vector2(2.2f, 0.9f), "Princess", 0.3f);
     revive->ButtonBuyLastChar->sceneObject()->SetActive(false);
     // Press and hold over the ring to skip the countdown.
     revive->SpeedUp = Button(revive->timer, "SpeedUp", "white", Vector3(0.0f, 0.0f, -0.03f), Vector2(1.6f));
-    revive->SpeedUp->sceneObject()->GetComponent<engine::UISprite>()->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
+    revive->SpeedUp->sceneObject()->GetComponent<engine::UISprite>()->color =
+        engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
     revive->tapAnim =
         Sprite(sp, "TapHint", "tap_hint", Vector3(1.3f, -1.1f, -0.02f), Vector2(0.8f))->sceneObject();
 

@@ -27,7 +27,8 @@ SceneObject* Row(SceneObject* content, const std::string& name, float y) {
 }
 
 QVtk2dButton* BuyButton(SceneObject* row) {
-    auto* button = Button(row, "buyBtn", "btn_green", Vector3(2.05f, -0.3f, 0.0f), Vector2(1.05f, 0.56f), "BUY", 0.24f);
+    auto* button =
+        Button(row, "buyBtn", "btn_green", Vector3(2.05f, -0.3f, 0.0f), Vector2(1.05f, 0.56f), "BUY", 0.24f);
     return button->sceneObject()->AddComponent<QVtk2dButton>();
 }
 
@@ -98,7 +99,8 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
     auto* limit = Object(area, "yLimit", Vector3(0.0f, 2.7f, 0.0f));
     auto* banner = Object(content, "Banner", Vector3(0.0f, 0.5f, -0.05f));
     // Drawn over the rows, which scroll up under it.
-    Box(banner, "Background", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 0.46f), engine::Color(0.95f, 0.6f, 0.2f, 1.0f))
+    Box(banner, "Background", Vector3(0.0f, 0.0f, 0.01f), Vector2(5.4f, 0.46f),
+        engine::Color(0.95f, 0.6f, 0.2f, 1.0f))
         ->depth = 4;
     Label(banner, "Text", "POWER UPS", Vector3(0.0f, 0.0f, 0.0f), 0.3f, Paper())->depth = 5;
     banner->AddComponent<ShopBannerHeadLimit>()->yLimit = limit;
@@ -112,7 +114,8 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
     shop->powerUp4 = PowerUp(content, "powerUp4", y -= kRowStep);
     auto* gift = Row(content, "GiftBox", y -= kRowStep);
     Sprite(gift, "icon", "giftbox", Vector3(-2.15f, 0.0f, -0.01f), Vector2(0.9f))->depth = 1;
-    Label(gift, "title", "GIFT BOX", Vector3(-1.55f, 0.4f, -0.01f), 0.3f, Ink(), engine::UITextAlignment::Left)
+    Label(gift, "title", "GIFT BOX", Vector3(-1.55f, 0.4f, -0.01f), 0.3f, Ink(),
+          engine::UITextAlignment::Left)
         ->depth = 1;
     auto* giftText = Label(gift, "description", "Open a box of prizes: coins, shields, head starts and more!",
                            Vector3(-1.55f, -0.15f, -0.01f), 0.17f, Ink(), engine::UITextAlignment::Left);
@@ -122,16 +125,16 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
     Label(gift, "costTxt", std::to_string(SaveData::GiftBoxCost), Vector3(1.92f, 0.32f, -0.01f), 0.24f, Ink(),
           engine::UITextAlignment::Left)
         ->depth = 1;
-    shop->PrizeBuyBtn =
-        Button(gift, "PrizeBuyBtn", "btn_green", Vector3(2.05f, -0.3f, 0.0f), Vector2(1.05f, 0.56f), "BUY", 0.24f);
-    shop->PrizeViewBtn = Button(gift, "PrizeViewBtn", "btn_blue", Vector3(0.85f, -0.3f, 0.0f), Vector2(1.05f, 0.56f),
-                                "PRIZES", 0.2f);
+    shop->PrizeBuyBtn = Button(gift, "PrizeBuyBtn", "btn_green", Vector3(2.05f, -0.3f, 0.0f),
+                               Vector2(1.05f, 0.56f), "BUY", 0.24f);
+    shop->PrizeViewBtn = Button(gift, "PrizeViewBtn", "btn_blue", Vector3(0.85f, -0.3f, 0.0f),
+                                Vector2(1.05f, 0.56f), "PRIZES", 0.2f);
 
-    shop->UpArrow =
-        Button(shop->mainPanel, "UpArrow", "btn_blue", Vector3(2.7f, 3.05f, -0.04f), Vector2(0.5f), "^", 0.3f);
+    shop->UpArrow = Button(shop->mainPanel, "UpArrow", "btn_blue", Vector3(2.7f, 3.05f, -0.04f),
+                           Vector2(0.5f), "^", 0.3f);
     // Right of the rows' buy buttons, which it would otherwise cover at the foot of the list.
-    shop->DownArrow =
-        Button(shop->mainPanel, "DownArrow", "btn_blue", Vector3(2.85f, -3.05f, -0.04f), Vector2(0.5f), "v", 0.3f);
+    shop->DownArrow = Button(shop->mainPanel, "DownArrow", "btn_blue", Vector3(2.85f, -3.05f, -0.04f),
+                             Vector2(0.5f), "v", 0.3f);
 
     shop->bottomPanel = Object(shop->Panel, "BottomPanel", Vector3(0.0f, -3.85f, 0.0f));
     const Vector2 nav(1.45f, 0.62f);
@@ -142,8 +145,10 @@ MenuShop* BuildMenuShop(SceneObject* root, MenuTopBar* bar) {
         Button(shop->bottomPanel, "MoreCoins", "btn_green", Vector3(0.77f, 0.35f, 0.0f), nav, "Store", 0.26f);
     shop->FreeCoins =
         Button(shop->bottomPanel, "FreeCoins", "btn_green", Vector3(2.3f, 0.35f, 0.0f), nav, "Free", 0.26f);
-    shop->freeCoinsButton = Button(shop->bottomPanel, "freeCoinsButton", "btn_green", Vector3(-1.1f, -0.4f, 0.0f), Vector2(2.0f, 0.62f), "Video: +1000", 0.24f);
-    shop->freeGemButton = Button(shop->bottomPanel, "freeGemButton", "btn_green", Vector3(1.1f, -0.4f, 0.0f), Vector2(2.0f, 0.62f), "Video: +1 gem", 0.24f);
+    shop->freeCoinsButton = Button(shop->bottomPanel, "freeCoinsButton", "btn_green",
+                                   Vector3(-1.1f, -0.4f, 0.0f), Vector2(2.0f, 0.62f), "Video: +1000", 0.24f);
+    shop->freeGemButton = Button(shop->bottomPanel, "freeGemButton", "btn_green", Vector3(1.1f, -0.4f, 0.0f),
+                                 Vector2(2.0f, 0.62f), "Video: +1 gem", 0.24f);
     return shop;
 }
 

@@ -22,7 +22,8 @@ constexpr int kSlots = 5;
 void RankPanel(SceneObject* parent, MissionCompleteMenu::RankObject& rank, const std::string& name) {
     auto* obj = Object(parent, name, MissionCompleteMenu::RankPos);
     rank.ParentObject = obj;
-    Box(obj, "Back", Vector3(0.0f, 0.0f, 0.02f), Vector2(1.9f, 0.42f), engine::Color(0.95f, 0.55f, 0.1f, 1.0f));
+    Box(obj, "Back", Vector3(0.0f, 0.0f, 0.02f), Vector2(1.9f, 0.42f),
+        engine::Color(0.95f, 0.55f, 0.1f, 1.0f));
     rank.Rank = Label(obj, "Rank", "RANK", Vector3(0.0f, 0.13f, 0.0f), 0.07f, Paper());
     rank.Description = Label(obj, "Description", "", Vector3(0.0f, 0.05f, 0.0f), 0.09f, Paper());
     rank.StarHolder = Object(obj, "StarHolder");
@@ -37,7 +38,8 @@ void MissionTab(SceneObject* parent, MissionCompleteMenu::MissionTabObject& tab,
     auto* obj = Object(parent, name, at);
     tab.pos = pos;
     tab.ParentObject = obj;
-    Box(obj, "Back", Vector3(0.0f, 0.0f, 0.02f), Vector2(1.9f, 0.34f), engine::Color(0.2f, 0.3f, 0.45f, 0.95f));
+    Box(obj, "Back", Vector3(0.0f, 0.0f, 0.02f), Vector2(1.9f, 0.34f),
+        engine::Color(0.2f, 0.3f, 0.45f, 0.95f));
     tab.Description = Label(obj, "Description", "", Vector3(-0.8f, 0.06f, 0.0f), 0.065f, Paper(),
                             engine::UITextAlignment::Left);
     tab.Description->maxWidth = 1.3f;
@@ -45,8 +47,10 @@ void MissionTab(SceneObject* parent, MissionCompleteMenu::MissionTabObject& tab,
                          engine::UITextAlignment::Left);
     // The holder is re-centred on its anchor whenever the stars are laid out.
     tab.StarHolder = Object(Object(obj, "StarAnchor", Vector3(0.72f, 0.0f, 0.0f)), "StarHolder");
-    tab.Stars.push_back(Sprite(tab.StarHolder, "Star0", "star", Vector3(0.0f), Vector2(0.11f))->sceneObject());
-    tab.Complete = Sprite(obj, "Complete", "tick", Vector3(0.85f, 0.08f, -0.01f), Vector2(0.1f))->sceneObject();
+    tab.Stars.push_back(
+        Sprite(tab.StarHolder, "Star0", "star", Vector3(0.0f), Vector2(0.11f))->sceneObject());
+    tab.Complete =
+        Sprite(obj, "Complete", "tick", Vector3(0.85f, 0.08f, -0.01f), Vector2(0.1f))->sceneObject();
     tab.Complete->SetActive(false);
 }
 
@@ -62,24 +66,28 @@ MissionCompleteMenu* BuildMissionCompleteMenu(SceneObject* root, MenuTopBar* bar
     RankPanel(content, menu->SlideInRank, "SlideInRank");
     const Vector3 rest[3] = {MissionCompleteMenu::Mission1Pos, MissionCompleteMenu::Mission2Pos,
                              MissionCompleteMenu::Mission3Pos};
-    const Vector3 slideIn[3] = {MissionCompleteMenu::SlideInMission1Pos, MissionCompleteMenu::SlideInMission2Pos,
+    const Vector3 slideIn[3] = {MissionCompleteMenu::SlideInMission1Pos,
+                                MissionCompleteMenu::SlideInMission2Pos,
                                 MissionCompleteMenu::SlideInMission3Pos};
     for (int n = 0; n < 3; ++n) {
-        MissionTab(content, menu->MissionTabs[static_cast<size_t>(n)], "MissionTab" + std::to_string(n + 1), n,
-                   rest[n]);
+        MissionTab(content, menu->MissionTabs[static_cast<size_t>(n)], "MissionTab" + std::to_string(n + 1),
+                   n, rest[n]);
         MissionTab(content, menu->SlideInMissionsTabs[static_cast<size_t>(n)],
                    "SlideInMissionTab" + std::to_string(n + 1), n, slideIn[n]);
     }
     // The icons show in the panel; the map is built at the start, whether or not the screen is up.
-    BuildMissionBadges(menu->Panel)->sceneObject()->transform()->SetParent(menu->sceneObject()->transform(), false);
+    BuildMissionBadges(menu->Panel)
+        ->sceneObject()
+        ->transform()
+        ->SetParent(menu->sceneObject()->transform(), false);
     return menu;
 }
 
 MissionBadges* BuildMissionBadges(SceneObject* parent) {
     auto* obj = Object(parent, "MissionBadges", Vector3(0.0f, -3.3f, 0.0f));
     auto* badges = obj->AddComponent<MissionBadges>();
-    badges->MoreComingSoon = Label(obj, "MoreComingSoon", "More coming soon", Vector3(0.0f), 0.24f, Paper())
-                                 ->sceneObject();
+    badges->MoreComingSoon =
+        Label(obj, "MoreComingSoon", "More coming soon", Vector3(0.0f), 0.24f, Paper())->sceneObject();
     // Bronze, silver and gold stars for the first ranks; higher ranks are still to come.
     static const struct {
         const char* name;

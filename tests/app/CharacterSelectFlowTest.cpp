@@ -57,8 +57,8 @@ std::string Play(const std::string& dataDir, const std::string& taps, int frames
     std::string out = dataDir + "/out.txt";
     std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(GAME_PATH) +
                           " --headless --frames " + std::to_string(frames) + " --script " + script +
-                          " --resources " + test::SourcePath("resources") + " --data-dir " + dataDir + " > " + out +
-                          " 2>&1";
+                          " --resources " + test::SourcePath("resources") + " --data-dir " + dataDir + " > " +
+                          out + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(out);
     std::string line, summary;
@@ -76,22 +76,24 @@ struct Buy {
     const char* what;
     std::function<void()> seed;
     std::string taps;
-    const char* summary;            // part of the summary line
-    int cat;                        // index of the cat bought
+    const char* summary;  // part of the summary line
+    int cat;              // index of the cat bought
     bool bought;
     std::function<bool()> balance;  // the balance left as expected
 };
 
 TEST(CharacterSelectFlow, CatsBoughtByTapsAreKeptByTheNextStartWhichRunsTheCurrentCat) {
     const Buy buys[] = {
-        {"coins, 10000", [] { SaveData::SetCoins(10000); }, ToCat(2) + "110 tap buyBtn\n", " bank=0 ", 1, true,
-         [] { return SaveData::Coins() == 0; }},
-        {"coins, 9999", [] { SaveData::SetCoins(9999); }, ToCat(2) + "110 tap buyBtn\n", " bank=9999 ", 1, false,
-         [] { return SaveData::Coins() == 9999; }},
-        {"tokens, 15", [] { SaveData::SetTokenOne(15); }, ToCat(6) + "110 tap buyBtn\n120 tap unlockConfirmBtn\n",
-         " menu=MenuCharacterSelect ", 5, true, [] { return SaveData::TokenOne() == 0; }},
-        {"tokens, 14", [] { SaveData::SetTokenOne(14); }, ToCat(6) + "110 tap buyBtn\n120 tap unlockConfirmBtn\n",
-         " menu=MenuCharacterSelect ", 5, false, [] { return SaveData::TokenOne() == 14; }},
+        {"coins, 10000", [] { SaveData::SetCoins(10000); }, ToCat(2) + "110 tap buyBtn\n", " bank=0 ", 1,
+         true, [] { return SaveData::Coins() == 0; }},
+        {"coins, 9999", [] { SaveData::SetCoins(9999); }, ToCat(2) + "110 tap buyBtn\n", " bank=9999 ", 1,
+         false, [] { return SaveData::Coins() == 9999; }},
+        {"tokens, 15", [] { SaveData::SetTokenOne(15); },
+         ToCat(6) + "110 tap buyBtn\n120 tap unlockConfirmBtn\n", " menu=MenuCharacterSelect ", 5, true,
+         [] { return SaveData::TokenOne() == 0; }},
+        {"tokens, 14", [] { SaveData::SetTokenOne(14); },
+         ToCat(6) + "110 tap buyBtn\n120 tap unlockConfirmBtn\n", " menu=MenuCharacterSelect ", 5, false,
+         [] { return SaveData::TokenOne() == 14; }},
         {"regional gems, 500",
          [] {
              SaveData::SetGems(500);
@@ -132,7 +134,8 @@ TEST(CharacterSelectFlow, CatsBoughtByTapsAreKeptByTheNextStartWhichRunsTheCurre
         ASSERT_NE(player->m_PlayerObject.get(), nullptr);
         std::string model = "Cat" + std::to_string(SaveData::CurrentCharacter() + 1);
         const std::string& name = player->m_PlayerObject->name();
-        EXPECT_TRUE(name.rfind(model, 0) == 0 && (name.size() == model.size() || !std::isdigit(name[model.size()])))
+        EXPECT_TRUE(name.rfind(model, 0) == 0 &&
+                    (name.size() == model.size() || !std::isdigit(name[model.size()])))
             << name;
         engine::World::SendApplicationQuit();
         engine::World::Reset();

@@ -1,9 +1,8 @@
 // A cat bought in character select through the game's executable, by taps on names; the next
 // process opens character select on that cat and its play button runs it. prefs.db, read through
 // the game's save code, keeps the purchase, the choice and the balance.
-#include "tests/app/EndToEndSupport.h"
-
 #include "menus/MenuCharacterSelect.h"
+#include "tests/app/EndToEndSupport.h"
 
 #ifdef GAME_PATH
 namespace {

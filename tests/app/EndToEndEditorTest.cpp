@@ -3,12 +3,12 @@
 // editor downloads every record, a tile gets a hydrant by clicks on the tool GUI's texts, Save uploads
 // it, Test runs it in the game, Shift+P comes back and downloads again, and the hydrant is there to be
 // clicked. The next process downloads it again, and the store, written out as the README says, holds it.
-#include "tests/app/EndToEndSupport.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include "tests/app/EndToEndSupport.h"
 
 #if defined(GAME_PATH) && defined(LEVELSERVER_PATH)
 namespace {
@@ -19,7 +19,9 @@ const std::string kTile = "Tutorial Slow Swipe Left";
 // The tile's row in the workspace hierarchy, opened, and the hydrant's row in it: a click that
 // finds nothing fails the flow.
 std::string SeeTheHydrant(int at) {
-    auto line = [&](int offset, const std::string& what) { return std::to_string(at + offset) + " " + what + "\n"; };
+    auto line = [&](int offset, const std::string& what) {
+        return std::to_string(at + offset) + " " + what + "\n";
+    };
     return line(0, "click Tiles") + line(30, "click " + kTile) + line(60, "click Add To Workspace") +
            line(90, "click +") + line(120, "click Obstacle: HYDRANT");
 }
@@ -39,7 +41,8 @@ TEST(EndToEndEditor, AHydrantAddedSavedAndTestedIsThereAfterTheDownloadsAgainAnd
     ASSERT_EQ(setenv("LEVELSERVER_BIN", LEVELSERVER_PATH, 1), 0);
     const int port = e2e::FreePort();
     ASSERT_GT(port, 0);
-    e2e::Child server({script, "--port", std::to_string(port), "--data-dir", data.path()}, data.File("server.txt"));
+    e2e::Child server({script, "--port", std::to_string(port), "--data-dir", data.path()},
+                      data.File("server.txt"));
     ASSERT_TRUE(server.WaitForOutput("now point at")) << server.output();
     const std::string token = test::ReadFile(data.File("level_server.token"));
     ASSERT_FALSE(token.empty());
@@ -49,20 +52,22 @@ TEST(EndToEndEditor, AHydrantAddedSavedAndTestedIsThereAfterTheDownloadsAgainAnd
     const std::string args = "--scene Editor --size 1600x1000 --set net.offline=false ";
     e2e::Played first = e2e::Play(data, args + "--frames 9200",
                                   "3000 click Tiles\n"
-                                  "3030 click " + kTile + "\n"
-                                  "3060 click Add To Workspace\n"
-                                  "3100 click + Obstacle\n"
-                                  "# the new barricade's row under the opened tile, then its kind\n"
-                                  "3130 click +\n"
-                                  "3160 click Obstacle: BARRICADE\n"
-                                  "3190 click BARRICADE\n"
-                                  "3220 click HYDRANT\n"
-                                  "3260 click Save\n"
-                                  "3600 click Test\n"
-                                  "4000 key down RightShift\n"
-                                  "4001 key tap P\n"
-                                  "4003 key up RightShift\n"
-                                  "# back in the editor, everything downloaded again\n" +
+                                  "3030 click " +
+                                      kTile +
+                                      "\n"
+                                      "3060 click Add To Workspace\n"
+                                      "3100 click + Obstacle\n"
+                                      "# the new barricade's row under the opened tile, then its kind\n"
+                                      "3130 click +\n"
+                                      "3160 click Obstacle: BARRICADE\n"
+                                      "3190 click BARRICADE\n"
+                                      "3220 click HYDRANT\n"
+                                      "3260 click Save\n"
+                                      "3600 click Test\n"
+                                      "4000 key down RightShift\n"
+                                      "4001 key tap P\n"
+                                      "4003 key up RightShift\n"
+                                      "# back in the editor, everything downloaded again\n" +
                                       SeeTheHydrant(9000));
     ASSERT_EQ(first.status, 0) << first.log;
     EXPECT_TRUE(first.everyTapFound()) << first.log;
@@ -88,8 +93,8 @@ TEST(EndToEndEditor, AHydrantAddedSavedAndTestedIsThereAfterTheDownloadsAgainAnd
                                 " --export " + out + " > " + data.File("export.txt") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadFile(data.File("export.txt"));
     // The tile's own obstacles and the hydrant after them; the shipped file is left as it was.
-    std::vector<std::string> shipped =
-        ObstacleTypes(test::ReadFile(test::SourcePath("resources/JSON/LevelData/ServerData_tiles.json")), kTile);
+    std::vector<std::string> shipped = ObstacleTypes(
+        test::ReadFile(test::SourcePath("resources/JSON/LevelData/ServerData_tiles.json")), kTile);
     EXPECT_EQ(std::count(shipped.begin(), shipped.end(), "HYDRANT"), 0) << "the shipped tile has no hydrant";
     shipped.push_back("HYDRANT");
     EXPECT_EQ(ObstacleTypes(test::ReadFile(out + "/ServerData_tiles.json"), kTile), shipped)

@@ -1,16 +1,16 @@
 // The whole game by taps, through its executable, across a restart: a player past the tutorial buys a
-// coin pack on the store page from the title's shop, spends some of it on a shop upgrade, plays, pauses, resumes, pauses again, goes back
-// to the title through the pause menu's question, and quits. The next process on the same data folder
-// opens on the title with what the first one saved, read from its summary line and from prefs.db
-// through the game's own prefs code.
+// coin pack on the store page from the title's shop, spends some of it on a shop upgrade, plays, pauses,
+// resumes, pauses again, goes back to the title through the pause menu's question, and quits. The next
+// process on the same data folder opens on the title with what the first one saved, read from its summary
+// line and from prefs.db through the game's own prefs code.
 #include <fstream>
 #include <string>
 
 #include "tests/app/EndToEndSupport.h"
 
 #ifdef GAME_PATH
-using e2e::Played;
 using e2e::Play;
+using e2e::Played;
 using e2e::WithPrefs;
 
 TEST(EndToEndFlow, AStorePackAndAShopUpgradeBoughtByTapsOutliveARunAndTheRestart) {

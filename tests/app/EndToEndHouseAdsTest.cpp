@@ -3,12 +3,11 @@
 // their media in HouseAds/ of the data folder, puts the more-games adverts on the track's billboards,
 // and takes the host's country for the regional prices, which character select stores. The next
 // process, with the host gone, works from what was kept: a cat priced in gems in that region is bought.
-#include "tests/app/EndToEndSupport.h"
-
 #include <filesystem>
 
 #include "engine/core/Text.h"
 #include "menus/MenuCharacterSelect.h"
+#include "tests/app/EndToEndSupport.h"
 
 #if defined(GAME_PATH) && defined(ADHOST_PATH)
 namespace {
@@ -31,8 +30,8 @@ TEST(EndToEndHouseAds, WhatTheHostServesIsFetchedKeptShownAndOutlivesTheHost) {
 
         // The loading scene starts the advert services; the title is up at about frame 210. The
         // downloads take wall-clock time while headless frames do not: the title waits long enough.
-        e2e::Played first = e2e::Play(data, "--scene Loading --set net.offline=false --frames 3000",
-                                      "2900 tap Characters\n");
+        e2e::Played first =
+            e2e::Play(data, "--scene Loading --set net.offline=false --frames 3000", "2900 tap Characters\n");
         ASSERT_EQ(first.status, 0) << first.log;
         EXPECT_TRUE(first.everyTapFound()) << first.log;
         EXPECT_TRUE(first.logged("HouseAdUrls.GetUrlForCurrentPlatform() = " + host + "/houseads"));
@@ -58,7 +57,8 @@ TEST(EndToEndHouseAds, WhatTheHostServesIsFetchedKeptShownAndOutlivesTheHost) {
     e2e::WithPrefs(data, [&] {
         EXPECT_EQ(engine::Prefs::GetString("HOUSEADXML"), list);
         EXPECT_FALSE(engine::Prefs::GetString("TimeOfLastAdvertUpdate").empty());
-        EXPECT_EQ(engine::Prefs::GetInt("isGermany", 0), 1) << "the host's country, stored by character select";
+        EXPECT_EQ(engine::Prefs::GetInt("isGermany", 0), 1)
+            << "the host's country, stored by character select";
     });
 
     // The host is gone: the next process reads what was kept, and the regional price holds.

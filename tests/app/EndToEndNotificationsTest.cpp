@@ -3,14 +3,13 @@
 // killed in the background. notifications.json in the data folder then holds one reminder per type
 // whose time is still ahead, and prefs.db their ids. The next process cancels them at its start; the
 // player buys through the dialog this time, and the focus coming back cancels what its loss scheduled.
-#include "tests/app/EndToEndSupport.h"
-
 #include <algorithm>
 #include <set>
 #include <vector>
 
 #include "engine/platform/Notifications.h"
 #include "services/NotificationsManager.h"
+#include "tests/app/EndToEndSupport.h"
 
 #ifdef GAME_PATH
 namespace {
@@ -54,8 +53,9 @@ TEST(EndToEndNotifications, LosingFocusSchedulesOnePerTypeAndTheReturnOrTheNextS
 
     // Every type of the list whose next time is ahead: at most one of each.
     std::set<std::string> expected;
-    for (auto type : {NotificationsManager::NotificationType::Daily, NotificationsManager::NotificationType::ThreeDaily,
-                      NotificationsManager::NotificationType::Weekly, NotificationsManager::NotificationType::Monthly})
+    for (auto type :
+         {NotificationsManager::NotificationType::Daily, NotificationsManager::NotificationType::ThreeDaily,
+          NotificationsManager::NotificationType::Weekly, NotificationsManager::NotificationType::Monthly})
         if (NotificationsManager::GetNotificationTime(type) >= std::chrono::system_clock::now())
             expected.insert(NotificationsManager::TypeName(type));
     Scheduled s = ReadScheduled(data);
@@ -65,12 +65,13 @@ TEST(EndToEndNotifications, LosingFocusSchedulesOnePerTypeAndTheReturnOrTheNextS
         channels.insert(n.channel);
         ids.push_back(n.id);
         EXPECT_FALSE(n.notification.title.empty()) << n.channel;
-        EXPECT_EQ(std::chrono::time_point_cast<std::chrono::seconds>(n.notification.fireTime),
-                  std::chrono::time_point_cast<std::chrono::seconds>(NotificationsManager::GetNotificationTime(
-                                  n.channel == "Daily"        ? NotificationsManager::NotificationType::Daily
-                                  : n.channel == "ThreeDaily" ? NotificationsManager::NotificationType::ThreeDaily
-                                  : n.channel == "Weekly"     ? NotificationsManager::NotificationType::Weekly
-                                                              : NotificationsManager::NotificationType::Monthly)))
+        EXPECT_EQ(
+            std::chrono::time_point_cast<std::chrono::seconds>(n.notification.fireTime),
+            std::chrono::time_point_cast<std::chrono::seconds>(NotificationsManager::GetNotificationTime(
+                n.channel == "Daily"        ? NotificationsManager::NotificationType::Daily
+                : n.channel == "ThreeDaily" ? NotificationsManager::NotificationType::ThreeDaily
+                : n.channel == "Weekly"     ? NotificationsManager::NotificationType::Weekly
+                                            : NotificationsManager::NotificationType::Monthly)))
             << n.channel;
     }
     EXPECT_EQ(channels, expected);
@@ -79,11 +80,13 @@ TEST(EndToEndNotifications, LosingFocusSchedulesOnePerTypeAndTheReturnOrTheNextS
     EXPECT_EQ(s.storedIds, ids) << "the ids of what is pending, kept in prefs.db";
 
     // The next start cancels what the last pause scheduled; the purchase dialog's return cancels the rest.
-    e2e::Played back = e2e::Play(data, args + "--frames 540", kToTheDialog + "480 tap ServiceOverlays/StoreDialog/Buy\n");
+    e2e::Played back =
+        e2e::Play(data, args + "--frames 540", kToTheDialog + "480 tap ServiceOverlays/StoreDialog/Buy\n");
     ASSERT_EQ(back.status, 0) << back.log;
     EXPECT_TRUE(back.everyTapFound()) << back.log;
     for (int id : ids)
-        EXPECT_TRUE(back.logged("NotificationManager:/ Cancelling notification: \"" + std::to_string(id) + "\""))
+        EXPECT_TRUE(
+            back.logged("NotificationManager:/ Cancelling notification: \"" + std::to_string(id) + "\""))
             << id;
     EXPECT_EQ(back.summary["menu"], "MenuPurchases");
     EXPECT_EQ(back.summary["bank"], "6000") << "the small coin pack";

@@ -30,7 +30,7 @@ namespace e2e {
 
 struct Played {
     int status = -1;
-    std::string log;                            // stdout and stderr
+    std::string log;                             // stdout and stderr
     std::map<std::string, std::string> summary;  // the summary line's key=value figures
 
     // A tap whose item was not there, or a script line the game could not read.
@@ -182,7 +182,8 @@ public:
         kill(-pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
         // What the launcher started may still be on its way out.
-        for (int i = 0; i < 200 && kill(-pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 200 && kill(-pid_, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         pid_ = -1;
     }
 

@@ -245,7 +245,7 @@ struct BoostRun {
     int crashFrame = -1;
     float crashScore = 0.0f;
     int videoFrames = 0;
-    int distanceMoved = 0;  // metres run while the video was on screen
+    int distanceMoved = 0;   // metres run while the video was on screen
     float laneMoved = 0.0f;  // how far the swipe under the video moved the cat sideways
     int boostLevel = 0;      // boost levels taken once the video was over
 };

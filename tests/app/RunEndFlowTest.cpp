@@ -63,7 +63,8 @@ protected:
         engine::Vector2 at;
         ASSERT_TRUE(engine::UISystem::ItemScreenPoint(*item, at));
         engine::UIItem* hit = engine::UISystem::HitTest(engine::UICamera::ScreenToLogical(at));
-        ASSERT_EQ(hit, item) << name << " is covered by " << (hit ? hit->transform()->parent()->sceneObject()->name() : "");
+        ASSERT_EQ(hit, item) << name << " is covered by "
+                             << (hit ? hit->transform()->parent()->sceneObject()->name() : "");
         script_ = engine::InputScript::Parse(std::to_string(frame_ + 1) + " tap " + name);
         Step(3);
         script_ = {};

@@ -11,9 +11,9 @@
 #include "engine/platform/Services.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/tools/ScreenShotUtility.h"
+#include "menus/RunHooks.h"
 #include "player/SaveData.h"
 #include "run/TempData.h"
-#include "menus/RunHooks.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -99,7 +99,8 @@ TEST(ContentFlowTest, AnObstacleAddedTypedMovedAndSavedReachesTheServerAndTheRun
     Frames(1);
     REMain* m = REMain::Instance;
     ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(nettest::StepUntil([] { return REDataStore::RequestsInProgress == 0 && !REDataStore::IsDownloadingNewData; }, 20.0));
+    ASSERT_TRUE(nettest::StepUntil(
+        [] { return REDataStore::RequestsInProgress == 0 && !REDataStore::IsDownloadingNewData; }, 20.0));
     // A desktop window: toolbox, hierarchy and inspector.
     engine::Screen::SetSize(1600, 1000);
     Frames(2);

@@ -105,11 +105,13 @@ TEST(ContentViewsTest, MoveKeysHeldOneSecondMoveEachKindItsDistance) {
         for (const auto& [key, delta] : keys) {
             const Vector3 before = k.position();
             Hold({key}, 60);
-            ExpectNear(k.position(), before + delta, std::string(k.name) + " key " + std::to_string(int(key)));
+            ExpectNear(k.position(), before + delta,
+                       std::string(k.name) + " key " + std::to_string(int(key)));
         }
     }
     // Equal nodes travel together; the end preview never shows.
-    EXPECT_TRUE(REUtility::JSONParsing::SameVector(obstacle->Data->StartPosition(), obstacle->Data->EndPosition()));
+    EXPECT_TRUE(
+        REUtility::JSONParsing::SameVector(obstacle->Data->StartPosition(), obstacle->Data->EndPosition()));
     EXPECT_EQ(obstacle->ObstacleEndMesh(), nullptr);
 }
 
@@ -121,8 +123,10 @@ TEST(ContentViewsTest, MovesMarkTheTileChangedExceptASingleCoin) {
         std::shared_ptr<REBaseInstance> view;
         bool marks;
     };
-    const Case cases[] = {{"power-up", c.EditorPowerups[0], true},    {"coin row", c.EditorCoinSets[0], true},
-                          {"single coin", c.EditorCoins[0], false},   {"coin curve", c.EditorCoinCurves[0], true},
+    const Case cases[] = {{"power-up", c.EditorPowerups[0], true},
+                          {"coin row", c.EditorCoinSets[0], true},
+                          {"single coin", c.EditorCoins[0], false},
+                          {"coin curve", c.EditorCoinCurves[0], true},
                           {"obstacle", c.EditorObstacles[0], true}};
     for (const auto& k : cases) {
         w.Select(k.view);
@@ -177,10 +181,10 @@ TEST(ContentViewsTest, ObstacleTurnAndQuarterTurnKeys) {
     };
     // Each case continues from the one before.
     const Case cases[] = {
-        {{KeyCode::E}, 60, 50, 50},                    // equal rotations turn together
-        {{KeyCode::Q}, 30, 25, 25},                    //
-        {{KeyCode::Comma}, 1, 115, 25},                // a quarter turn of the start rotation only
-        {{KeyCode::Q}, 60, 65, 25},                    // rotations apart: the start alone
+        {{KeyCode::E}, 60, 50, 50},                      // equal rotations turn together
+        {{KeyCode::Q}, 30, 25, 25},                      //
+        {{KeyCode::Comma}, 1, 115, 25},                  // a quarter turn of the start rotation only
+        {{KeyCode::Q}, 60, 65, 25},                      // rotations apart: the start alone
         {{KeyCode::LeftShift, KeyCode::E}, 60, 65, 75},  // Shift: the end alone
         {{KeyCode::Period}, 1, -25, 75},
     };
@@ -256,7 +260,8 @@ TEST(ContentViewsTest, DuplicateKeyCopiesOnceIntoEveryViewOfTheTile) {
          [&] { return d.CoinSetData.size(); }},
         {"single coin", c.EditorCoins[0], [](const RETileContent& t) { return t.EditorCoins.size(); },
          [&] { return d.CoinData.size(); }},
-        {"coin curve", c.EditorCoinCurves[0], [](const RETileContent& t) { return t.EditorCoinCurves.size(); },
+        {"coin curve", c.EditorCoinCurves[0],
+         [](const RETileContent& t) { return t.EditorCoinCurves.size(); },
          [&] { return d.CoinCurveData.size(); }},
         {"obstacle", c.EditorObstacles[0], [](const RETileContent& t) { return t.EditorObstacles.size(); },
          [&] { return d.Obstacles.size(); }},
@@ -325,8 +330,8 @@ TEST(ContentViewsTest, PreviewPathLineAndBoundsBox) {
         const char* path;
     };
     for (const Case& c : {Case{0, "Obstacles/Fennic_Barricade"}, Case{3, "Obstacles/New/metal_barrier_low"},
-                          Case{32, "Obstacles/Ramps/Fennic_RampPinkSmallUp"}, Case{40, "Obstacles/Fennic_PostBox"},
-                          Case{-1, "Obstacles/Fennic_PostBox"}})
+                          Case{32, "Obstacles/Ramps/Fennic_RampPinkSmallUp"},
+                          Case{40, "Obstacles/Fennic_PostBox"}, Case{-1, "Obstacles/Fennic_PostBox"}})
         EXPECT_EQ(REObstacleInstance::GetMeshResourcePathFromType(c.type), c.path);
     ASSERT_NE(o->ObstacleMesh(), nullptr);
     // The barricade stand-in is 1.4 wide, 1 high and 0.3 deep, standing on the ground.
@@ -350,9 +355,11 @@ TEST(ContentViewsTest, PreviewPathLineAndBoundsBox) {
     ExpectNear(path[0].from, tileAt + Vector3(0, 0.01f, 0), "path from the start node");
     ExpectNear(path[0].to, tileAt + Vector3(1.5f, 0.01f, 10), "path to the end node");
     ASSERT_EQ(box.size(), 12u);
-    ExpectNear(box[0].from, o->_GetWorldPosition() + Vector3(-0.7f, 0.01f, -0.15f), "first edge from (min,min,min)");
+    ExpectNear(box[0].from, o->_GetWorldPosition() + Vector3(-0.7f, 0.01f, -0.15f),
+               "first edge from (min,min,min)");
     ExpectNear(box[0].to, o->_GetWorldPosition() + Vector3(0.7f, 0.01f, -0.15f), "to (max,min,min)");
-    ExpectNear(box[11].from, o->_GetWorldPosition() + Vector3(0.7f, 1.01f, -0.15f), "last edge (max,max,min)");
+    ExpectNear(box[11].from, o->_GetWorldPosition() + Vector3(0.7f, 1.01f, -0.15f),
+               "last edge (max,max,min)");
     ExpectNear(box[11].to, o->_GetWorldPosition() + Vector3(0.7f, 1.01f, 0.15f), "to (max,max,max)");
     ASSERT_NE(o->ObstacleEndMesh(), nullptr);
     ExpectNear(o->ObstacleEndMesh()->transform()->position(), tileAt + Vector3(1.5f, 0, 10), "end preview");
@@ -436,7 +443,8 @@ TEST(ContentViewsTest, ViewsFollowTheirRecords) {
     auto pow = c.EditorPowerups[0];
     pow->SetPowType(PowerUpType::MonthlyCollectable);
     ASSERT_NE(pow->PowerupMesh(), nullptr);
-    EXPECT_NE(pow->PowerupMesh()->name().find("mesh_pickup_slowtime"), std::string::npos) << pow->PowerupMesh()->name();
+    EXPECT_NE(pow->PowerupMesh()->name().find("mesh_pickup_slowtime"), std::string::npos)
+        << pow->PowerupMesh()->name();
 
     // The poly table: both coin kinds under one "Coins", each obstacle under its kind.
     std::vector<std::pair<std::string, int>> table;

@@ -45,10 +45,13 @@ class WidgetHost : public engine::Behaviour {
 public:
     std::function<void()> draw;
     void OnGUI() override {
-        GUI::Window(40, engine::Rect(400, 100, 420, 300), [this](int) {
-            if (draw) draw();
-            GUI::Button("Elsewhere");
-        }, "Host");
+        GUI::Window(
+            40, engine::Rect(400, 100, 420, 300),
+            [this](int) {
+                if (draw) draw();
+                GUI::Button("Elsewhere");
+            },
+            "Host");
     }
 };
 
@@ -168,7 +171,8 @@ TEST(EditorSceneTest, TheFloatFieldCommitsOnReturnAndFocusLossOnly) {
     Play("1 click 2.5\n");
     ASSERT_TRUE(GUI::textInputActive());
     // Typing changes nothing while the field has the keyboard.
-    for (const char* key : {"Backspace", "Backspace", "Backspace"}) Play(std::string("1 key tap ") + key + "\n", 1);
+    for (const char* key : {"Backspace", "Backspace", "Backspace"})
+        Play(std::string("1 key tap ") + key + "\n", 1);
     engine::Input::QueueText("3.75");
     test::StepFrames(2);
     EXPECT_FLOAT_EQ(seen, 2.5f);
@@ -282,10 +286,15 @@ TEST(EditorSceneTest, NameDialogsRefuseNamesInUseAndMalformedNames) {
         std::string name;
         bool accepted;
     };
-    const Case cases[] = {{"", false},       {"   ", false},          {"A\tB", false},
-                          {"Line\nbreak", false}, {std::string(65, 'x'), false}, {std::string(64, 'x'), true},
+    const Case cases[] = {{"", false},
+                          {"   ", false},
+                          {"A\tB", false},
+                          {"Line\nbreak", false},
+                          {std::string(65, 'x'), false},
+                          {std::string(64, 'x'), true},
                           {"s1", true}};
-    for (const auto& c : cases) EXPECT_EQ(RunEdit::NameDialog::CheckName(c.name).empty(), c.accepted) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(RunEdit::NameDialog::CheckName(c.name).empty(), c.accepted) << c.name;
     dialog->SetTypedName("   ");
     EXPECT_FALSE(dialog->Submit());
     EXPECT_FALSE(dialog->Problem().empty());

@@ -39,7 +39,8 @@ protected:
         ExpectButton(menu->buyBtn);
         ExpectText(menu->costTxt, price);
         EXPECT_FALSE(test::Overlap(Bounds(menu->nameTxt), Bounds(menu->descriptionTxt)));
-        EXPECT_GT(Bounds(menu->descriptionTxt).y, Bounds(menu->buyBtn).yMax() - 0.5f) << "the story above the button";
+        EXPECT_GT(Bounds(menu->descriptionTxt).y, Bounds(menu->buyBtn).yMax() - 0.5f)
+            << "the story above the button";
     }
     int coins = 0;
     int tokens = 0;
@@ -67,7 +68,8 @@ TEST_F(CharacterScreens, ATokenCatWithoutTheTokensOffersAGiftBox) {
     ExpectText(LabelUnder(menu->tokenPanel, "Title"), "Not enough tokens!");
     ExpectText(LabelUnder(menu->tokenPanel, "Hint"), "Gift boxes hold cat tokens.\nBuy one?");
     ExpectButton(menu->tokenPanelGiftBoxBtn);
-    ExpectText(LabelUnder(menu->tokenPanelGiftBoxBtn->sceneObject(), "Price"), std::to_string(SaveData::GiftBoxCost));
+    ExpectText(LabelUnder(menu->tokenPanelGiftBoxBtn->sceneObject(), "Price"),
+               std::to_string(SaveData::GiftBoxCost));
     ExpectButton(menu->tokenPanelCloseBtn);
     EXPECT_FALSE(Tappable("EquipButton")) << "the panel stands over the screen";
     Tap("tokenPanelCloseBtn", 20);

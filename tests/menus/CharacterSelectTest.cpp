@@ -172,7 +172,8 @@ TEST_F(CharacterSelectTest, ACoinCatIsBoughtWithEnoughCoinsAndShortOfThemTheStor
         EXPECT_EQ(menu->nameTxt->text(), "Marie");
         EXPECT_EQ(menu->costTxt->text(), "10000");
         EXPECT_EQ(menu->coin->spriteName(), "fennic_coin");
-        EXPECT_NEAR(menu->costTxt->transform()->localPosition().x, MenuCharacterSelect::CostTextPricedX, 1e-6f);
+        EXPECT_NEAR(menu->costTxt->transform()->localPosition().x, MenuCharacterSelect::CostTextPricedX,
+                    1e-6f);
         EXPECT_FALSE(Active("tokenValue"));
         cues.clear();
         Tap("buyBtn");
@@ -339,7 +340,8 @@ TEST_F(CharacterSelectTest, SelectingAnOwnedCatPlaysTheEquipSoundAndPlayRunsTheS
     GamePlayer* player = GamePlayer::m_GamePlayer.get();
     ASSERT_NE(player, nullptr);
     ASSERT_NE(player->m_PlayerObject.get(), nullptr);
-    EXPECT_NE(player->m_PlayerObject->name().find("Cat4"), std::string::npos) << player->m_PlayerObject->name();
+    EXPECT_NE(player->m_PlayerObject->name().find("Cat4"), std::string::npos)
+        << player->m_PlayerObject->name();
     EXPECT_EQ(menu->previewModel(), nullptr);
 }
 

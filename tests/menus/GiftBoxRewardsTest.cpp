@@ -64,7 +64,8 @@ TEST(GiftBoxRoll, EachDrawGivesItsReward) {
     for (const Row& row : rows) {
         Script s{{row.draws.begin(), row.draws.end()}, {}};
         EXPECT_EQ(RollGiftBox(row.groups, s.Draw()), row.expected)
-            << "draws " << row.draws[0] << ", groups " << row.groups.one << row.groups.two << row.groups.three;
+            << "draws " << row.draws[0] << ", groups " << row.groups.one << row.groups.two
+            << row.groups.three;
         EXPECT_EQ(s.asked.front(), 1000000);
         EXPECT_TRUE(s.values.empty()) << "every scripted draw is used";
     }

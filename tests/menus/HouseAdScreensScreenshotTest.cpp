@@ -2,9 +2,9 @@
 // real window (under Xvfb in the suite): the advert under the title's quit question and the
 // full-screen advert at every fourth run end. Checked in the draw list and on the picture, kept
 // beside the build (title-quit-advert.png, runend-house-advert.png).
-#include <memory>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "menus/MenuDeath.h"
@@ -27,9 +27,11 @@ using engine::Rect;
 // The share of a rectangle of the picture in the colour at its centre: the sample adverts are
 // plain pictures, so anything drawn over one (a menu showing through) lowers it.
 float ShareOfCentreColour(const engine::Texture2D& shot, const Rect& r) {
-    const engine::Color centre = shot.GetPixel(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2));
+    const engine::Color centre =
+        shot.GetPixel(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2));
     auto near = [&centre](engine::Color c) {
-        return std::abs(c.r - centre.r) < 0.06f && std::abs(c.g - centre.g) < 0.06f && std::abs(c.b - centre.b) < 0.06f;
+        return std::abs(c.r - centre.r) < 0.06f && std::abs(c.g - centre.g) < 0.06f &&
+               std::abs(c.b - centre.b) < 0.06f;
     };
     const Rect inner(r.x + 8, r.y + 8, r.width - 16, r.height - 16);
     return static_cast<float>(test::CountPixels(shot, inner, near)) /
@@ -75,7 +77,8 @@ TEST_F(HouseAdScreens, TheQuitQuestionShowsTheExitAdvertUnderIt) {
     EXPECT_GT(ShareOfCentreColour(shot, ad), 0.9f) << "the advert's picture fills its frame";
     // The advert stays clear of the question and its answers.
     QVMsgBox* box = QVMsgBox::Instance();
-    for (const Rect& r : {Bounds(box->MainTextLabel.get()), Bounds(box->ButtonYes.get()), Bounds(box->ButtonNo.get())})
+    for (const Rect& r :
+         {Bounds(box->MainTextLabel.get()), Bounds(box->ButtonYes.get()), Bounds(box->ButtonNo.get())})
         EXPECT_FALSE(test::Overlap(ad, r));
 }
 
@@ -88,7 +91,8 @@ TEST_F(HouseAdScreens, EveryFourthRunEndShowsTheFullScreenAdvertWithItsClose) {
     death->GameCount = 3;  // three run ends before this one in the session
     Step(30);
     GamePlayer::m_GamePlayer->KillPlayer(false, nullptr, true);
-    ASSERT_TRUE(StepUntil([&] { return death->IsPanelShowing(); }, 60 * 8)) << "the run end after the countdown";
+    ASSERT_TRUE(StepUntil([&] { return death->IsPanelShowing(); }, 60 * 8))
+        << "the run end after the countdown";
     ASSERT_TRUE(StepUntil([&] { return death->fullScreenHouseAd->activeInHierarchy(); }, 120));
     Step(60);
     auto shot = Shot("runend-house-advert");

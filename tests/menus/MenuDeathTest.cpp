@@ -1,8 +1,8 @@
 // The run-end menu: the coin choice pays a run once, the run counts once, the multiplier
 // offer, the advert cadence, the tally, the back order; the gift boxes pay once; the
 // buy-last-cat overlay.
-#include "engine/core/Application.h"
 #include "engine/animation/Animation.h"
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/platform/VideoAds.h"
 #include "engine/ui/UIItems.h"
@@ -115,7 +115,8 @@ TEST_F(RunEndTest, WithoutConnectionOrVideoTheMultiplierSaysSoAndCollectStays) {
     engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::VideoAds::StandIn().SetReady(false);
     death->MultiplyCoins();
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Video Advert|No Internet Connection", "Video Advert|No Video Available"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Video Advert|No Internet Connection",
+                                               "Video Advert|No Video Available"}));
     EXPECT_FALSE(death->coinsClaimed);
 }
 

@@ -339,8 +339,9 @@ TEST_F(MenuTest, BackKeyDoesNothingInAnyMenuWhileTheConsentFormShows) {
         test::StepFrames(30);
         EXPECT_EQ(manager->Top(), top) << top->sceneObject()->name();
         // The run-end tally's cues play on: they are not a back action.
-        EXPECT_EQ(Without(Without(Without(Take(), "cue:ResumeMusic"), "cue:ScoreTally"), "cue:StopScoreTally"),
-                  std::vector<std::string>{})
+        EXPECT_EQ(
+            Without(Without(Without(Take(), "cue:ResumeMusic"), "cue:ScoreTally"), "cue:StopScoreTally"),
+            std::vector<std::string>{})
             << top->sceneObject()->name();
     }
 }

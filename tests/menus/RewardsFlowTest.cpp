@@ -21,10 +21,10 @@
 #include "menus/DailyTaskPanel.h"
 #include "menus/Menu12Days.h"
 #include "menus/MenuDeath.h"
-#include "menus/MenuPlay.h"
 #include "menus/MenuMain2.h"
 #include "menus/MenuMissions.h"
 #include "menus/MenuNotEnoughCoins.h"
+#include "menus/MenuPlay.h"
 #include "menus/MissionBadges.h"
 #include "menus/MissionCompleteMenu.h"
 #include "menus/MissionPanel.h"
@@ -132,7 +132,8 @@ protected:
 
     // From the title: its daily and event buttons (the title slides away first).
     void OpenRewards() {
-        ASSERT_EQ(Menus().Top(), Menus().m_MenuMain2) << (Menus().Top() ? Menus().Top()->sceneObject()->name() : "none");
+        ASSERT_EQ(Menus().Top(), Menus().m_MenuMain2)
+            << (Menus().Top() ? Menus().Top()->sceneObject()->name() : "none");
         Step(30);  // the title's slide-in, when it has just come back
         Tap("Daily", 60);
         ASSERT_EQ(Menus().Top(), Rewards());
@@ -276,7 +277,8 @@ TEST_F(RewardsFlowTest, FinishingTheDailyWordShowsComeBackTomorrowAndTheNextDays
     Tap("Back", 40);
 
     SetCoins(0);
-    while (DailyTaskManager::WordAvailable() && word->GetNumLettersCollected() < static_cast<int>(upper.size()))
+    while (DailyTaskManager::WordAvailable() &&
+           word->GetNumLettersCollected() < static_cast<int>(upper.size()))
         word->AwardLetter();
     EXPECT_EQ(SaveData::Coins(), 500);
     OpenRewards();
@@ -307,8 +309,8 @@ TEST_F(RewardsFlowTest, FinishingTheDailyWordShowsComeBackTomorrowAndTheNextDays
 struct TabsCase {
     int c, s;
     std::vector<std::string> labels;
-    int greyed;       // days 1..greyed are grey, the rest of days 1-4 white
-    int picture;      // the reward picture shown (1-5), 0 for none
+    int greyed;                // days 1..greyed are grey, the rest of days 1-4 white
+    int picture;               // the reward picture shown (1-5), 0 for none
     std::string title, prize;  // prize "" = hidden
     bool rewardArea;
 };
@@ -330,7 +332,8 @@ TEST_F(RewardsFlowTest, TheDayTabsFollowTheStreakAndEveryTintIsSetOnEveryUpdate)
     for (const TabsCase& k : cases) {
         SCOPED_TRACE("c=" + std::to_string(k.c) + " s=" + std::to_string(k.s));
         p->UpdateTabs(k.c, k.s);
-        for (int d = 0; d < 5; ++d) EXPECT_EQ(Text(p->Days[static_cast<size_t>(d)].TabDayLabel), k.labels[static_cast<size_t>(d)]);
+        for (int d = 0; d < 5; ++d)
+            EXPECT_EQ(Text(p->Days[static_cast<size_t>(d)].TabDayLabel), k.labels[static_cast<size_t>(d)]);
         for (int d = 0; d < 4; ++d) {
             const auto& tab = p->DayTabs[static_cast<size_t>(d)];
             float want = d < k.greyed ? DailyTaskPanel::kGrey : 1.0f;
@@ -362,7 +365,8 @@ TEST_F(RewardsFlowTest, TheCountdownReachesMidnightAndStartsTheNextDayOncePerSec
     std::vector<std::string> shown{Text(Daily()->TimeRemainingLabel)};
     for (int i = 0; i < 3 * 60; ++i) {
         Step(1);
-        if (Text(Daily()->TimeRemainingLabel) != shown.back()) shown.push_back(Text(Daily()->TimeRemainingLabel));
+        if (Text(Daily()->TimeRemainingLabel) != shown.back())
+            shown.push_back(Text(Daily()->TimeRemainingLabel));
     }
     // Whole seconds left, as a clock counts down: the next second begins as soon as one has.
     EXPECT_EQ(shown, (std::vector<std::string>{"00:00:02", "00:00:01", "00:00:00", "23:59:59", "23:59:58"}));

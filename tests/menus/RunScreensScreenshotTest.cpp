@@ -40,7 +40,9 @@ protected:
     }
     static NMenuManager& Menus() { return *NMenuManager::Manager; }
     static bool Top(IMenu* m) { return Menus().Top() == m && m->IsPanelShowing(); }
-    void Running() { ASSERT_TRUE(StepUntil([] { return TempData::GameState == GameState::Playing; }, 600)); }
+    void Running() {
+        ASSERT_TRUE(StepUntil([] { return TempData::GameState == GameState::Playing; }, 600));
+    }
     // A crash, as an obstacle gives it; the revive offer comes up after the death animation.
     void Crash() {
         Step(30);
@@ -61,8 +63,8 @@ TEST_F(RunScreens, TheHudDropsDownAMissionNoticeAndTheDailyLetter) {
     Running();
     Step(60);
     MenuPlay* hud = Menus().GetPlayMenu();
-    const Rect resting = Bounds(hud->NotificationObject->transform()->Find("Back")->sceneObject()
-                                    ->GetComponent<engine::UISprite>());
+    const Rect resting = Bounds(
+        hud->NotificationObject->transform()->Find("Back")->sceneObject()->GetComponent<engine::UISprite>());
     EXPECT_TRUE(resting.width == 0.0f || resting.y >= 960.0f) << "the notice rests above the screen";
     // As the daily task code tells of a finished task.
     Menus().SendNotification("Mission Complete!", "Collect 50 coins in one run");
@@ -70,8 +72,8 @@ TEST_F(RunScreens, TheHudDropsDownAMissionNoticeAndTheDailyLetter) {
     Shot("hud-notification");
     ExpectText(hud->NotificationTitle, "Mission Complete!");
     ExpectText(hud->NotificationDescription, "Collect 50 coins in one run");
-    const Rect back = Bounds(hud->NotificationObject->transform()->Find("Back")->sceneObject()
-                                 ->GetComponent<engine::UISprite>());
+    const Rect back = Bounds(
+        hud->NotificationObject->transform()->Find("Back")->sceneObject()->GetComponent<engine::UISprite>());
     EXPECT_TRUE(OnScreen(back));
     for (const engine::UILabel* l : {hud->NotificationTitle, hud->NotificationDescription}) {
         const Rect r = Bounds(l);
@@ -159,7 +161,8 @@ TEST_F(RunScreens, TheOptionsOpenOverThePauseMenuAndCloseBackToIt) {
     ExpectText(options->versionText, "v " + engine::Application::version());
     ExpectDrawn({options->SoundToggle->onObject->GetComponentInChildren<engine::UILabel>()});
     // The options stand over the pause menu: nothing of it answers a tap.
-    for (const char* covered : {"ResumeButton", "HomeButton", "SettingsButton"}) EXPECT_FALSE(Tappable(covered));
+    for (const char* covered : {"ResumeButton", "HomeButton", "SettingsButton"})
+        EXPECT_FALSE(Tappable(covered));
     EXPECT_EQ(TempData::GameState, GameState::Pause) << "the run stays paused";
 
     Tap("CloseButton", 60);
@@ -179,7 +182,8 @@ TEST_F(RunScreens, MainMenuOnThePauseMenuAsksFirstAndResumeCountsDown) {
     ExpectButton(box->ButtonYes.get(), "YES");
     ExpectButton(box->ButtonNo.get(), "NO");
     EXPECT_FALSE(test::Overlap(Bounds(box->ButtonYes.get()), Bounds(box->ButtonNo.get())));
-    EXPECT_GT(Bounds(box->MainTextLabel.get()).y, Bounds(box->ButtonYes.get()).yMax()) << "the question above";
+    EXPECT_GT(Bounds(box->MainTextLabel.get()).y, Bounds(box->ButtonYes.get()).yMax())
+        << "the question above";
     EXPECT_FALSE(Tappable("ResumeButton")) << "the pause menu waits under the question";
 
     // No keeps the run; resume counts three, two, one over the frozen run.
@@ -203,7 +207,8 @@ TEST_F(RunScreens, TheRunEndDoublesItsCoinsByAVideo) {
     TempData::CoinsCollectedOnRun = 40;
     Key("Escape", 30);  // the give-up
     MenuDeath* death = Menus().m_MenuDeath;
-    ASSERT_TRUE(StepUntil([] { return Overlay("Interstitial/Close") != nullptr; }, 120)) << "the interstitial";
+    ASSERT_TRUE(StepUntil([] { return Overlay("Interstitial/Close") != nullptr; }, 120))
+        << "the interstitial";
     Tap("ServiceOverlays/Interstitial/Close", 10);
     ASSERT_TRUE(StepUntil([&] { return Tappable("multiplyCoinsBtn"); }, 600)) << "the run-end menu's choice";
     const int before = SaveData::Coins();
@@ -246,7 +251,8 @@ TEST_F(RegionalRevive, TheLastCatTooDearAsksForGemsOverItsOffer) {
     auto* prompt = Menus().m_MenuNotEnoughGems;
     ASSERT_TRUE(prompt->Panel->activeInHierarchy());
     ExpectText(prompt->title, "Not Enough Gems");
-    ExpectText(prompt->needAmountTxt, "you need " + std::to_string(MenuBuyLastChar::kPrice - 120) + " more gems");
+    ExpectText(prompt->needAmountTxt,
+               "you need " + std::to_string(MenuBuyLastChar::kPrice - 120) + " more gems");
     ExpectDrawn({prompt->cost1, prompt->cost2, prompt->cost3});
     ExpectButton(prompt->ButtonClose);
     // The offer makes way for the prompt, which takes the taps; the revive offer waits under it.
@@ -280,9 +286,11 @@ TEST_F(FirstRevive, TheFirstReviveIsFreeWithATapHintAndNoCountdown) {
     EXPECT_FALSE(revive->GemsCostTextFront2->sceneObject()->activeInHierarchy()) << "no price";
     ExpectText(LabelUnder(revive->ScaleParent, "Title"), "Save Me!");
     // The hint points at the button: they meet on the screen.
-    EXPECT_TRUE(test::Overlap(Bounds(revive->tapAnim->GetComponent<engine::UISprite>()), Bounds(revive->ButtonSaveMeBig)));
+    EXPECT_TRUE(test::Overlap(Bounds(revive->tapAnim->GetComponent<engine::UISprite>()),
+                              Bounds(revive->ButtonSaveMeBig)));
     Tap("ButtonSaveMeBig", 10);
-    ASSERT_TRUE(StepUntil([] { return TempData::GameState == GameState::Playing && Top(Menus().m_MenuPlay); }, 600));
+    ASSERT_TRUE(
+        StepUntil([] { return TempData::GameState == GameState::Playing && Top(Menus().m_MenuPlay); }, 600));
 }
 
 class ThirdRunEnd : public RunScreens {
@@ -294,7 +302,8 @@ TEST_F(ThirdRunEnd, TheInterstitialThenTheRatingPromptAndItsSecondQuestion) {
     Running();
     Crash();
     Key("Escape", 30);  // the give-up
-    ASSERT_TRUE(StepUntil([] { return Overlay("Interstitial/Close") != nullptr; }, 120)) << "the interstitial";
+    ASSERT_TRUE(StepUntil([] { return Overlay("Interstitial/Close") != nullptr; }, 120))
+        << "the interstitial";
     Step(10);
     Shot("interstitial");
     engine::SceneObject* ad = Overlay("Interstitial");

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/Animation.h"
+#include "engine/core/Random.h"
 #include "engine/platform/ServiceOverlayView.h"
 #include "engine/platform/Store.h"
 #include "engine/platform/VideoAds.h"
-#include "engine/animation/Animation.h"
-#include "engine/core/Random.h"
 #include "menus/ButtonComponents.h"
 #include "menus/MenuFreeCoinGem.h"
 #include "menus/MenuGiftBox.h"
@@ -53,9 +53,9 @@ protected:
     static void ExpectMagnetRow(ShopPowerUpPanel* row, int level) {
         ExpectText(row->title, "MAGNET");
         ExpectDrawn({row->description, row->icon});
-        ExpectText(row->description2, "Active for " +
-                                          std::to_string(static_cast<int>(SaveData::MagnetLengths[level])) +
-                                          " seconds.");
+        ExpectText(
+            row->description2,
+            "Active for " + std::to_string(static_cast<int>(SaveData::MagnetLengths[level])) + " seconds.");
         for (int i = 0; i < static_cast<int>(row->bars.size()); ++i)
             EXPECT_EQ(Bounds(row->bars[i]).width > 0.0f, i < level) << "bar " << i + 1;
         float lastRight = -1.0f;
@@ -152,20 +152,23 @@ TEST_F(ShopScreens, TheListScrollsToTheGiftBoxUnderItsHeading) {
     ExpectText(LabelUnder(gift, "costTxt"), std::to_string(SaveData::GiftBoxCost));
     // The description wraps clear of the title and both buttons, inside its row.
     const Rect text = Bounds(description);
-    for (const Rect& other : {Bounds(LabelUnder(gift, "title")), Bounds(shop->PrizeViewBtn), Bounds(shop->PrizeBuyBtn)})
-        EXPECT_FALSE(test::Overlap(text, other)) << "at " << text.x << ", " << text.y << " " << text.width << " x "
-                                                 << text.height;
+    for (const Rect& other :
+         {Bounds(LabelUnder(gift, "title")), Bounds(shop->PrizeViewBtn), Bounds(shop->PrizeBuyBtn)})
+        EXPECT_FALSE(test::Overlap(text, other))
+            << "at " << text.x << ", " << text.y << " " << text.width << " x " << text.height;
     EXPECT_FALSE(test::Overlap(Bounds(shop->DownArrow), Bounds(shop->PrizeBuyBtn))) << "the arrow covers BUY";
     ExpectButton(shop->DownArrow, "v");
-    const Rect row = Bounds(gift->transform()->Find("Background")->sceneObject()->GetComponent<engine::UISprite>());
+    const Rect row =
+        Bounds(gift->transform()->Find("Background")->sceneObject()->GetComponent<engine::UISprite>());
     EXPECT_TRUE(text.y >= row.y && text.yMax() <= row.yMax());
     // The heading stays on top: a row scrolled up under it is drawn before it.
     engine::SceneObject* banner = shop->scroll->content->transform()->Find("Banner")->sceneObject();
-    const engine::UISprite* heading = banner->transform()->Find("Background")->sceneObject()->GetComponent<engine::UISprite>();
+    const engine::UISprite* heading =
+        banner->transform()->Find("Background")->sceneObject()->GetComponent<engine::UISprite>();
     ExpectText(LabelUnder(banner, "Text"), "POWER UPS");
     int under = 0;
     for (ShopPowerUpPanel* p : {shop->powerUp1, shop->powerUp2, shop->powerUp3, shop->powerUp4})
-        for (const engine::UIWidget* w : {static_cast<const engine::UIWidget*>(p->title), 
+        for (const engine::UIWidget* w : {static_cast<const engine::UIWidget*>(p->title),
                                           static_cast<const engine::UIWidget*>(p->description)})
             if (test::Overlap(Bounds(w), Bounds(heading))) {
                 ++under;
@@ -182,8 +185,8 @@ TEST_F(ShopScreens, ThePrizesPageListsWhatABoxHolds) {
     MenuPrizes* prizes = NMenuManager::Manager->m_MenuPrizes;
     ASSERT_EQ(NMenuManager::Manager->Top(), prizes);
     ExpectText(LabelUnder(prizes->mainPanel, "Title"), "PRIZES");
-    const Rect panel = Bounds(prizes->mainPanel->transform()->Find("Background")->sceneObject()
-                                  ->GetComponent<engine::UISprite>());
+    const Rect panel = Bounds(
+        prizes->mainPanel->transform()->Find("Background")->sceneObject()->GetComponent<engine::UISprite>());
     Rect above = Bounds(LabelUnder(prizes->mainPanel, "Title"));
     for (int i = 1; i <= 5; ++i) {
         const engine::UILabel* line = LabelUnder(prizes->mainPanel, "Prize" + std::to_string(i));
@@ -212,9 +215,10 @@ TEST_F(ShopScreens, TheFreeCoinsPageShowsItsFourOffers) {
         const char* reward;
     };
     Rect above = Bounds(LabelUnder(page->mainPanel, "Title"));
-    for (const Row& row : {Row{page->WatchVideoCoin, "Watch a video", "+1000"},
-                           Row{page->WatchVideoGem, "Watch a video", "+1 gem"},
-                           Row{page->LikeFacebook, "Like us", "+1000"}, Row{page->LikeTwitter, "Follow us", "+500"}}) {
+    for (const Row& row :
+         {Row{page->WatchVideoCoin, "Watch a video", "+1000"},
+          Row{page->WatchVideoGem, "Watch a video", "+1 gem"}, Row{page->LikeFacebook, "Like us", "+1000"},
+          Row{page->LikeTwitter, "Follow us", "+500"}}) {
         ExpectButton(row.button);
         const engine::UILabel* caption = LabelUnder(row.button->sceneObject(), "Caption");
         const engine::UILabel* reward = LabelUnder(row.button->sceneObject(), "Reward");
@@ -266,7 +270,8 @@ class StoreUnreachable : public ShopScreens {
 protected:
     void BeforeScene() override {
         ShopScreens::BeforeScene();
-        engine::Store::StandIn().FailNextInitialize(engine::InitializationFailureReason::PurchasingUnavailable);
+        engine::Store::StandIn().FailNextInitialize(
+            engine::InitializationFailureReason::PurchasingUnavailable);
     }
 };
 
@@ -294,7 +299,9 @@ TEST_F(ShopScreens, TheFreeGemsGiftPanel) {
     Shot("free-gems-panel");
     ExpectText(LabelUnder(panel->ScaleParent, "Title"), "FREE GEMS");
     ExpectText(LabelUnder(panel->ScaleParent, "Text"), "A gift of 5 gems to keep you running!");
-    ExpectButton(panel->ScaleParent->transform()->Find("ButtonGetFreeGems")->sceneObject()
+    ExpectButton(panel->ScaleParent->transform()
+                     ->Find("ButtonGetFreeGems")
+                     ->sceneObject()
                      ->GetComponent<engine::UIButton>(),
                  "GET 5 GEMS");
 }
@@ -314,7 +321,8 @@ TEST_F(ShopScreens, AGiftBoxBoughtInTheShopOpensThenGoesBackToTheShop) {
     EXPECT_EQ(SaveData::UnopenedBoxes(), 1) << "paid for and kept before it is opened";
     Shot("shop-giftbox-closed");
     ExpectText(gift->tapText->GetComponent<engine::UILabel>(), "Tap to open!");
-    const engine::UISprite* closedBox = gift->boxAnimation->sceneObject()->GetComponentInChildren<engine::UISprite>();
+    const engine::UISprite* closedBox =
+        gift->boxAnimation->sceneObject()->GetComponentInChildren<engine::UISprite>();
     ExpectDrawn({closedBox});
     EXPECT_FALSE(test::Overlap(Bounds(gift->tapText->GetComponent<engine::UILabel>()), Bounds(closedBox)))
         << "the hint under the box, not behind it";
@@ -329,7 +337,8 @@ TEST_F(ShopScreens, AGiftBoxBoughtInTheShopOpensThenGoesBackToTheShop) {
     ExpectText(caption->sceneObject()->GetComponent<engine::UILabel>(), "Shield");
     ExpectText(gift->youWon->GetComponent<engine::UILabel>(), "You won!");
     ExpectButton(gift->continueBtn);
-    EXPECT_FALSE(test::Overlap(Bounds(caption->sceneObject()->GetComponent<engine::UILabel>()), Bounds(gift->continueBtn)));
+    EXPECT_FALSE(test::Overlap(Bounds(caption->sceneObject()->GetComponent<engine::UILabel>()),
+                               Bounds(gift->continueBtn)));
     EXPECT_EQ(SaveData::UnopenedBoxes(), 0);
 
     Tap("ContinueButton", 80);
@@ -359,11 +368,14 @@ protected:
         ASSERT_TRUE(helper->videoWatchedObject->activeInHierarchy());
         ExpectText(helper->rewardText.get(), main);
         ExpectText(helper->moreText.get(), more);
-        const Rect panel = Bounds(helper->videoWatchedObject->transform()->Find("Back")->sceneObject()
+        const Rect panel = Bounds(helper->videoWatchedObject->transform()
+                                      ->Find("Back")
+                                      ->sceneObject()
                                       ->GetComponent<engine::UISprite>());
         for (const engine::UILabel* l : {helper->rewardText.get(), helper->moreText.get()}) {
             const Rect r = Bounds(l);
-            EXPECT_TRUE(r.x >= panel.x && r.xMax() <= panel.xMax() && r.y >= panel.y && r.yMax() <= panel.yMax())
+            EXPECT_TRUE(r.x >= panel.x && r.xMax() <= panel.xMax() && r.y >= panel.y &&
+                        r.yMax() <= panel.yMax())
                 << l->text() << " outside its box";
         }
         EXPECT_FALSE(test::Overlap(Bounds(helper->rewardText.get()), Bounds(helper->moreText.get())));
@@ -391,13 +403,16 @@ TEST_F(VideoResults, AVideoWatchedToTheEndPaysAndOffersAnother) {
     const engine::Texture2D shot = Shot("video-watched");
     // On the picture: the box hides the page under it. The "Like us" row beneath, left of the OK
     // button, does not show through: that stretch of the box is of one colour.
-    const Rect box = Bounds(helper->videoWatchedObject->transform()->Find("Back")->sceneObject()
+    const Rect box = Bounds(helper->videoWatchedObject->transform()
+                                ->Find("Back")
+                                ->sceneObject()
                                 ->GetComponent<engine::UISprite>());
     const Rect row = Bounds(page->LikeFacebook);
     const Rect okRect = Bounds(helper->okButton.get());
     const Rect hidden(box.x + 12.0f, row.y, okRect.x - 6.0f - (box.x + 12.0f), row.height);
     ASSERT_TRUE(hidden.width > 40.0f && hidden.y > box.y + 8.0f && hidden.yMax() < box.yMax() - 8.0f);
-    const engine::Color plain = shot.GetPixel(static_cast<int>(hidden.x) + 4, static_cast<int>(box.center().y));
+    const engine::Color plain =
+        shot.GetPixel(static_cast<int>(hidden.x) + 4, static_cast<int>(box.center().y));
     EXPECT_EQ(test::CountPixels(shot, hidden,
                                 [&](engine::Color c) {
                                     return std::abs(c.r - plain.r) + std::abs(c.g - plain.g) +
@@ -438,10 +453,10 @@ TEST_F(VideoResults, NoVideoReadyOrNoConnectionSaySoInAnOkBox) {
         engine::NetworkReachability net;
         const char* message;
     };
-    for (const Case& c : {Case{"video-unavailable", false, engine::NetworkReachability::ReachableViaLocalAreaNetwork,
-                               "No Video Available"},
-                          Case{"video-offline", true, engine::NetworkReachability::NotReachable,
-                               "No Internet Connection"}}) {
+    for (const Case& c :
+         {Case{"video-unavailable", false, engine::NetworkReachability::ReachableViaLocalAreaNetwork,
+               "No Video Available"},
+          Case{"video-offline", true, engine::NetworkReachability::NotReachable, "No Internet Connection"}}) {
         SCOPED_TRACE(c.picture);
         engine::VideoAds::StandIn().SetReady(c.ready);
         engine::Application::setInternetReachability(c.net);
@@ -451,7 +466,8 @@ TEST_F(VideoResults, NoVideoReadyOrNoConnectionSaySoInAnOkBox) {
         QVMsgBox* box = QVMsgBox::Instance();
         ExpectText(box->MainTextLabel.get(), c.message);
         ExpectButton(box->ButtonOk.get(), "OK");
-        EXPECT_GT(Bounds(box->MainTextLabel.get()).y, Bounds(box->ButtonOk.get()).yMax()) << "the message above OK";
+        EXPECT_GT(Bounds(box->MainTextLabel.get()).y, Bounds(box->ButtonOk.get()).yMax())
+            << "the message above OK";
         EXPECT_FALSE(Tappable("WatchVideoCoin"));
         Tap("ButtonOk", 30);
         EXPECT_FALSE(QVMsgBox::IsShowingDialog());

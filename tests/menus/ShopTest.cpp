@@ -49,7 +49,8 @@ TEST_F(ShopScene, EachUpgradeTrackGoesThroughAllLevelsWithItsPricesAndTexts) {
         EXPECT_EQ(Text(p + "/title"), t.title);
         for (int level = 0; level < 5; ++level) {
             EXPECT_EQ(Text(p + "/costTxt"), std::to_string(prices[level]));
-            EXPECT_EQ(Text(p + "/description2"), "Active for " + std::to_string(t.seconds[level]) + " seconds.");
+            EXPECT_EQ(Text(p + "/description2"),
+                      "Active for " + std::to_string(t.seconds[level]) + " seconds.");
             EXPECT_EQ(LitBars(p), level);
             // One coin short: the store page opens at once, nothing is taken.
             SetCoins(prices[level] - 1);

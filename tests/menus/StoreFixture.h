@@ -41,10 +41,11 @@ protected:
 
     static void SetCatalogue() {
         std::vector<engine::StoreStandIn::CatalogueEntry> entries;
-        const char* ids[] = {"drovelcoins1", "drovelcoins2", "drovelcoins3", "drovelcoins4",
-                             "drovelcoins5", "drovelcoins6", "drovelgems1",  "drovelgems2",
+        const char* ids[] = {"drovelcoins1", "drovelcoins2", "drovelcoins3",      "drovelcoins4",
+                             "drovelcoins5", "drovelcoins6", "drovelgems1",       "drovelgems2",
                              "drovelgems3",  "drovelgems4",  "drovelresourcepack"};
-        for (int i = 0; i < 11; ++i) entries.push_back({ids[i], "EUR " + std::to_string(i + 1) + ".49", true});
+        for (int i = 0; i < 11; ++i)
+            entries.push_back({ids[i], "EUR " + std::to_string(i + 1) + ".49", true});
         engine::Store::StandIn().SetCatalogue(entries);
     }
     void LoadMain() {

@@ -212,9 +212,9 @@ TEST_F(StoreScene, APurchaseIsCompletedOnlyOnceItsAwardIsOnDisk) {
 // The prompts: shown with a price or shortfall, then lowered by purchases.
 TEST_F(StoreScene, ThePromptsShortfallTable) {
     struct Case {
-        bool gems;      // which prompt
-        int cost;       // what the caller passes
-        int gemsHeld;   // for the gems prompt
+        bool gems;     // which prompt
+        int cost;      // what the caller passes
+        int gemsHeld;  // for the gems prompt
         const char* shown;
         const char* product;  // bought while the prompt is open ("" none)
         const char* after;
@@ -243,8 +243,9 @@ TEST_F(StoreScene, ThePromptsShortfallTable) {
         SCOPED_TRACE(std::string(c.shown) + " / " + c.product);
         SaveData::SetBoughtResourcePack(false);
         SaveData::SetGems(c.gemsHeld);
-        MenuNotEnoughPrompt* prompt = c.gems ? static_cast<MenuNotEnoughPrompt*>(Menus().m_MenuNotEnoughGems)
-                                             : static_cast<MenuNotEnoughPrompt*>(Menus().m_MenuNotEnoughCoins);
+        MenuNotEnoughPrompt* prompt = c.gems
+                                          ? static_cast<MenuNotEnoughPrompt*>(Menus().m_MenuNotEnoughGems)
+                                          : static_cast<MenuNotEnoughPrompt*>(Menus().m_MenuNotEnoughCoins);
         if (c.gems)
             Menus().DisplayNotEnoughGemsMenu(c.cost);
         else
@@ -264,8 +265,9 @@ TEST_F(StoreScene, ThePromptsShortfallTable) {
             ASSERT_NE(Menus().m_MenuShop->topBar, nullptr);
             EXPECT_EQ(Menus().m_MenuShop->topBar->menu(), Menus().m_MenuShop);
         }
-        if (prompt->IsPanelShowing()) Tap(c.gems ? "MenuNotEnoughGems/MenuNotEnoughGemsPanel/ScaleParent/ButtonClose"
-                                                 : "MenuNotEnoughCoins/MenuNotEnoughCoinsPanel/ScaleParent/ButtonClose");
+        if (prompt->IsPanelShowing())
+            Tap(c.gems ? "MenuNotEnoughGems/MenuNotEnoughGemsPanel/ScaleParent/ButtonClose"
+                       : "MenuNotEnoughCoins/MenuNotEnoughCoinsPanel/ScaleParent/ButtonClose");
         EXPECT_FALSE(prompt->IsPanelShowing());
     }
 }
@@ -349,8 +351,12 @@ TEST(StoreKill, AnAwardIsOnDiskBeforeThePurchaseIsCompleted) {
             const engine::Product* WithId(const std::string& id) const override {
                 return engine::Store::StandIn().WithId(id);
             }
-            std::vector<engine::Product> products() const override { return engine::Store::StandIn().products(); }
-            void InitiatePurchase(const std::string& id) override { engine::Store::StandIn().InitiatePurchase(id); }
+            std::vector<engine::Product> products() const override {
+                return engine::Store::StandIn().products();
+            }
+            void InitiatePurchase(const std::string& id) override {
+                engine::Store::StandIn().InitiatePurchase(id);
+            }
             void RestoreTransactions(std::function<void(bool)> done) override {
                 engine::Store::StandIn().RestoreTransactions(std::move(done));
             }

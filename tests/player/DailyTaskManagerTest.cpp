@@ -316,7 +316,9 @@ TEST_F(DailyWordTest, ALetterFacesTheWayItsCellRuns) {
         enCellDir dir;
         float yaw;
     };
-    const Case cases[] = {{enCellDir::North, 180.0f}, {enCellDir::East, 270.0f}, {enCellDir::West, 90.0f},
+    const Case cases[] = {{enCellDir::North, 180.0f},
+                          {enCellDir::East, 270.0f},
+                          {enCellDir::West, 90.0f},
                           {enCellDir::South, 0.0f}};
     engine::Random::ScriptInts({0});
     Launch();

@@ -19,7 +19,9 @@ using Day = SaleManager::DayOfWeek;
 // to the last Sunday of October 03:00.
 constexpr const char* kZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-std::tm Local(int y, int mo, int d, int h, int mi, int s) { return test::LocalTm(y, mo, d, h, mi, s); }
+std::tm Local(int y, int mo, int d, int h, int mi, int s) {
+    return test::LocalTm(y, mo, d, h, mi, s);
+}
 
 class SaleManagerTest : public testing::Test {
 protected:

@@ -16,8 +16,8 @@ TEST(TempDataTest, OrdinaryCoinIsDoubledByTheUpgradeAndFeedsTheSprint) {
     EXPECT_EQ(TempData::CoinsCollectedOnRun, 2);
     EXPECT_EQ(TempData::CoinSprint, 1);
 
-    TempData::PlayerCurrentCell = std::make_shared<stCell>(engine::Vector3(0.0f), enCellDir::North, enCellType::Run,
-                                                           nullptr);
+    TempData::PlayerCurrentCell =
+        std::make_shared<stCell>(engine::Vector3(0.0f), enCellDir::North, enCellType::Run, nullptr);
     TempData::PlayerCurrentCell->CellSubTheme = enCellSubTheme::Tutorial;
     TempData::AddCoinsToRun(1, false);
     EXPECT_EQ(TempData::CoinSprint, 10) << "a tutorial cell counts nine toward the sprint";

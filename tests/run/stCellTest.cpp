@@ -2,9 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "foundation/scene/QVManagedGameObject.h"
 #include "run/Clouds.h"
 #include "run/PoolingManager.h"
-#include "foundation/scene/QVManagedGameObject.h"
 #include "run/stCell.h"
 #include "tests/support/TestSupport.h"
 

@@ -161,7 +161,7 @@ TEST(AdmoraAdsTest, TheInterstitialShowsOnlyWhenLoadedAndIsReplacedATenthOfASeco
 }
 
 TEST(AdmoraAdsTest, AFailedInterstitialRetriesEveryFiveSecondsWithItsFirstRequest) {
-    StandIn().SetNextLoadResult(true);         // the banner
+    StandIn().SetNextLoadResult(true);              // the banner
     StandIn().SetNextLoadResult(false, "No fill");  // the interstitial, twice
     StandIn().SetNextLoadResult(false, "No fill");
     auto* ads = StartedAds();

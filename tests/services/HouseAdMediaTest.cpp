@@ -46,10 +46,11 @@ TEST_F(HouseAdMediaTest, AFirstStartCachesListPicturesAndVideoAndTheNextUsesOnly
     ASSERT_TRUE(manager->downloaded);
     EXPECT_EQ(manager->m_Country_Code, "GB");
     auto files = Files(data.path());
-    for (const char* name : {"HouseAds/advertCache.xml", "HouseAds/ENDOFLEVEL1.png", "HouseAds/INTERSTITIAL1.png",
-                             "HouseAds/VIDEOHOUSEAD.mp4"})
+    for (const char* name : {"HouseAds/advertCache.xml", "HouseAds/ENDOFLEVEL1.png",
+                             "HouseAds/INTERSTITIAL1.png", "HouseAds/VIDEOHOUSEAD.mp4"})
         EXPECT_EQ(files.count(name), 1u) << name;
-    EXPECT_EQ(files["HouseAds/VIDEOHOUSEAD.mp4"], test::ReadFile(GAME_RESOURCES_DIR "/AdvertSample/media/promo.mp4"));
+    EXPECT_EQ(files["HouseAds/VIDEOHOUSEAD.mp4"],
+              test::ReadFile(GAME_RESOURCES_DIR "/AdvertSample/media/promo.mp4"));
     ASSERT_NE(Find("ENDOFLEVEL"), nullptr);
     ASSERT_NE(Find("ENDOFLEVEL")->image, nullptr);
     const int requests = host.RequestCount();
@@ -92,25 +93,31 @@ TEST_F(HouseAdMediaTest, BadRepliesAndBadListsNeverChangeTheCachedFiles) {
     };
     const Case cases[] = {
         {"refused", [](testserver::TestServer& s) { s.Stop(); }, "", "Xml Download Error(", false},
-        {"timeout", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Delayed(3000)); }, "", "imed out", false},
+        {"timeout", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Delayed(3000)); }, "",
+         "imed out", false},
         {"500", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Status(500)); }, "", "500", false},
-        {"empty body", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Text("")); }, "", "empty", false},
+        {"empty body", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Text("")); }, "", "empty",
+         false},
         {"not XML", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Text("hello, no list")); }, "",
          "not an advert list", false},
-        {"20 MB body", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Stream(20u << 20, true)); }, "",
-         "larger than", false},
+        {"20 MB body", [](testserver::TestServer& s) { s.On("/ads/true", Reply::Stream(20u << 20, true)); },
+         "", "larger than", false},
         {"8000 x 8000 picture",
-         [](testserver::TestServer& s) { s.On("/big.png", Reply::Bytes(houseadtest::ClaimedPng(8000, 8000), "image/png")); },
+         [](testserver::TestServer& s) {
+             s.On("/big.png", Reply::Bytes(houseadtest::ClaimedPng(8000, 8000), "image/png"));
+         },
          R"(<ad slotid="big" updatetime="1" adurl="com.a.big" imgurl="IMG/big.png" active="1"/>)",
          "QVHouseAdManager: Image Download error: ", true},
         {"3 MB picture", [](testserver::TestServer& s) { s.On("/huge.png", Reply::Stream(3u << 20, true)); },
-         R"(<ad slotid="huge" updatetime="1" adurl="com.a.huge" imgurl="IMG/huge.png" active="1"/>)", "larger than",
-         true},
+         R"(<ad slotid="huge" updatetime="1" adurl="com.a.huge" imgurl="IMG/huge.png" active="1"/>)",
+         "larger than", true},
         {"21 MB video", [](testserver::TestServer& s) { s.On("/clip.mp4", Reply::Stream(21u << 20, false)); },
-         R"(<ad slotid="clip" updatetime="1" adurl="com.a.clip" imgurl="IMG/clip.mp4" active="1"/>)", "larger than",
-         true},
-        {"slot id ../x", [&](testserver::TestServer& s) { s.On("/x.png", Reply::Bytes(Png(24, 24), "image/png")); },
-         R"(<ad slotid="../x" updatetime="1" adurl="com.a.x" imgurl="IMG/x.png" active="1"/>)", "XML = ", true},
+         R"(<ad slotid="clip" updatetime="1" adurl="com.a.clip" imgurl="IMG/clip.mp4" active="1"/>)",
+         "larger than", true},
+        {"slot id ../x",
+         [&](testserver::TestServer& s) { s.On("/x.png", Reply::Bytes(Png(24, 24), "image/png")); },
+         R"(<ad slotid="../x" updatetime="1" adurl="com.a.x" imgurl="IMG/x.png" active="1"/>)",
+         "XML = ", true},
         {"file:// picture", [](testserver::TestServer&) {},
          R"(<ad slotid="local" updatetime="1" adurl="com.a.local" imgurl="file:///etc/hostname" active="1"/>)",
          "non-web address", true},
@@ -154,7 +161,8 @@ TEST_F(HouseAdMediaTest, BadRepliesAndBadListsNeverChangeTheCachedFiles) {
         for (const auto& [name, bytes] : after) {
             EXPECT_EQ(name.rfind("HouseAds/", 0), 0u) << name << " lies outside the house-ad folder";
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
-            EXPECT_TRUE(before.count(name) || name == "HouseAds/" + houseads::SafeName("../x") + "1.png") << name;
+            EXPECT_TRUE(before.count(name) || name == "HouseAds/" + houseads::SafeName("../x") + "1.png")
+                << name;
         }
         EXPECT_EQ(manager->m_Country_Code, "XX");
     }
@@ -165,13 +173,15 @@ TEST_F(HouseAdMediaTest, ACachedPictureOfTwentyPixelsOrLessIsRejectedAndFetchedA
     const std::string fresh = Png(40, 30);
     server.On("/p.png", Reply::Bytes(fresh, "image/png"));
     fs::create_directories(data.File("HouseAds"));
-    std::ofstream(data.File("HouseAds/advertCache.xml"))
-        << R"(<ads><ad slotid="p" updatetime="4" imgurl=")" + server.Url("/p.png") + R"(" active="1"/></ads>)";
+    std::ofstream(data.File("HouseAds/advertCache.xml")) << R"(<ads><ad slotid="p" updatetime="4" imgurl=")" +
+                                                                server.Url("/p.png") +
+                                                                R"(" active="1"/></ads>)";
     std::ofstream(data.File("HouseAds/p4.png"), std::ios::binary) << Png(20, 64);
     engine::LogCapture log;
     manager->GetXMLFromServer(false);
-    EXPECT_TRUE(log.Contains("QVHouseAdManager.GetLocalImage() - Error loading image: " + data.File("HouseAds/p4.png"),
-                             engine::LogType::Error));
+    EXPECT_TRUE(log.Contains(
+        "QVHouseAdManager.GetLocalImage() - Error loading image: " + data.File("HouseAds/p4.png"),
+        engine::LogType::Error));
     Settle();
     EXPECT_EQ(server.Count("/p.png"), 1);
     ASSERT_NE(Find("p")->image, nullptr);
@@ -189,7 +199,7 @@ TEST_F(HouseAdMediaTest, TheCountryHeaderIsMatchedInAnyCaseAndTakenOnlyAsTwoLett
         int isGermany;  // -1: not written
     };
     const Case cases[] = {
-        {"IP_COUNTRY", "DE", "DE", 1}, {"ip_country", "de", "DE", 1}, {"Ip_Country", "FR", "FR", 0},
+        {"IP_COUNTRY", "DE", "DE", 1},       {"ip_country", "de", "DE", 1},  {"Ip_Country", "FR", "FR", 0},
         {"IP_COUNTRY", "Germany", "XX", -1}, {"IP_COUNTRY", "D1", "XX", -1}, {"X-Other", "DE", "XX", -1},
     };
     for (const Case& c : cases) {
@@ -217,9 +227,10 @@ TEST_F(HouseAdMediaTest, AFailingPictureWaitsLongerEachTimeWithoutHoldingUpTheOt
     testserver::TestServer server;
     server.On("/bad.png", Reply::Status(500));
     server.On("/good.png", Reply::Bytes(Png(30, 30), "image/png"));
-    server.On("/ads/true", Reply::Text("<ads><ad slotid=\"bad\" updatetime=\"1\" imgurl=\"" + server.Url("/bad.png") +
-                                       "\" active=\"1\"/><ad slotid=\"good\" updatetime=\"1\" imgurl=\"" +
-                                       server.Url("/good.png") + "\" active=\"1\"/></ads>"));
+    server.On("/ads/true",
+              Reply::Text("<ads><ad slotid=\"bad\" updatetime=\"1\" imgurl=\"" + server.Url("/bad.png") +
+                          "\" active=\"1\"/><ad slotid=\"good\" updatetime=\"1\" imgurl=\"" +
+                          server.Url("/good.png") + "\" active=\"1\"/></ads>"));
     engine::Settings::Set(Manager::LinkSetting, server.Url("/ads"));
     manager->GetXMLFromServer(true);
     Settle();
@@ -249,7 +260,8 @@ TEST_F(HouseAdMediaTest, WithoutALinkOneLineIsLoggedAndNothingIsRetried) {
         test::StepFrames(60);
     }
     int lines = 0;
-    for (const auto& l : log.lines()) lines += l.message.find("Xml download string was empty") != std::string::npos;
+    for (const auto& l : log.lines())
+        lines += l.message.find("Xml download string was empty") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_FALSE(manager->isDownloadingList());
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
@@ -283,7 +295,8 @@ TEST(HouseAdFilesTest, FileNamesFromSlotIdsStayInsideTheFolder) {
     }
     EXPECT_NE(houseads::SafeName("../x"), houseads::SafeName("../y"));
     engine::LogCapture log;
-    for (const char* escape : {"../x.png", "a/../../x", "..", ""}) EXPECT_FALSE(houseads::PathInFolder(escape)) << escape;
+    for (const char* escape : {"../x.png", "a/../../x", "..", ""})
+        EXPECT_FALSE(houseads::PathInFolder(escape)) << escape;
 }
 
 }  // namespace

@@ -55,16 +55,19 @@ protected:
 };
 
 TEST_F(HouseAdSlotTest, OneRotationPerTypeIsSharedByEverySlot) {
-    auto a1 = Ad("A", "com.x.a1"), a2 = Ad("A", "com.x.a2"), b1 = Ad("B", "com.x.b1"), b2 = Ad("B", "com.x.b2");
+    auto a1 = Ad("A", "com.x.a1"), a2 = Ad("A", "com.x.a2"), b1 = Ad("B", "com.x.b1"),
+         b2 = Ad("B", "com.x.b2");
     manager->m_AdvertList = {a1, a2, b1, b2};
     engine::LogCapture log;
     EXPECT_EQ(manager->GetAdFromSlot("A", AdvertType::Small), nullptr) << "no slot table before a download";
     EXPECT_TRUE(log.Contains("QVHouseAdSlot: Advert list was empty", engine::LogType::Error));
     // Slots hold their adverts in reverse list order; one counter walks both.
     std::vector<std::shared_ptr<QVHouseAd>> got;
-    for (const char* slot : {"A", "B", "A", "B"}) got.push_back(manager->GetAdFromSlot(slot, AdvertType::Small));
+    for (const char* slot : {"A", "B", "A", "B"})
+        got.push_back(manager->GetAdFromSlot(slot, AdvertType::Small));
     EXPECT_EQ(got, (std::vector<std::shared_ptr<QVHouseAd>>{a2, b1, a2, b1}));
-    EXPECT_EQ(manager->GetAdFromSlot("A", AdvertType::FullScreen), a2) << "the other type has its own counter";
+    EXPECT_EQ(manager->GetAdFromSlot("A", AdvertType::FullScreen), a2)
+        << "the other type has its own counter";
 }
 
 TEST(HouseAdSlotLogTest, AnEmptySlotIsReportedOncePerTimeItBecomesEmpty) {
@@ -117,10 +120,19 @@ TEST_F(HouseAdSlotTest, RenderersNeverShowTheGameItselfAndFallBackToTheGeneralSl
         const char* shown;  // package id, or "" for nothing
     };
     const Case cases[] = {
-        {"own slot", {Ad("DEATH", "com.x.death"), Ad("ENDOFLEVEL", "com.x.end")}, AdvertType::Small, "com.x.death"},
-        {"own game falls back", {Ad("DEATH", kOwnGame), Ad("ENDOFLEVEL", "com.x.end")}, AdvertType::Small, "com.x.end"},
+        {"own slot",
+         {Ad("DEATH", "com.x.death"), Ad("ENDOFLEVEL", "com.x.end")},
+         AdvertType::Small,
+         "com.x.death"},
+        {"own game falls back",
+         {Ad("DEATH", kOwnGame), Ad("ENDOFLEVEL", "com.x.end")},
+         AdvertType::Small,
+         "com.x.end"},
         {"empty slot falls back", {Ad("INTERSTITIAL", "com.x.full")}, AdvertType::FullScreen, "com.x.full"},
-        {"fallback is the game too", {Ad("DEATH", kOwnGame), Ad("ENDOFLEVEL", kOwnGame)}, AdvertType::Small, ""},
+        {"fallback is the game too",
+         {Ad("DEATH", kOwnGame), Ad("ENDOFLEVEL", kOwnGame)},
+         AdvertType::Small,
+         ""},
         {"nothing at all", {}, AdvertType::FullScreen, ""},
         {"inactive renderer", {Ad("DEATH", "com.x.death")}, AdvertType::Inactive, ""},
     };
@@ -185,8 +197,9 @@ TEST_F(HouseAdSlotTest, ATapOpensTheStorePageOnlyOnlineAndOnlyForAWellFormedPack
         test::ResetAll();
         engine::Settings::Set(StoreLinks::StoreHostSetting, "store.test");
         engine::Analytics::StandIn().Reset();
-        engine::Application::setInternetReachability(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                              : engine::NetworkReachability::NotReachable);
+        engine::Application::setInternetReachability(
+            c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                     : engine::NetworkReachability::NotReachable);
         auto* renderer = Renderer("ANY", AdvertType::Small);
         renderer->SetAdvert(Ad("ANY_SLOT", c.package));
         test::StepFrames(1);
@@ -242,7 +255,8 @@ TEST(HouseAdCarouselTest, TheHolderSlidesToAndFroOneAdvertAtATime) {
     obj->SetActive(true);
     EXPECT_EQ(carousel->adIndex, 0);
     test::StepFrames(40, dt);
-    EXPECT_FLOAT_EQ(holder->transform()->localPosition().y, 16.0f) << "kept while waiting before the first slide";
+    EXPECT_FLOAT_EQ(holder->transform()->localPosition().y, 16.0f)
+        << "kept while waiting before the first slide";
 }
 
 TEST(FullScreenHouseAdTest, TheAdvertButtonOpensTheLinkOfThePictureShownOnly) {
@@ -251,8 +265,10 @@ TEST(FullScreenHouseAdTest, TheAdvertButtonOpensTheLinkOfThePictureShownOnly) {
     ad->houseAdObject = obj;
     engine::Settings::Set(StoreLinks::StoreHostSetting, "store.test");
     ad->androidAdLinks = {"https://example.org/a", "market://details?id=com.x.b"};
-    for (int i = 0; i < 3; ++i) ad->adTextures.push_back(engine::UITexture::SolidColor(4, 4, engine::Color(1, 1, 1, 1)));
-    ad->quadMaterial = engine::SceneObject::Create("Quad", obj->transform())->AddComponent<engine::UIRawImage>();
+    for (int i = 0; i < 3; ++i)
+        ad->adTextures.push_back(engine::UITexture::SolidColor(4, 4, engine::Color(1, 1, 1, 1)));
+    ad->quadMaterial =
+        engine::SceneObject::Create("Quad", obj->transform())->AddComponent<engine::UIRawImage>();
     const size_t before = engine::Application::openedURLs().size();
     ad->GoToLink();
     EXPECT_EQ(engine::Application::openedURLs().size(), before) << "no picture chosen yet";

@@ -48,7 +48,8 @@ inline std::map<std::string, std::string> Files(const std::string& root) {
     std::map<std::string, std::string> out;
     std::error_code ec;
     for (auto& e : std::filesystem::recursive_directory_iterator(root, ec))
-        if (e.is_regular_file()) out[std::filesystem::relative(e.path(), root).string()] = test::ReadFile(e.path());
+        if (e.is_regular_file())
+            out[std::filesystem::relative(e.path(), root).string()] = test::ReadFile(e.path());
     return out;
 }
 

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 using houseadtest::Files;
 using testserver::Reply;
 
-std::string Entry(const std::string& slot, const std::string& package, const std::string& picture, bool active = true) {
+std::string Entry(const std::string& slot, const std::string& package, const std::string& picture,
+                  bool active = true) {
     return R"({"hd":false,"active":)" + std::string(active ? "true" : "false") +
            R"(,"defaultad":false,"updatetime":2,"x":0,"y":0,"slotid":")" + slot + R"(","adurl":")" + package +
            R"(","imgurl":")" + picture + R"("})";
@@ -39,8 +40,8 @@ protected:
         return page;
     }
     void Settle(OstrelMoreGamesManager* page, double seconds = 10.0) {
-        houseadtest::Settle([&] { return page->isDownloadingNew || page->isDownloadingImg || !page->gotImages; },
-                            seconds);
+        houseadtest::Settle(
+            [&] { return page->isDownloadingNew || page->isDownloadingImg || !page->gotImages; }, seconds);
     }
     void WriteCache(const std::string& text) {
         fs::create_directories(data.File("HouseAds"));
@@ -60,8 +61,8 @@ TEST_F(MoreGamesTest, EntriesFillTwoColumnsSixApartAndTheGameItselfIsLeftOut) {
     std::string list = R"({"slots":[)" + Entry("g1", "com.x.one", "http://h/1.png") + "," +
                        Entry("g2", "com.x.two", "http://h/2.png") + "," +
                        Entry("self", "com.ostrelgames.velmarigame", "http://h/s.png") + "," +
-                       Entry("g3", "com.x.three", "http://h/3.png") + "," + Entry("g4", "com.x.four", "http://h/4.png") +
-                       "]}";
+                       Entry("g3", "com.x.three", "http://h/3.png") + "," +
+                       Entry("g4", "com.x.four", "http://h/4.png") + "]}";
     WriteCache(list);
     engine::LogCapture log;
     auto* page = Page();
@@ -93,7 +94,8 @@ TEST_F(MoreGamesTest, AFirstStartCachesListAndPicturesAndTheNextSendsNothing) {
     EXPECT_TRUE(page->gotImages);
     auto files = Files(data.path());
     EXPECT_EQ(files.count("HouseAds/moreGames.json"), 1u);
-    for (const char* name : {"HouseAds/game11.png", "HouseAds/game21.png", "HouseAds/game31.png", "HouseAds/game41.png"})
+    for (const char* name :
+         {"HouseAds/game11.png", "HouseAds/game21.png", "HouseAds/game31.png", "HouseAds/game41.png"})
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_EQ(host.RequestCount(), 5);
 
@@ -176,7 +178,8 @@ TEST_F(MoreGamesTest, WithoutAHostOneErrorIsLoggedAndNothingIsAsked) {
     test::StepFrames(600);
     EXPECT_TRUE(page->adverts.empty());
     int lines = 0;
-    for (const auto& l : log.lines()) lines += l.message.find("Json download string was empty") != std::string::npos;
+    for (const auto& l : log.lines())
+        lines += l.message.find("Json download string was empty") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 

@@ -55,8 +55,10 @@ TEST(StoreLinksTest, StoreLinksBecomeTheHttpsPageOfAWellFormedPackageOnAPlainHos
         const char* url;  // "" when nothing may open
     };
     for (const Case& c : {
-             Case{"market://details?id=com.other.game", "https://store.test/store/apps/details?id=com.other.game"},
-             Case{"com.Other_Studio.game2", "https://store.test/store/apps/details?id=com.Other_Studio.game2"},
+             Case{"market://details?id=com.other.game",
+                  "https://store.test/store/apps/details?id=com.other.game"},
+             Case{"com.Other_Studio.game2",
+                  "https://store.test/store/apps/details?id=com.Other_Studio.game2"},
              Case{"market://details?id=com.other.game&referrer=x", ""},
              Case{"market://details?id=com.other game", ""},
              Case{"market://details?id=../../etc", ""},
@@ -110,7 +112,8 @@ TEST(VendraAdsConsentTest, AMissingGameIdIsReportedOnceAndAShowWithoutVideoSaysS
     videos->SetVideoKey("");
     videos->SetVideoKey("");
     int errors = 0;
-    for (const auto& line : log.lines()) errors += line.message == "VendraAdsManager: no video-ads game id configured";
+    for (const auto& line : log.lines())
+        errors += line.message == "VendraAdsManager: no video-ads game id configured";
     EXPECT_EQ(errors, 1);
 
     std::vector<std::string> zones;

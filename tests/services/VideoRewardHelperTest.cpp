@@ -37,7 +37,8 @@ int Lines(const engine::LogCapture& log, const std::string& text) {
 class VideoRewardTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::Application::setInternetReachability(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         manager = menus::BuildMenuObjects();
         helper = BuildVideoRewardHelper(manager->transform()->parent()->sceneObject());
         PluginInterface::VendraAdsInstance();
@@ -54,11 +55,20 @@ protected:
     void Watch(RewardType type, ShowResult result) {
         videos().SetNextResult(result);
         switch (type) {
-            case RewardType::Coins: helper->WatchVideoCoins(); break;
-            case RewardType::Gems: helper->WatchVideoGems(); break;
-            case RewardType::MultpilyCoins: helper->WatchVideoMultiplyCoins(); break;
-            case RewardType::Boost: helper->WatchVideoBoost(); break;
-            case RewardType::Resurrection: break;
+            case RewardType::Coins:
+                helper->WatchVideoCoins();
+                break;
+            case RewardType::Gems:
+                helper->WatchVideoGems();
+                break;
+            case RewardType::MultpilyCoins:
+                helper->WatchVideoMultiplyCoins();
+                break;
+            case RewardType::Boost:
+                helper->WatchVideoBoost();
+                break;
+            case RewardType::Resurrection:
+                break;
         }
         test::StepFrames(3);
     }
@@ -133,7 +143,8 @@ TEST_F(VideoRewardTest, EachRewardAndOutcomePaysAndSaysWhatItShould) {
         const bool moreShown = helper->moreText->sceneObject()->activeSelf();
         EXPECT_EQ(moreShown ? helper->moreText->text() : std::string(), c.more) << name;
         const bool paid = c.coins > 0 || c.gems > 0;
-        EXPECT_EQ(log.Contains(std::string("AdmoraAdsManager: Video reward: ") + RewardTypeName(c.type)), paid)
+        EXPECT_EQ(log.Contains(std::string("AdmoraAdsManager: Video reward: ") + RewardTypeName(c.type)),
+                  paid)
             << name;
         if (c.type == RewardType::MultpilyCoins) {
             EXPECT_EQ(TempData::CoinsCollectedOnRun, c.result == ShowResult::Finished ? 111 : 37) << name;
@@ -288,7 +299,8 @@ TEST_F(VideoRewardTest, TheResultBoxIsDrawnOnScreenOverTheMenus) {
           static_cast<const engine::UIWidget*>(helper->closeButton->GetComponent<engine::UISprite>())}) {
         engine::Rect r = list.BoundsOf(w);
         EXPECT_GT(r.width, 0.0f) << w->sceneObject()->name();
-        EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.xMax() <= screen.xMax() && r.yMax() <= screen.yMax())
+        EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.xMax() <= screen.xMax() &&
+                    r.yMax() <= screen.yMax())
             << w->sceneObject()->name();
     }
     // The main line sits above the second, both above the OK button.

@@ -41,7 +41,9 @@ std::string& SessionDir() {
 }
 }  // namespace
 
-void AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+void AddResetHook(std::function<void()> hook) {
+    Hooks().push_back(std::move(hook));
+}
 
 void ResetAll() {
     engine::World::Reset();
@@ -80,7 +82,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string SourcePath(const std::string& relative) { return std::string(GAME_SOURCE_DIR) + "/" + relative; }
+std::string SourcePath(const std::string& relative) {
+    return std::string(GAME_SOURCE_DIR) + "/" + relative;
+}
 
 bool CommittedInt(const std::string& file, const std::string& key, int& value) {
     sqlite3* db = nullptr;
@@ -157,7 +161,8 @@ std::tm LocalTm(int year, int month, int day, int hour, int minute, int second) 
     return t;
 }
 
-std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second) {
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute,
+                                                int second) {
     std::tm t = LocalTm(year, month, day, hour, minute, second);
     return std::chrono::system_clock::from_time_t(std::mktime(&t));
 }

@@ -60,7 +60,8 @@ bool ObeyFilePermissions();
 
 // A local wall-clock time (the zone decides summer time; tm_isdst is left to it).
 std::tm LocalTm(int year, int month, int day, int hour, int minute, int second);
-std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second);  // path under the source tree
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute,
+                                                int second);  // path under the source tree
 std::string ReadFile(const std::string& path);
 
 class EngineEnvironment : public testing::Environment {
@@ -78,8 +79,8 @@ public:
 struct ResetHookRegistrar {
     explicit ResetHookRegistrar(std::function<void()> f) { AddResetHook(std::move(f)); }
 };
-#define TEST_RESET_HOOK(name)                                            \
-    static void name();                                                  \
+#define TEST_RESET_HOOK(name)                                           \
+    static void name();                                                 \
     static ::test::ResetHookRegistrar name##_registrar_instance(&name); \
     static void name()
 

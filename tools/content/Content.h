@@ -40,7 +40,7 @@ void WriteSounds(Output& out);
 void WriteUiSets(Output& out);  // tools/content/UiSets.cpp
 void WriteAdvertSample(Output& out);
 void WriteEffects(Output& out);
-void WriteEditorModels(Output& out);  // tools/content/EditorModels.cpp
+void WriteEditorModels(Output& out);         // tools/content/EditorModels.cpp
 void WriteEditorPreviewModels(Output& out);  // tools/content/EditorPreviewModels.cpp
 
 // The placeholder house-advert video: MP4 bytes, the same on every run.

@@ -43,7 +43,8 @@ void EditorTile(Output& out, const std::string& path, const std::string& name, A
     const Colours c = ColoursOf(area);
     int root = g.AddNode(name);
     int ground = g.AddNode("Ground", root);
-    g.SetMesh(ground, Box({0, -0.25, 0}, {12, 0.5, kTileLength}), Lit(name + "_Ground", c.ground[0], c.ground[1], c.ground[2]));
+    g.SetMesh(ground, Box({0, -0.25, 0}, {12, 0.5, kTileLength}),
+              Lit(name + "_Ground", c.ground[0], c.ground[1], c.ground[2]));
     g.AddBoxCollider(ground, {0, -0.25, 0}, {40, 0.5, kTileLength});
     auto verge = [&](const std::string& n, double z0, double z1, const Colours& cc) {
         for (int side = -1; side <= 1; side += 2) {
@@ -74,7 +75,8 @@ void EditorTile(Output& out, const std::string& path, const std::string& name, A
         for (int side = -1; side <= 1; side += 2) {
             int n = g.AddNode((side < 0 ? "DressL" : "DressR") + std::to_string(i), root);
             double h = IsCity(area) ? 4.0 + 2.0 * ((i + (side > 0)) % 3) : 1.6;
-            MeshData m = IsCity(area) ? Box({side * 14.0, h / 2, z}, {5, h, 6}) : Sphere({side * 12.0, 1.0, z}, 1.6, 4, 8);
+            MeshData m = IsCity(area) ? Box({side * 14.0, h / 2, z}, {5, h, 6})
+                                      : Sphere({side * 12.0, 1.0, z}, 1.6, 4, 8);
             g.SetMesh(n, m, Lit(name + "_Dress", dress.block[0], dress.block[1], dress.block[2]));
         }
     }
@@ -84,26 +86,27 @@ void EditorTile(Output& out, const std::string& path, const std::string& name, A
 }  // namespace
 
 void WriteEditorModels(Output& out) {
-    EditorTile(out, "Env/FennicCity1/Fennic_City_Var1_Tile_Straight", "Fennic_City_Var1_Tile_Straight", Area::City1,
-               Shape::Straight, "track editor: city straight (also the default straight)");
-    EditorTile(out, "Env/FennicCity1/Fennic_City_Var1_Tile_Crossroad", "Fennic_City_Var1_Tile_Crossroad", Area::City1,
-               Shape::Crossroad, "track editor: city crossroad (also the default crossroad)");
-    EditorTile(out, "Env/FennicCity2/Fennic_City_Var2_Tile_Straight", "Fennic_City_Var2_Tile_Straight", Area::City2,
-               Shape::Straight, "track editor: second city straight");
-    EditorTile(out, "Env/FennicCity2/Fennic_City_Var2_Tile_Crossroad", "Fennic_City_Var2_Tile_Crossroad", Area::City2,
-               Shape::Crossroad, "track editor: second city crossroad");
-    EditorTile(out, "Env/FennicPark1/Fennic_Park_Var1_Tile_Straight", "Fennic_Park_Var1_Tile_Straight", Area::Park1,
-               Shape::Straight, "track editor: park straight");
-    EditorTile(out, "Env/FennicPark1/Fennic_Park_Var1_Tile_Crossroad", "Fennic_Park_Var1_Tile_Crossroad", Area::Park1,
-               Shape::Crossroad, "track editor: park crossroad");
-    EditorTile(out, "Env/FennicPark2/Fennic_Park_Var2_Tile_Straight", "Fennic_Park_Var2_Tile_Straight", Area::Park2,
-               Shape::Straight, "track editor: second park straight");
-    EditorTile(out, "Env/FennicPark2/Fennic_Park_Var2_Tile_Crossroad", "Fennic_Park_Var2_Tile_Crossroad", Area::Park2,
-               Shape::Crossroad, "track editor: second park crossroad");
-    EditorTile(out, "Env/FennicPark1/Fennic_Park_Var1_Tile_to_City1", "Fennic_Park_Var1_Tile_to_City1", Area::Park1,
-               Shape::Transition, "track editor: start, area transition and coin burst tiles (park into city)",
-               Area::City1);
-    out.Write("Editor/Art/DelvoFace.png", SolidPng(48, 240, 170, 60, 255), "track editor: the desktop frame's badge");
+    EditorTile(out, "Env/FennicCity1/Fennic_City_Var1_Tile_Straight", "Fennic_City_Var1_Tile_Straight",
+               Area::City1, Shape::Straight, "track editor: city straight (also the default straight)");
+    EditorTile(out, "Env/FennicCity1/Fennic_City_Var1_Tile_Crossroad", "Fennic_City_Var1_Tile_Crossroad",
+               Area::City1, Shape::Crossroad, "track editor: city crossroad (also the default crossroad)");
+    EditorTile(out, "Env/FennicCity2/Fennic_City_Var2_Tile_Straight", "Fennic_City_Var2_Tile_Straight",
+               Area::City2, Shape::Straight, "track editor: second city straight");
+    EditorTile(out, "Env/FennicCity2/Fennic_City_Var2_Tile_Crossroad", "Fennic_City_Var2_Tile_Crossroad",
+               Area::City2, Shape::Crossroad, "track editor: second city crossroad");
+    EditorTile(out, "Env/FennicPark1/Fennic_Park_Var1_Tile_Straight", "Fennic_Park_Var1_Tile_Straight",
+               Area::Park1, Shape::Straight, "track editor: park straight");
+    EditorTile(out, "Env/FennicPark1/Fennic_Park_Var1_Tile_Crossroad", "Fennic_Park_Var1_Tile_Crossroad",
+               Area::Park1, Shape::Crossroad, "track editor: park crossroad");
+    EditorTile(out, "Env/FennicPark2/Fennic_Park_Var2_Tile_Straight", "Fennic_Park_Var2_Tile_Straight",
+               Area::Park2, Shape::Straight, "track editor: second park straight");
+    EditorTile(out, "Env/FennicPark2/Fennic_Park_Var2_Tile_Crossroad", "Fennic_Park_Var2_Tile_Crossroad",
+               Area::Park2, Shape::Crossroad, "track editor: second park crossroad");
+    EditorTile(out, "Env/FennicPark1/Fennic_Park_Var1_Tile_to_City1", "Fennic_Park_Var1_Tile_to_City1",
+               Area::Park1, Shape::Transition,
+               "track editor: start, area transition and coin burst tiles (park into city)", Area::City1);
+    out.Write("Editor/Art/DelvoFace.png", SolidPng(48, 240, 170, 60, 255),
+              "track editor: the desktop frame's badge");
 }
 
 }  // namespace content

@@ -10,7 +10,8 @@ namespace content {
 
 namespace {
 
-void Save(Output& out, const std::string& path, const MeshData& mesh, const Material& m, const std::string& what) {
+void Save(Output& out, const std::string& path, const MeshData& mesh, const Material& m,
+          const std::string& what) {
     GltfBuilder g;
     int root = g.AddNode(path.substr(path.rfind('/') + 1));
     int body = g.AddNode("Mesh", root);
@@ -95,13 +96,14 @@ void WriteEditorPreviewModels(Output& out) {
         {"Powerups/Lumak/Sprint", "DoubleJump", 0.3, 0.9, 0.4},
     };
     for (const Pickup& p : pickups)
-        Save(out, p.path, Box({0, 0.5, 0}, {0.8, 0.8, 0.8}), Lit(std::string("Pickup_") + p.what, p.r, p.g, p.b),
+        Save(out, p.path, Box({0, 0.5, 0}, {0.8, 0.8, 0.8}),
+             Lit(std::string("Pickup_") + p.what, p.r, p.g, p.b),
              std::string("editor pickup of power-up slots of type ") + p.what);
 
     Save(out, "Powerups/Lumak/Coin", Cylinder({0, 0, 0}, 0.4, 0.1, 2, 10), Lit("EditorCoin", 1.0, 0.8, 0.1),
          "editor coin of coin rows and coin curves");
-    Save(out, "Editor/mesh_pickup_coin", Cylinder({0, 0, 0}, 0.4, 0.1, 2, 10), Lit("EditorSingleCoin", 1.0, 0.85, 0.2),
-         "editor single coin");
+    Save(out, "Editor/mesh_pickup_coin", Cylinder({0, 0, 0}, 0.4, 0.1, 2, 10),
+         Lit("EditorSingleCoin", 1.0, 0.85, 0.2), "editor single coin");
 }
 
 }  // namespace content

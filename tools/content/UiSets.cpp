@@ -330,7 +330,8 @@ std::vector<Sprite> MenuSprites() {
     AddButton(v, "btn_close", "btn_close_pressed", kRed, "X", 80, 80);
     AddButton(v, "btn_back", "btn_back_pressed", kOrange, "<", 96, 96);
     AddButton(v, "btn_video", "btn_video_pressed", kPurple, "VIDEO", 224, 96);
-    AddButton(v, "btn_purple", "btn_purple_pressed", kPurple, "", 224, 96);  // a video offer with its own caption
+    AddButton(v, "btn_purple", "btn_purple_pressed", kPurple, "", 224,
+              96);  // a video offer with its own caption
     AddButton(v, "btn_gem", "btn_gem_pressed", kBlue, "", 224, 96);
     AddButton(v, "btn_continue", "btn_continue_pressed", kGreen, "CONTINUE", 288, 96);
     AddButton(v, "btn_rocket", "btn_rocket_pressed", kRed, "ROCKET", 160, 80);

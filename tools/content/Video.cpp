@@ -23,7 +23,7 @@ constexpr int kWidth = 160, kHeight = 96, kFps = 25, kFrames = 50;
 
 // Colour bars that slide one step a frame, with a white block marking the frame number.
 void Paint(AVFrame* f, int n) {
-    static const uint8_t bars[6][3] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16},
+    static const uint8_t bars[6][3] = {{235, 128, 128}, {210, 16, 146},  {170, 166, 16},
                                        {145, 54, 34},   {106, 202, 222}, {81, 90, 240}};
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -37,7 +37,8 @@ void Paint(AVFrame* f, int n) {
         }
 }
 
-bool Encode(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVFrame* frame, AVPacket* packet) {
+bool Encode(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVFrame* frame,
+            AVPacket* packet) {
     if (avcodec_send_frame(codec, frame) < 0) return false;
     for (;;) {
         int rc = avcodec_receive_packet(codec, packet);
@@ -99,8 +100,8 @@ bool WriteMp4(const std::string& path) {
 }  // namespace
 
 std::vector<uint8_t> PlaceholderMp4() {
-    std::filesystem::path tmp = std::filesystem::temp_directory_path() /
-                                ("content_gen_video_" + std::to_string(::getpid()) + ".mp4");
+    std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() / ("content_gen_video_" + std::to_string(::getpid()) + ".mp4");
     std::vector<uint8_t> bytes;
     if (WriteMp4(tmp.string())) {
         if (auto read = engine::ReadFile(tmp)) bytes.assign(read->begin(), read->end());
@@ -128,20 +129,27 @@ void WriteAdvertSample(Output& out) {
     std::string games = "{\"slots\":[";
     for (int i = 1; i <= 4; ++i) {
         if (i > 1) games += ",";
-        games += "{\"hd\":false,\"active\":true,\"defaultad\":false,\"updatetime\":1,\"x\":0,\"y\":0,"
-                 "\"slotid\":\"game" + std::to_string(i) + "\",\"adurl\":\"com.example.game" +
-                 std::to_string(i) + "\",\"imgurl\":\"{{HOST}}/media/game" + std::to_string(i) + ".png\"}";
+        games +=
+            "{\"hd\":false,\"active\":true,\"defaultad\":false,\"updatetime\":1,\"x\":0,\"y\":0,"
+            "\"slotid\":\"game" +
+            std::to_string(i) + "\",\"adurl\":\"com.example.game" + std::to_string(i) +
+            "\",\"imgurl\":\"{{HOST}}/media/game" + std::to_string(i) + ".png\"}";
     }
     games += "]}\n";
     out.Write(dir + "moreGames.json", games, "advert host sample: the more-games list");
-    out.Write(dir + "media/small1.png", SolidPng(128, 230, 120, 40, 255), "advert host sample: a small advert picture");
-    out.Write(dir + "media/small2.png", SolidPng(128, 60, 160, 220, 255), "advert host sample: a small advert picture");
+    out.Write(dir + "media/small1.png", SolidPng(128, 230, 120, 40, 255),
+              "advert host sample: a small advert picture");
+    out.Write(dir + "media/small2.png", SolidPng(128, 60, 160, 220, 255),
+              "advert host sample: a small advert picture");
     static const uint8_t tints[4][3] = {{200, 60, 60}, {60, 180, 90}, {70, 90, 210}, {210, 190, 60}};
     for (int i = 0; i < 4; ++i)
         out.Write(dir + "media/game" + std::to_string(i + 1) + ".png",
-                  SolidPng(128, tints[i][0], tints[i][1], tints[i][2], 255), "advert host sample: a more-games picture");
-    out.Write(dir + "media/promo.mp4", PlaceholderMp4(), "advert host sample: the house-advert video (2 s, 160 x 96)");
-    out.Write("Video/HouseAdPlaceholder.mp4", PlaceholderMp4(), "a house-advert video for the player's tests (2 s, 160 x 96)");
+                  SolidPng(128, tints[i][0], tints[i][1], tints[i][2], 255),
+                  "advert host sample: a more-games picture");
+    out.Write(dir + "media/promo.mp4", PlaceholderMp4(),
+              "advert host sample: the house-advert video (2 s, 160 x 96)");
+    out.Write("Video/HouseAdPlaceholder.mp4", PlaceholderMp4(),
+              "a house-advert video for the player's tests (2 s, 160 x 96)");
 }
 
 }  // namespace content

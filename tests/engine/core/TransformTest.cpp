@@ -35,15 +35,33 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeInTheChain) {
         std::function<void()> change;
     };
     const Change changes[] = {
-        {"top moved", [&] { top->transform()->setLocalPosition({4, 0, -1}); }},
+        {"top moved",
+         [&] {
+             top->transform()->setLocalPosition({4, 0, -1});
+         }},
         {"top turned", [&] { top->transform()->setLocalRotation(math::Euler(10, 0, 20)); }},
-        {"middle scaled", [&] { middle->transform()->setLocalScale({2, 1, 0.5f}); }},
-        {"leaf moved in world space", [&] { t->setPosition({7, 7, 7}); }},
+        {"middle scaled",
+         [&] {
+             middle->transform()->setLocalScale({2, 1, 0.5f});
+         }},
+        {"leaf moved in world space",
+         [&] {
+             t->setPosition({7, 7, 7});
+         }},
         {"leaf turned in world space", [&] { t->setRotation(math::Euler(0, 90, 0)); }},
-        {"top turned in place", [&] { top->transform()->Rotate({0, 15, 0}); }},
+        {"top turned in place",
+         [&] {
+             top->transform()->Rotate({0, 15, 0});
+         }},
         {"leaf moved to another parent", [&] { t->SetParent(other->transform()); }},
-        {"the new parent moved", [&] { other->transform()->setLocalPosition({9, -2, 0}); }},
-        {"the old chain moved (no effect)", [&] { top->transform()->setLocalPosition({0, 0, 0}); }},
+        {"the new parent moved",
+         [&] {
+             other->transform()->setLocalPosition({9, -2, 0});
+         }},
+        {"the old chain moved (no effect)",
+         [&] {
+             top->transform()->setLocalPosition({0, 0, 0});
+         }},
         {"leaf made a root", [&] { t->SetParent(nullptr, false); }},
         {"nothing changed", [] {}},
     };

@@ -76,7 +76,8 @@ TEST(GUIAdditionsTest, TheClipperLaysOutOnlyTheVisibleRowsOfALongList) {
         GUIListClipper clip(5000);
         laidOut = 0;
         while (clip.Step())
-            for (int i = clip.DisplayStart; i < clip.DisplayEnd; ++i, ++laidOut) GUI::Label("line " + std::to_string(i));
+            for (int i = clip.DisplayStart; i < clip.DisplayEnd; ++i, ++laidOut)
+                GUI::Label("line " + std::to_string(i));
         GUI::EndScrollView();
         GUI::EndArea();
     });
@@ -104,7 +105,8 @@ TEST(GUIAdditionsTest, ATextureTakesItsRectangleHeadlessAndWithoutPixels) {
     StepFrames(2);
     EXPECT_EQ(placed, Rect(500, 0, 48, 48));
     bool listed = false;
-    for (const auto& c : GUI::controls()) listed = listed || (c.text == "Badge" && c.rect == Rect(500, 0, 48, 48));
+    for (const auto& c : GUI::controls())
+        listed = listed || (c.text == "Badge" && c.rect == Rect(500, 0, 48, 48));
     EXPECT_TRUE(listed);
 }
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "tests/support/TestSupport.h"

@@ -31,7 +31,10 @@ Counter* Block(const char* name, Vector3 at) {
 
 class Panel : public Behaviour {
 public:
-    void OnGUI() override { GUI::Window(1, Rect(0, 0, 640, 960), [](int) { GUI::Label("covers all"); }, "Panel"); }
+    void OnGUI() override {
+        GUI::Window(
+            1, Rect(0, 0, 640, 960), [](int) { GUI::Label("covers all"); }, "Panel");
+    }
 };
 
 void Press(Vector2 at) {

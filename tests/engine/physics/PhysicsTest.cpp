@@ -329,13 +329,34 @@ TEST(Physics, QueriesFollowShapesAndTheTransformsAboveThem) {
         float distance;  // from the origin along +z, -1 for a miss
     } steps[] = {
         {"as built", [] {}, 4.5f},
-        {"parent moved", [&] { parent->transform()->setLocalPosition({0, 0, 3}); }, 7.5f},
-        {"grandparent scaled", [&] { grand->transform()->setLocalScale({1, 1, 2}); }, 15.0f},
-        {"grandparent turned away", [&] { grand->transform()->Rotate({0, 90, 0}); }, -1.0f},
+        {"parent moved",
+         [&] {
+             parent->transform()->setLocalPosition({0, 0, 3});
+         },
+         7.5f},
+        {"grandparent scaled",
+         [&] {
+             grand->transform()->setLocalScale({1, 1, 2});
+         },
+         15.0f},
+        {"grandparent turned away",
+         [&] {
+             grand->transform()->Rotate({0, 90, 0});
+         },
+         -1.0f},
         {"grandparent turned back", [&] { grand->transform()->setLocalRotation(math::Identity()); }, 15.0f},
-        {"box grown", [&] { box->setSize({1, 1, 3}); }, 13.0f},
-        {"moved under another parent", [&] { box->transform()->SetParent(other->transform(), false); }, 23.5f},
-        {"new parent moved aside", [&] { other->transform()->Translate({5, 0, 0}, true); }, -1.0f},
+        {"box grown",
+         [&] {
+             box->setSize({1, 1, 3});
+         },
+         13.0f},
+        {"moved under another parent", [&] { box->transform()->SetParent(other->transform(), false); },
+         23.5f},
+        {"new parent moved aside",
+         [&] {
+             other->transform()->Translate({5, 0, 0}, true);
+         },
+         -1.0f},
     };
     for (const auto& step : steps) {
         step.apply();
@@ -401,8 +422,8 @@ TEST(Physics, RaysAmongTheCollidersNearAStretchHitWhatFullRaysHit) {
                           Scan{1 << 5, QueryTriggers::Collide}}) {
             const Vector3 start(0.0f, 2.0f, z0), end(0.0f, 2.0f, z0 + 12.0f);
             std::vector<Collider*> near;
-            Physics::CollidersNear(start - Vector3(1.5f, 3.0f, 0.0f), end + Vector3(1.5f, 0.0f, 0.0f), scan.mask,
-                                   scan.triggers, near);
+            Physics::CollidersNear(start - Vector3(1.5f, 3.0f, 0.0f), end + Vector3(1.5f, 0.0f, 0.0f),
+                                   scan.mask, scan.triggers, near);
             EXPECT_LT(near.size(), static_cast<size_t>(Physics::ColliderCount()));
             for (Collider* c : near) EXPECT_NE(c->sceneObject()->name().rfind("Far", 0), 0u);
             int hits = 0;

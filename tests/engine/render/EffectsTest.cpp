@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Effects.h"

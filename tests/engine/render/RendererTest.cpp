@@ -218,7 +218,8 @@ TEST(Renderer, RepeatedMeshAndMaterialPairsDrawAsOneCallNearestFirst) {
     NullBackend* null = InstallNull();
     MakeCamera("cam");
     auto mesh = Mesh::Box();
-    auto gold = std::make_shared<Material>(ShaderKind::Lit), green = std::make_shared<Material>(ShaderKind::Lit);
+    auto gold = std::make_shared<Material>(ShaderKind::Lit),
+         green = std::make_shared<Material>(ShaderKind::Lit);
     auto sky = std::make_shared<Material>(ShaderKind::Unlit);
     auto make = [&](const std::string& name, Vector3 at, const std::shared_ptr<Material>& mat) {
         auto* obj = Box(name, at);

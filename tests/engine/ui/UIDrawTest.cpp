@@ -200,12 +200,19 @@ TEST_F(UIDrawTest, LabelDrawsItsChangesLikeANewLabel) {
         {"line spacing", [](Settings& s) { s.lineSpacing = 1.5f; }},
         {"alignment", [](Settings& s) { s.alignment = UITextAlignment::Left; }},
         {"vertical alignment", [](Settings& s) { s.vertical = UITextVertical::Top; }},
-        {"box size", [](Settings& s) { s.size = {300, 200}; }},
-        {"pivot", [](Settings& s) { s.pivot = {0, 1}; }},
+        {"box size",
+         [](Settings& s) {
+             s.size = {300, 200};
+         }},
+        {"pivot",
+         [](Settings& s) {
+             s.pivot = {0, 1};
+         }},
         {"font", [&](Settings& s) { s.font = bold; }},
         {"back to the default font", [](Settings& s) { s.font = nullptr; }},
         {"colour", [](Settings& s) { s.color = Color(1, 0, 0, 1); }},
-        {"text and wrap width together", [](Settings& s) {
+        {"text and wrap width together",
+         [](Settings& s) {
              s.text = "Double Tap For Rainbow Shield!";
              s.maxWidth = 200;
          }},

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -9,11 +14,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "foundation/audio/AudioManager.h"
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <regex>
-#include <string>
 #include "tests/support/TestSupport.h"
 
 using engine::AudioClip;
@@ -41,7 +41,9 @@ protected:
         music = camera->AddComponent<AudioSource>();
         music->setPlayOnAwake(false);
         // The saved flags, as the game's wiring gives them.
-        AudioManager::LoadMuteFlag = [this](const std::string& key, bool fallback) { return Saved(key, fallback); };
+        AudioManager::LoadMuteFlag = [this](const std::string& key, bool fallback) {
+            return Saved(key, fallback);
+        };
         AudioManager::SaveMuteFlag = [this](const std::string& key, bool muted) { Save(key, muted); };
     }
     bool Saved(const std::string& key, bool fallback) const {

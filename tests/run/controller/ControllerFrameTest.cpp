@@ -32,7 +32,8 @@ protected:
         test::StepFrames(90);  // past the camera's run-start glide
         calls.clear();
     }
-    static std::shared_ptr<QVHouseAd> Ad(bool image, bool video = false, bool clip = false, bool active = true) {
+    static std::shared_ptr<QVHouseAd> Ad(bool image, bool video = false, bool clip = false,
+                                         bool active = true) {
         auto ad = std::make_shared<QVHouseAd>();
         ad->adURL = "com.example.game";
         ad->active = active;
@@ -142,7 +143,9 @@ TEST_F(ControllerFrameTest, HouseAdReadinessNeedsADownloadAndEveryAdvertsMedia) 
         {"picture and video with its clip", true, {Ad(true), Ad(false, true, true)}, true},
         {"video without its clip", true, {Ad(true), Ad(true, true, false)}, false},
         {"picture missing", true, {Ad(false), Ad(true)}, false},
-        {"an inactive advert never gets media and does not count", true, {Ad(true), Ad(false, false, false, false)},
+        {"an inactive advert never gets media and does not count",
+         true,
+         {Ad(true), Ad(false, false, false, false)},
          true},
         {"only inactive adverts", true, {Ad(false, false, false, false)}, false},
     };

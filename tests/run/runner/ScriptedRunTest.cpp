@@ -125,8 +125,9 @@ TEST_F(ScriptedRunTest, LongFramesPlayTheSameRunAsShortOnes) {
         engine::Random::Seed(3);
         StartRun();
         TempData::InCutscene = false;  // the camera move's end falls on a frame
-        const std::map<int, Dir> swipes = {{15, Dir::Left}, {40, Dir::Up}, {70, Dir::Down}, {100, Dir::Right},
-                                           {101, Dir::Right}, {130, Dir::Up}, {160, Dir::Left}};
+        const std::map<int, Dir> swipes = {{15, Dir::Left},   {40, Dir::Up},     {70, Dir::Down},
+                                           {100, Dir::Right}, {101, Dir::Right}, {130, Dir::Up},
+                                           {160, Dir::Left}};
         Played p;
         const int framesPerTenth = fps / 10;
         for (int tenth = 1; tenth <= 250; ++tenth) {

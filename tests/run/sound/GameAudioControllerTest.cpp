@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/Wiring.h"
-
 #include <functional>
 
+#include "app/Wiring.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -278,9 +277,9 @@ TEST_F(GameAudioControllerTest, LoadClipsFillsTheFieldsFromTheContent) {
         EXPECT_TRUE(*f);
     for (const GAC::Clips* a :
          {&loaded.Slides, &loaded.Lands, &loaded.Dodges, &loaded.PondHits, &loaded.BirdHits,
-          &loaded.WaterHits, &loaded.StandardHits, &loaded.MetalHits, &loaded.WoodHits, &loaded.MoneyChingsNoPitch,
-          &loaded.DogBarks, &loaded.CatMeows, &loaded.RabbitSqueek, &loaded.ReindeerSounds, &loaded.DogSad,
-          &loaded.CatSad, &loaded.RabbitSad, &loaded.ReindeerSad})
+          &loaded.WaterHits, &loaded.StandardHits, &loaded.MetalHits, &loaded.WoodHits,
+          &loaded.MoneyChingsNoPitch, &loaded.DogBarks, &loaded.CatMeows, &loaded.RabbitSqueek,
+          &loaded.ReindeerSounds, &loaded.DogSad, &loaded.CatSad, &loaded.RabbitSad, &loaded.ReindeerSad})
         EXPECT_FALSE(a->empty());
 }
 

@@ -40,7 +40,8 @@ protected:
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         Write(folder / "adverts.xml", "<ads><ad slotid=\"s1\" imgurl=\"{{HOST}}/media/a.png\"/></ads>");
-        Write(folder / "moreGames.json", "{\"slots\":[{\"slotid\":\"g1\",\"imgurl\":\"{{HOST}}/media/b.png\"}]}");
+        Write(folder / "moreGames.json",
+              "{\"slots\":[{\"slotid\":\"g1\",\"imgurl\":\"{{HOST}}/media/b.png\"}]}");
         Write(folder / "media" / "a.png", "PNGBYTES");
         Write(folder / "secret.txt", "not for serving");
     }
@@ -136,7 +137,8 @@ TEST_F(AdHostTest, TheExecutableRefusesAHeldPortAndAPortThatIsNoNumber) {
 
 TEST(AdHostNames, OnlyPlainFileNames) {
     for (const char* ok : {"a.png", "slot_1-2.mp4", "A9.jpeg"}) EXPECT_TRUE(adhost::IsServableName(ok)) << ok;
-    for (const char* bad : {"", ".png", "../x", "a/b", "a b", "a%2f"}) EXPECT_FALSE(adhost::IsServableName(bad)) << bad;
+    for (const char* bad : {"", ".png", "../x", "a/b", "a b", "a%2f"})
+        EXPECT_FALSE(adhost::IsServableName(bad)) << bad;
 }
 
 }  // namespace
