@@ -52,12 +52,12 @@ void NotificationsStandIn::Sync() {
     nextId_ = 1;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
+    const auto text = ReadFile(path, kMaxFileBytes);
+    if (!text) {
         Log::Warning("Notifications: ignoring the stored list " + path + " (unreadable or too large)");
         return;
     }
-    auto doc = nlohmann::json::parse(ReadFile(path).value_or(""), nullptr, false);
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array()) {
         Log::Warning("Notifications: the stored list " + path + " is not readable; starting empty");
         return;

@@ -54,12 +54,12 @@ void UnfinishedTransactions::Sync() {
     entries_.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
+    const auto text = ReadFile(path, kMaxFileBytes);
+    if (!text) {
         Log::Warning("Store: ignoring the kept purchases in " + path + " (unreadable or too large)");
         return;
     }
-    auto doc = nlohmann::json::parse(ReadFile(path).value_or(""), nullptr, false);
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("unfinished") ||
         !doc["unfinished"].is_array()) {
         Log::Warning("Store: the kept purchases in " + path + " are not readable; keeping none");
